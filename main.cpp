@@ -1,0 +1,14 @@
+#include <QApplication>
+#include <filesystem>
+
+#include "mainwin/frm_veltrano.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const auto shipped =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "veltrano";
+    veltrano::frmVeltrano window(veltrano::DesktopEnvironment(std::filesystem::current_path(), shipped));
+    window.Form_Load();
+    return QApplication::exec();
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+
+#include "ledger/day_ledger.h"
+
+class QDateTime;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace veltrano {
+
+class ListBox;
+class frm3Day;
+
+// What the window takes from its surroundings. The program passes the working
+// folder, the local clock and QMessageBox; a test passes its own.
+struct Environment {
+    std::filesystem::path workFolder;
+    // Where the table shipped with the program lives (share/veltrano beside bin/).
+    std::filesystem::path shippedTableFolder;
+    std::function<Date()> today;
+    std::function<QDateTime()> now;  // for the names of kept-aside files and PDFs
+    // A modal message box with one OK button and no icon.
+    std::function<void(const QString& text, const QString& title)> showMessage;
+    // Prints an image of a window's client area; the program's default prints on
+    // the default printer, or into a PDF in the work folder when there is none.
+    // Returns the message to show the user, empty when there is nothing to say.
+    std::function<QString(QWidget& window)> printWindow;
+};
+
+// The program's local clock, message boxes and printer.
+Environment DesktopEnvironment(const std::filesystem::path& workFolder,
+                               const std::filesystem::path& shippedTableFolder);
+
+// The main window. Its procedures keep the names of the behaviour they
+// implement, so that the code reads beside it.
+class frmVeltrano final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmVeltrano(Environment environment, QWidget* parent = nullptr);
+    ~frmVeltrano() override;
+    Q_DISABLE_COPY_MOVE(frmVeltrano)
+
+    // The Load handler: loads the record file (its message boxes come before
+    // the window shows), shows the figures, shows the window and gives the
+    // budget box the focus.
+    void Form_Load();
+
+    const DayLedger& ledger() const { return m_ledger; }
+    const DietRecords& records() const { return m_records; }
+    frm3Day* reportWindow() const { return m_report; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building the window from the twips table.
+    void buildControls();
+    void connectEvents();
+
+    // Start-up, display and exit.
+    void Load_Data();
+    void Save_Data();
+    void New_Day();
+    void Show_Totals();
+    void cmdExit_Click();
+    void Timer1_Timer();
+
+    // Budget entry, history view and printing.
+    void txtBudget_KeyPress(int keyAscii);
+    void txtBudget_LostFocus();
+    void Get_Budget();
+    void lblAverage_DblClick();
+    void cmdPrint_Click();
+
+    // Food selection and entry.
+    void lstFoodGroup_Click();
+    void Table_Step();
+    void Fill_Menu(std::string_view tableBytes);
+    void lstFoodItem_Click();
+    void lstFoodItem_GotFocus();
+    void lstFoodItem_LostFocus();
+    void cmdMulti_Click();
+    void cmdPortion_Click();
+    void lstMulti_Click();
+    void Get_Value();
+    void cmdCalc_Click();
+    void cmdClear_Click();
+    void cmdLimit_Click();
+
+    // The three-day report.
+    void cmd3Day_Click();
+
+    Environment m_env;
+
+    // Day state and the diet entries of today and the three previous days.
+    DayLedger m_ledger;
+    DietRecords m_records;
+
+    // Entry state.
+    std::string ItemName;
+    std::int16_t ItemValue = 0;
+    std::int16_t Multiplier = 0;
+    std::int16_t ServingSize = 0;
+    std::int16_t PortionSize = 0;
+    std::int16_t AmountMode = 0;
+    std::int16_t LimitOn = 0;  // true = -1, false = 0
+
+    // Controls, named as in the twips table.
+    QPushButton* cmd3Day = nullptr;
+    QPushButton* cmdLimit = nullptr;
+    QPushButton* cmdPortion = nullptr;
+    QPushButton* cmdMulti = nullptr;
+    ListBox* lstMulti = nullptr;
+    ListBox* lstUnit = nullptr;
+    ListBox* lstServing = nullptr;
+    QTimer* Timer1 = nullptr;
+    ListBox* lstValue = nullptr;
+    QPushButton* cmdClear = nullptr;
+    ListBox* lstFoodItem = nullptr;
+    ListBox* lstFoodGroup = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdCalc = nullptr;
+    QLineEdit* txtBudget = nullptr;
+    QFrame* Frame1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblSelect2 = nullptr;
+    QLabel* lblHistory = nullptr;
+    QLabel* lblAuthors = nullptr;
+    QLabel* lblAverage = nullptr;
+    QLabel* lbl7DayOrWeek = nullptr;
+    QLabel* lblValue = nullptr;
+    QLabel* lblFIV = nullptr;
+    QLabel* lblSelect = nullptr;
+    QLabel* lblBalance = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* lblTotal = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label2 = nullptr;
+
+    QPointer<frm3Day> m_report;
+};
+
+}  // namespace veltrano
