@@ -14,6 +14,10 @@ namespace veltrano {
 // case the old file is untouched.
 std::optional<std::string> WriteFileDurably(const std::filesystem::path& target, std::string_view bytes);
 
+// Makes renames and new names in `folder` lasting (fsync of the folder).
+// Returns the reason on failure.
+std::optional<std::string> SyncFolder(const std::filesystem::path& folder);
+
 // Temporary files of WriteFileDurably carry a name that only it makes; this
 // removes those a crash left behind next to `target`.
 void RemoveStaleTemporaries(const std::filesystem::path& target);

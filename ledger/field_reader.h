@@ -27,6 +27,8 @@ public:
 
     // True once nothing but the end of the file is left.
     bool atEnd() const;
+    // The bytes not read yet.
+    std::string_view rest() const { return m_bytes.substr(m_pos); }
     // The separator that ended the last field read.
     Separator lastSeparator() const { return m_lastSeparator; }
     // The 1-based line on which the last field read (or the failed read) began.

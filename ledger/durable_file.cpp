@@ -1,0 +1,195 @@
+#include "ledger/durable_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace veltrano {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTemporarySuffix = ".veltrano-tmp";
+
+std::string errnoText(int error) { return std::strerror(error); }
+
+std::string failure(std::string_view what, const fs::path& file, int error)
+{
+    return std::string(what) + ' ' + file.string() + ": " + errnoText(error);
+}
+
+fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+// Follows `target` through symbolic links to the file whose data they reach
+// (which need not exist yet), so that replacing it leaves the links in place.
+std::optional<fs::path> resolveLinks(const fs::path& target, std::string& error)
+{
+    constexpr int kMaxLinks = 40;
+    fs::path resolved = target;
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return resolved;
+        }
+        std::error_code ec;
+        const fs::path link = fs::read_symlink(resolved, ec);
+        if (ec) {
+            error = "cannot follow the link " + resolved.string() + ": " + ec.message();
+            return std::nullopt;
+        }
+        resolved = link.is_absolute() ? link : folderOf(resolved) / link;
+    }
+    error = failure("cannot follow the link", target, ELOOP);
+    return std::nullopt;
+}
+
+// The start of the names of target's temporaries: ".record.dat.".
+std::string temporaryPrefix(const fs::path& target) { return '.' + target.filename().string() + '.'; }
+
+fs::path temporaryFor(const fs::path& target)
+{
+    static std::atomic<unsigned> counter{0};
+    return folderOf(target) / (temporaryPrefix(target) + std::to_string(::getpid()) + '-' + std::to_string(++counter) +
+                               std::string(kTemporarySuffix));
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;  // no progress and no reason given
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+// A file system that cannot sync a folder says EINVAL; there is nothing more
+// to do then.
+std::optional<std::string> SyncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return failure("cannot open the folder", folder, errno);
+    }
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        error = errno;
+    }
+    ::close(fd);
+    if (error != 0) {
+        return failure("cannot flush the folder", folder, error);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteFileDurably(const fs::path& target, std::string_view bytes)
+{
+    std::string error;
+    const auto resolved = resolveLinks(target, error);
+    if (!resolved) {
+        return error;
+    }
+    const fs::path temporary = temporaryFor(*resolved);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return failure("cannot write", target, errno);
+    }
+    // Every step is checked; the first that fails leaves the target as it was.
+    const auto abandon = [&](int failedErrno, bool open) {
+        if (open) {
+            ::close(fd);
+        }
+        ::unlink(temporary.c_str());
+        return failure("cannot write", target, failedErrno);
+    };
+    struct stat old {};
+    if (::stat(resolved->c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        return abandon(errno, true);
+    }
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        return abandon(errno, true);
+    }
+    if (::close(fd) != 0) {
+        return abandon(errno, false);
+    }
+    if (::rename(temporary.c_str(), resolved->c_str()) != 0) {
+        return abandon(errno, false);
+    }
+    return SyncFolder(folderOf(*resolved));
+}
+
+void RemoveStaleTemporaries(const fs::path& target)
+{
+    std::string error;
+    const auto resolved = resolveLinks(target, error);
+    if (!resolved) {
+        return;
+    }
+    const std::string prefix = temporaryPrefix(*resolved);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folderOf(*resolved), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > prefix.size() + kTemporarySuffix.size() && name.starts_with(prefix) &&
+            name.ends_with(kTemporarySuffix) && entry.is_regular_file(ec)) {
+            fs::remove(entry.path(), ec);
+        }
+    }
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& error)
+{
+    // O_NONBLOCK keeps a named pipe from blocking the open; it is refused below.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = errnoText(errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errnoText(errno);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = errnoText(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+}  // namespace veltrano

@@ -1,0 +1,245 @@
+#include "ledger/record_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include "ledger/durable_file.h"
+#include "ledger/field_reader.h"
+#include "ledger/field_writer.h"
+#include "ledger/numbers.h"
+
+namespace veltrano {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kNewBudget = 700;
+
+// Counts as the file gives them; the writer never reads past the slots.
+int writableCount(std::int16_t count, int slots) { return std::clamp<int>(count, 0, slots); }
+
+void writeList(FieldWriter& writer, const DayList& list)
+{
+    const int count = writableCount(list.Count, kDayListSlots);
+    writer.writeLine({static_cast<double>(count)});
+    for (int i = 0; i < count; ++i) {
+        const DietEntry& entry = list.Entries[static_cast<std::size_t>(i)];
+        writer.writeLine({TextField{entry.Name}, static_cast<double>(entry.Grams)});
+    }
+}
+
+// Reads the record file field by field and checks its line structure: every
+// field but the last of a line ends with a comma, the last with a line end.
+class RecordParser final {
+public:
+    explicit RecordParser(std::string_view bytes) : m_reader(bytes) {}
+
+    bool parse(DayLedger& ledger, DietRecords& records)
+    {
+        const auto date = m_reader.readDate();
+        if (!ended(date, false)) {
+            return false;
+        }
+        const auto budget = m_reader.readNumber();
+        if (!ended(budget, false)) {
+            return false;
+        }
+        const auto todayTotal = m_reader.readNumber();
+        if (!ended(todayTotal, false)) {
+            return false;
+        }
+        const auto dayCount = m_reader.readInt16();
+        if (!ended(dayCount, true)) {
+            return false;
+        }
+        if (*dayCount < 0 || *dayCount > kDailyTotalSlots) {
+            return fail("the day count " + NumberText(*dayCount) + " is outside 0 to 49");
+        }
+        ledger.RecordDate = *date;
+        ledger.Budget = *budget;
+        ledger.TodayTotal = *todayTotal;
+        ledger.DayCount = *dayCount;
+        for (int i = 0; i < *dayCount; ++i) {
+            const auto total = m_reader.readInt16();
+            if (!ended(total, true)) {
+                return false;
+            }
+            ledger.DailyTotals[static_cast<std::size_t>(i)] = *total;
+        }
+        for (DayList* list : {&records.Today, &records.Prev, &records.Prev2, &records.Prev3}) {
+            if (!parseList(*list)) {
+                return false;
+            }
+        }
+        // Blank lines may follow the last record, nothing else.
+        const std::string_view rest = m_reader.rest();
+        const std::size_t stray = rest.find_first_not_of(" \t\r\n");
+        if (stray != std::string_view::npos) {
+            m_fault.line = m_reader.line() + 1 + static_cast<int>(std::count(rest.begin(), rest.begin() + stray, '\n'));
+            m_fault.fault = "unexpected data after the last record";
+            return false;
+        }
+        return true;
+    }
+
+    const RecordFault& fault() const { return m_fault; }
+
+private:
+    bool parseList(DayList& list)
+    {
+        const auto count = m_reader.readInt16();
+        if (!ended(count, true)) {
+            return false;
+        }
+        if (*count < 0 || *count > kDayListSlots) {
+            return fail("the count " + NumberText(*count) + " is outside 0 to 101");
+        }
+        list.Count = *count;
+        for (int i = 0; i < *count; ++i) {
+            auto name = m_reader.readText();
+            if (!ended(name, false)) {
+                return false;
+            }
+            const auto grams = m_reader.readInt16();
+            if (!ended(grams, true)) {
+                return false;
+            }
+            DietEntry& entry = list.Entries[static_cast<std::size_t>(i)];
+            entry.Name = std::move(*name);
+            entry.Grams = *grams;
+        }
+        return true;
+    }
+
+    // Whether the field was read and ended as the line's layout wants.
+    template <typename T>
+    bool ended(const std::optional<T>& field, bool lastOfLine)
+    {
+        if (!field) {
+            return fail(m_reader.fault());
+        }
+        switch (m_reader.lastSeparator()) {
+            case FieldReader::Separator::EndOfFile:
+                return fail("the file ends early");
+            case FieldReader::Separator::Comma:
+                return lastOfLine ? fail("the line holds more fields than it should") : true;
+            case FieldReader::Separator::LineEnd:
+                return lastOfLine ? true : fail("the line holds fewer fields than it should");
+        }
+        return true;
+    }
+
+    bool fail(std::string fault)
+    {
+        m_fault.line = m_reader.line();
+        m_fault.fault = std::move(fault);
+        return false;
+    }
+
+    FieldReader m_reader;
+    RecordFault m_fault;
+};
+
+}  // namespace
+
+std::string RecordFileBytes(const DayLedger& ledger, const DietRecords& records)
+{
+    FieldWriter writer;
+    const int dayCount = writableCount(ledger.DayCount, kDailyTotalSlots);
+    writer.writeLine({ledger.RecordDate, ledger.Budget, ledger.TodayTotal, static_cast<double>(dayCount)});
+    for (int i = 0; i < dayCount; ++i) {
+        writer.writeLine({static_cast<double>(ledger.DailyTotals[static_cast<std::size_t>(i)])});
+    }
+    for (const DayList* list : {&records.Today, &records.Prev, &records.Prev2, &records.Prev3}) {
+        writeList(writer, *list);
+    }
+    return writer.bytes();
+}
+
+void ResetToNewFile(DayLedger& ledger, DietRecords& records, Date today)
+{
+    ledger.Budget = kNewBudget;
+    ledger.TodayTotal = 0;
+    ledger.DayCount = 0;
+    ledger.RecordDate = today;
+    for (DayList* list : {&records.Today, &records.Prev, &records.Prev2, &records.Prev3}) {
+        list->Count = 0;
+    }
+}
+
+std::optional<RecordFault> ParseRecordFile(std::string_view bytes, DayLedger& ledger, DietRecords& records)
+{
+    // A damaged file changes nothing: parse into copies, keep them only when whole.
+    DayLedger newLedger = ledger;
+    DietRecords newRecords = records;
+    RecordParser parser(bytes);
+    if (!parser.parse(newLedger, newRecords)) {
+        return parser.fault();
+    }
+    ledger = std::move(newLedger);
+    records = std::move(newRecords);
+    return std::nullopt;
+}
+
+bool RecordFileExists(const fs::path& folder)
+{
+    // Only a file that is surely not there counts as missing; any other doubt
+    // goes on to reading, which then says what is wrong.
+    std::error_code ec;
+    return fs::status(folder / kRecordFileName, ec).type() != fs::file_type::not_found;
+}
+
+std::optional<RecordFault> ReadRecordFile(const fs::path& folder, DayLedger& ledger, DietRecords& records)
+{
+    std::string error;
+    const auto bytes = ReadWholeFile(folder / kRecordFileName, error);
+    if (!bytes) {
+        return RecordFault{0, "cannot be opened: " + error};
+    }
+    return ParseRecordFile(*bytes, ledger, records);
+}
+
+std::optional<std::string> WriteRecordFile(const fs::path& folder, const DayLedger& ledger, const DietRecords& records)
+{
+    return WriteFileDurably(folder / kRecordFileName, RecordFileBytes(ledger, records));
+}
+
+std::optional<fs::path> KeepDamagedAside(const fs::path& folder, const std::string& stamp, std::string& error)
+{
+    const fs::path record = folder / kRecordFileName;
+    const std::string base = std::string(kRecordFileName) + ".damaged-" + stamp;
+    for (int n = 1;; ++n) {
+        const fs::path aside = folder / (n == 1 ? base : base + '-' + std::to_string(n));
+        // Neither way overwrites an earlier damaged file: RENAME_NOREPLACE, or
+        // where the file system lacks it, a new link and then the old name removed.
+        int moved = ::renameat2(AT_FDCWD, record.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+        if (moved != 0 && errno == EINVAL) {
+            moved = ::link(record.c_str(), aside.c_str());
+            if (moved == 0 && ::unlink(record.c_str()) != 0) {
+                const int unlinkError = errno;
+                ::unlink(aside.c_str());
+                errno = unlinkError;
+                moved = -1;
+            }
+        }
+        if (moved == 0) {
+            // The move is done whatever the sync says; the next save of a new
+            // record file syncs the folder again and reports a failure then.
+            SyncFolder(folder.empty() ? fs::path(".") : folder);
+            return aside;
+        }
+        if (errno != EEXIST) {
+            error = "cannot rename " + record.string() + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+    }
+}
+
+}  // namespace veltrano
