@@ -99,7 +99,13 @@ private:
     // The three-day report.
     void cmd3Day_Click();
 
+    // Shows the missing-file message and starts a new record file.
+    void Create_Record_File();
+
     Environment m_env;
+    // Set when a damaged record file could not be moved aside: that file is
+    // then never written over during this run, and each save says why.
+    QString m_keepFileReason;
 
     // Day state and the diet entries of today and the three previous days.
     DayLedger m_ledger;
@@ -114,7 +120,8 @@ private:
     std::int16_t AmountMode = 0;
     std::int16_t LimitOn = 0;  // true = -1, false = 0
 
-    // Controls, named as in the twips table.
+    // Controls, named as in the twips table. Set label captions with
+    // SetCaption (twips.h), which refits the labels that size themselves.
     QPushButton* cmd3Day = nullptr;
     QPushButton* cmdLimit = nullptr;
     QPushButton* cmdPortion = nullptr;

@@ -12,7 +12,9 @@ class ByteListModel;
 // A one-column list box whose entries are byte strings, shown as DisplayText
 // gives them. Click is raised when the user chooses an entry by mouse or
 // keyboard (also a click on the entry already chosen), never when the list
-// merely gains the focus or the program changes it.
+// merely gains the focus or the program changes it. GotFocus and LostFocus
+// follow the focus between controls; a switch to another window or a popup
+// raises neither.
 class ListBox final : public QListView {
     Q_OBJECT
 
@@ -22,8 +24,10 @@ public:
     Q_DISABLE_COPY_MOVE(ListBox)
 
     int count() const;
+    // The entry at `position`; empty text for a position outside the list.
     const std::string& entry(int position) const;
-    // Replaces the entry at `position`, or appends when position == count().
+    // Replaces the entry at `position`, or appends when position == count();
+    // any other position is ignored.
     void setEntry(int position, std::string bytes);
     // Writes `entries` at positions 0, 1, ... in one step, as setEntry would
     // one by one; entries beyond them keep their text.
@@ -31,7 +35,7 @@ public:
     void removeFirst();
     // The chosen position, -1 when none.
     int selectedIndex() const;
-    // Chooses a position without raising Click.
+    // Chooses a position (-1: none) without raising Click.
     void setSelectedIndex(int position);
 
 signals:
@@ -42,9 +46,15 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     ByteListModel* m_model;
+    bool m_mouseDown = false;      // a click in progress raises Click when it ends
+    bool m_programChange = false;  // the program, not the user, changes the list
 };
 
 }  // namespace veltrano

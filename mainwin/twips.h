@@ -2,6 +2,8 @@
 
 #include <QRect>
 
+class QLabel;
+class QString;
 class QWidget;
 
 namespace veltrano {
@@ -14,5 +16,12 @@ void SetTwipsGeometry(QWidget& widget, const QRect& twips);
 int TwipsHeight(const QWidget& widget);
 void SetTwipsHeight(QWidget& widget, int twips);
 void SetTwipsTop(QWidget& widget, int twips);
+
+// Marks a label that sizes itself to its text.
+void SetAutoSize(QLabel& label, bool autoSize);
+// Sets a label's caption. A label that sizes itself to its text is fitted to
+// the new caption: its left and top stay, and a label that wraps words keeps
+// its width and takes the height its lines need. Use it for every caption.
+void SetCaption(QLabel& label, const QString& caption);
 
 }  // namespace veltrano
