@@ -56,7 +56,7 @@ public:
 
     const DayLedger& ledger() const { return m_ledger; }
     const DietRecords& records() const { return m_records; }
-    frm3Day* reportWindow() const { return m_report; }
+    frm3Day* reportWindow() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,7 +91,8 @@ private:
     void cmdMulti_Click();
     void cmdPortion_Click();
     void lstMulti_Click();
-    void Get_Value();
+    // False, after telling the user, when the amount has no 16-bit value.
+    bool Get_Value();
     void cmdCalc_Click();
     void cmdClear_Click();
     void cmdLimit_Click();

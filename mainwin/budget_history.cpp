@@ -1,0 +1,98 @@
+// Budget entry, the averages history view and printing of the main window.
+
+#include "mainwin/frm_veltrano.h"
+
+#include <initializer_list>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ledger/numbers.h"
+#include "ledger/rollover.h"
+#include "mainwin/list_box.h"
+#include "mainwin/twips.h"
+
+namespace veltrano {
+
+namespace {
+
+// The average box: one line at its place in the window, or grown upward over
+// the food lists to show all seven lines, its bottom edge staying at 5004.
+constexpr int kAverageClosedTop = 4680;
+constexpr int kAverageClosedHeight = 324;
+constexpr int kAverageOpenTop = 3180;
+constexpr int kAverageOpenHeight = 1824;
+
+constexpr int kEnter = 13;
+constexpr double kBudgetAbove = 0;
+constexpr double kBudgetBelow = 2001;
+
+}  // namespace
+
+void frmVeltrano::txtBudget_KeyPress(int keyAscii)
+{
+    if (keyAscii == kEnter) Get_Budget();
+}
+
+void frmVeltrano::txtBudget_LostFocus() { Get_Budget(); }
+
+void frmVeltrano::Get_Budget()
+{
+    SetCaption(*lblValue, QString());
+    const QByteArray typed = txtBudget->text().toUtf8();
+    const double value = Val(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+    if (value > kBudgetAbove && value < kBudgetBelow) {
+        m_ledger.Budget = value;
+        cmdExit->setFocus();
+    } else {
+        txtBudget->setText(QString::fromStdString(NumberText(m_ledger.Budget)));
+        txtBudget->setFocus();
+    }
+    Get_Balance(m_ledger);
+    Show_Totals();
+    Save_Data();
+    cmdClear_Click();
+    lblValue->hide();
+    lblFIV->hide();
+}
+
+void frmVeltrano::lblAverage_DblClick()
+{
+    const bool itemListInUse = lblSelect->text() != QStringLiteral("Select Food Group");
+    if (TwipsHeight(*lblAverage) == kAverageClosedHeight) {
+        lstFoodGroup->hide();
+        if (itemListInUse) lstFoodItem->hide();
+        lblSelect->hide();
+        SetTwipsHeight(*lblAverage, kAverageOpenHeight);
+        SetTwipsTop(*lblAverage, kAverageOpenTop);
+        SetCaption(*lbl7DayOrWeek, QStringLiteral("7 Day Averages History"));
+        SetCaption(*lblHistory, QStringLiteral("(Double click value to close history)"));
+    } else {
+        lblSelect->show();
+        lstFoodGroup->show();
+        if (itemListInUse) lstFoodItem->show();
+        SetTwipsHeight(*lblAverage, kAverageClosedHeight);
+        SetTwipsTop(*lblAverage, kAverageClosedTop);
+        SetCaption(*lbl7DayOrWeek, QStringLiteral("Latest 7 Day Average"));
+        SetCaption(*lblHistory, QStringLiteral("(Double click value to see history)"));
+    }
+}
+
+void frmVeltrano::cmdPrint_Click()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{lblSelect, lblFIV, lstFoodGroup, lblValue, lblHistory,
+                                                            cmdCalc, cmdClear, cmdPrint, cmdExit, cmd3Day, cmdLimit}) {
+        control->hide();
+    }
+    const QString message = m_env.printWindow(*this);
+    // The Add and Clear buttons stay hidden: printing is offered only while
+    // no item list is on show, and then both are hidden anyway.
+    for (QWidget* control : std::initializer_list<QWidget*>{lblSelect, lblFIV, lstFoodGroup, lblValue, lblHistory,
+                                                            cmdPrint, cmdExit, cmd3Day, cmdLimit}) {
+        control->show();
+    }
+    if (!message.isEmpty()) m_env.showMessage(message, QStringLiteral("Veltrano"));
+}
+
+}  // namespace veltrano

@@ -1,0 +1,35 @@
+// The desktop's clock, message boxes and printer.
+
+#include "mainwin/frm_veltrano.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QMessageBox>
+
+#include "report/print_image.h"
+
+namespace veltrano {
+
+Environment DesktopEnvironment(const std::filesystem::path& workFolder, const std::filesystem::path& shippedTableFolder)
+{
+    Environment environment;
+    environment.workFolder = workFolder;
+    environment.shippedTableFolder = shippedTableFolder;
+    environment.today = [] {
+        const QDate today = QDate::currentDate();
+        return Date{std::chrono::year{today.year()}, std::chrono::month{static_cast<unsigned>(today.month())},
+                    std::chrono::day{static_cast<unsigned>(today.day())}};
+    };
+    environment.now = [] { return QDateTime::currentDateTime(); };
+    environment.showMessage = [](const QString& text, const QString& title) {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    };
+    environment.printWindow = [workFolder](QWidget& window) {
+        return PrintPage(ClientAreaImage(window), workFolder, QDateTime::currentDateTime());
+    };
+    return environment;
+}
+
+}  // namespace veltrano

@@ -1,0 +1,414 @@
+#include "mainwin/frm_veltrano.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "ledger/durable_file.h"
+#include "ledger/numbers.h"
+#include "ledger/record_file.h"
+#include "ledger/rollover.h"
+#include "mainwin/icon.h"
+#include "mainwin/layout.h"
+#include "mainwin/list_box.h"
+#include "mainwin/twips.h"
+#include "report/frm_3day.h"
+
+namespace veltrano {
+
+namespace {
+
+const QColor kWindowColour(192, 192, 255);
+const QColor kPaleYellow(255, 255, 192);
+const QColor kWhite(255, 255, 255);
+constexpr int kCreditLineMilliseconds = 5000;
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+bool IsLabel(layout::Kind kind) { return kind == layout::Kind::Label || kind == layout::Kind::WhiteBox; }
+
+Qt::Alignment HorizontalAlignment(layout::Align align)
+{
+    switch (align) {
+        case layout::Align::Right:
+            return Qt::AlignRight;
+        case layout::Align::Centre:
+            return Qt::AlignHCenter;
+        case layout::Align::Left:
+            break;
+    }
+    return Qt::AlignLeft;
+}
+
+std::vector<std::string> ListItems(std::string_view items)
+{
+    std::vector<std::string> entries;
+    while (!items.empty()) {
+        const std::size_t bar = items.find('|');
+        entries.emplace_back(items.substr(0, bar));
+        items = bar == std::string_view::npos ? std::string_view() : items.substr(bar + 1);
+    }
+    return entries;
+}
+
+void SetBackground(QWidget& widget, const QColor& colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+QWidget* MakeControl(const layout::Control& control, QWidget* parent)
+{
+    const QString caption = FromUtf8(control.caption);
+    switch (control.kind) {
+        case layout::Kind::Button: {
+            auto* button = new QPushButton(caption, parent);
+            // Enter presses the button that has the focus, as Space does.
+            button->setAutoDefault(true);
+            return button;
+        }
+        case layout::Kind::ListBox: {
+            auto* list = new ListBox(parent);
+            list->writeFromStart(ListItems(control.caption));
+            return list;
+        }
+        case layout::Kind::Label:
+        case layout::Kind::WhiteBox: {
+            auto* label = new QLabel(caption, parent);
+            label->setAlignment(HorizontalAlignment(control.align) | Qt::AlignTop);
+            // A label of fixed size wraps its words within its width.
+            label->setWordWrap(control.wordWrap || !control.autoSize);
+            SetAutoSize(*label, control.autoSize);
+            if (control.kind == layout::Kind::WhiteBox) {
+                SetBackground(*label, kWhite);
+                label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            } else if (control.insideFrame) {
+                SetBackground(*label, kPaleYellow);
+            }
+            return label;
+        }
+        case layout::Kind::TextBox: {
+            auto* box = new QLineEdit(caption, parent);
+            box->setAlignment(HorizontalAlignment(control.align) | Qt::AlignVCenter);
+            return box;
+        }
+        case layout::Kind::Frame: {
+            auto* frame = new QFrame(parent);
+            frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+            SetBackground(*frame, kPaleYellow);
+            return frame;
+        }
+    }
+    return nullptr;
+}
+
+QFont FontOf(const layout::Font& font)
+{
+    QFont made(FromUtf8(font.family));
+    made.setPointSizeF(font.points);
+    made.setBold(font.bold);
+    return made;
+}
+
+template <typename T>
+void Bind(const QWidget& window, T*& control, const char* name)
+{
+    control = window.findChild<T*>(QString::fromLatin1(name));
+    Q_ASSERT(control);
+}
+
+}  // namespace
+
+frmVeltrano::frmVeltrano(Environment environment, QWidget* parent) : QWidget(parent), m_env(std::move(environment))
+{
+    buildControls();
+    connectEvents();
+    Timer1->start();
+}
+
+frmVeltrano::~frmVeltrano()
+{
+    // Controls still lose the focus while they are destroyed; no handler may
+    // run on a window that is going away.
+    txtBudget->removeEventFilter(this);
+    lblAverage->removeEventFilter(this);
+    for (const ListBox* list : findChildren<ListBox*>()) disconnect(list, nullptr, this, nullptr);
+}
+
+frm3Day* frmVeltrano::reportWindow() const { return m_report; }
+
+void frmVeltrano::buildControls()
+{
+    setObjectName(QStringLiteral("frmVeltrano"));
+    setWindowTitle(QStringLiteral("Veltrano"));
+    setWindowIcon(VeltranoIcon());
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+    SetBackground(*this, kWindowColour);
+    // The window may be resized; the controls keep their places.
+    resize(layout::ToPixels(layout::kClientWidth), layout::ToPixels(layout::kClientHeight));
+
+    std::vector<std::pair<const layout::Control*, QWidget*>> controls;
+    for (const layout::Control& control : layout::kControls) {
+        QWidget* parent = this;
+        if (control.insideFrame) parent = findChild<QFrame*>(QStringLiteral("Frame1"));
+        QWidget* widget = MakeControl(control, parent);
+        widget->setObjectName(FromUtf8(control.name));
+        if (!control.font.family.empty()) widget->setFont(FontOf(control.font));
+        if (!control.tooltip.empty()) widget->setToolTip(FromUtf8(control.tooltip));
+        SetTwipsGeometry(*widget, QRect(control.left, control.top, control.width, control.height));
+        if (!control.visible) widget->hide();
+        controls.emplace_back(&control, widget);
+    }
+
+    // Tab order: the focusable controls by their places; labels and the frame
+    // hold places but never take the focus.
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const auto& [control, widget] : controls) {
+        if (widget->focusPolicy() != Qt::NoFocus) tabOrder.emplace_back(control->tab, widget);
+    }
+    std::sort(tabOrder.begin(), tabOrder.end());
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+
+    // Stacking: labels below every other control; within a layer an earlier
+    // control lies above a later one, so the last one raised is the first.
+    for (bool labels : {true, false}) {
+        for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+            if (IsLabel(it->first->kind) == labels && !it->first->insideFrame) it->second->raise();
+        }
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kCreditLineMilliseconds);
+
+    Bind(*this, cmd3Day, "cmd3Day");
+    Bind(*this, cmdLimit, "cmdLimit");
+    Bind(*this, cmdPortion, "cmdPortion");
+    Bind(*this, cmdMulti, "cmdMulti");
+    Bind(*this, lstMulti, "lstMulti");
+    Bind(*this, lstUnit, "lstUnit");
+    Bind(*this, lstServing, "lstServing");
+    Bind(*this, lstValue, "lstValue");
+    Bind(*this, cmdClear, "cmdClear");
+    Bind(*this, lstFoodItem, "lstFoodItem");
+    Bind(*this, lstFoodGroup, "lstFoodGroup");
+    Bind(*this, cmdExit, "cmdExit");
+    Bind(*this, cmdPrint, "cmdPrint");
+    Bind(*this, cmdCalc, "cmdCalc");
+    Bind(*this, txtBudget, "txtBudget");
+    Bind(*this, Frame1, "Frame1");
+    Bind(*this, Label1, "Label1");
+    Bind(*this, lblSelect2, "lblSelect2");
+    Bind(*this, lblHistory, "lblHistory");
+    Bind(*this, lblAuthors, "lblAuthors");
+    Bind(*this, lblAverage, "lblAverage");
+    Bind(*this, lbl7DayOrWeek, "lbl7DayOrWeek");
+    Bind(*this, lblValue, "lblValue");
+    Bind(*this, lblFIV, "lblFIV");
+    Bind(*this, lblSelect, "lblSelect");
+    Bind(*this, lblBalance, "lblBalance");
+    Bind(*this, Label5, "Label5");
+    Bind(*this, lblTotal, "lblTotal");
+    Bind(*this, Label3, "Label3");
+    Bind(*this, Label2, "Label2");
+
+    // The access key of the caption moves the focus to the budget box.
+    Label2->setBuddy(txtBudget);
+    lblTotal->setAccessibleDescription(QStringLiteral("Today's total"));
+    lblBalance->setAccessibleDescription(QStringLiteral("Today's balance"));
+    lblAverage->setAccessibleDescription(QStringLiteral("Latest 7 day average"));
+    txtBudget->setAccessibleDescription(QStringLiteral("Today's budget"));
+}
+
+void frmVeltrano::connectEvents()
+{
+    connect(cmdExit, &QPushButton::clicked, this, &frmVeltrano::cmdExit_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmVeltrano::Timer1_Timer);
+    // KeyPress and LostFocus of the budget box, DblClick of the average box.
+    txtBudget->installEventFilter(this);
+    lblAverage->installEventFilter(this);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmVeltrano::cmdPrint_Click);
+    connect(lstFoodGroup, &ListBox::Click, this, &frmVeltrano::lstFoodGroup_Click);
+    connect(lstFoodItem, &ListBox::Click, this, &frmVeltrano::lstFoodItem_Click);
+    connect(lstFoodItem, &ListBox::GotFocus, this, &frmVeltrano::lstFoodItem_GotFocus);
+    connect(lstFoodItem, &ListBox::LostFocus, this, &frmVeltrano::lstFoodItem_LostFocus);
+    connect(cmdMulti, &QPushButton::clicked, this, &frmVeltrano::cmdMulti_Click);
+    connect(cmdPortion, &QPushButton::clicked, this, &frmVeltrano::cmdPortion_Click);
+    connect(lstMulti, &ListBox::Click, this, &frmVeltrano::lstMulti_Click);
+    connect(cmdCalc, &QPushButton::clicked, this, &frmVeltrano::cmdCalc_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmVeltrano::cmdClear_Click);
+    connect(cmdLimit, &QPushButton::clicked, this, &frmVeltrano::cmdLimit_Click);
+    connect(cmd3Day, &QPushButton::clicked, this, &frmVeltrano::cmd3Day_Click);
+}
+
+bool frmVeltrano::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtBudget) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            // The box still gets the key.
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) txtBudget_KeyPress('\r');
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // A message box or a switch to another window is no leave.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                txtBudget_LostFocus();
+                // The handler may have given the focus back: then the box has
+                // had its FocusIn already and must not hear of this leave.
+                if (txtBudget->hasFocus()) return true;
+            }
+        }
+    } else if (watched == lblAverage && event->type() == QEvent::MouseButtonDblClick) {
+        lblAverage_DblClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmVeltrano::Form_Load()
+{
+    RemoveStaleTemporaries(m_env.workFolder / kRecordFileName);
+    Load_Data();
+    txtBudget->setText(QString::fromStdString(NumberText(m_ledger.Budget)));
+    Get_Balance(m_ledger);
+    Get_Averages(m_ledger);
+    Show_Totals();
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    show();
+    txtBudget->setFocus();
+}
+
+void frmVeltrano::Load_Data()
+{
+    const std::filesystem::path& folder = m_env.workFolder;
+    if (!m_keepFileReason.isEmpty()) {
+        // The damaged file stays as it is; work goes on with what memory holds.
+        if (IsNewDay(m_ledger, m_env.today())) {
+            New_Day();
+            Save_Data();
+        }
+        return;
+    }
+    if (!RecordFileExists(folder)) {
+        Create_Record_File();
+        return;
+    }
+    if (const std::optional<RecordFault> fault = ReadRecordFile(folder, m_ledger, m_records)) {
+        const QString where =
+            fault->line > 0 ? QStringLiteral("line %1: %2").arg(fault->line).arg(QString::fromStdString(fault->fault))
+                            : QString::fromStdString(fault->fault);
+        QString text = QStringLiteral("The record file ") % PathText(folder / kRecordFileName) %
+                       QStringLiteral(" is damaged (") % where % QStringLiteral(").\n");
+        std::string error;
+        const std::optional<std::filesystem::path> kept =
+            KeepDamagedAside(folder, m_env.now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString(), error);
+        if (kept) {
+            text += QStringLiteral("It was kept as ") % PathText(kept->filename()) % QStringLiteral(" in ") %
+                    PathText(kept->parent_path()) % QStringLiteral(".");
+            m_env.showMessage(text, QStringLiteral("Data File Error"));
+            Create_Record_File();
+        } else {
+            m_keepFileReason = QStringLiteral("it is damaged and could not be moved aside (") %
+                               QString::fromStdString(error) % QStringLiteral("), so it is not written over");
+            text += QStringLiteral("It could not be moved aside (") % QString::fromStdString(error) %
+                    QStringLiteral(
+                        "), so it is left as it is and not written over. Veltrano starts with a new "
+                        "record that is kept in memory only.");
+            m_env.showMessage(text, QStringLiteral("Data File Error"));
+            ResetToNewFile(m_ledger, m_records, m_env.today());
+        }
+        return;
+    }
+    if (IsNewDay(m_ledger, m_env.today())) {
+        New_Day();
+        Save_Data();
+    }
+}
+
+void frmVeltrano::Create_Record_File()
+{
+    m_env.showMessage(QStringLiteral("No Record Data File in home directory. A new Data File is created."),
+                      QStringLiteral("Data File Open"));
+    ResetToNewFile(m_ledger, m_records, m_env.today());
+    Save_Data();
+}
+
+void frmVeltrano::Save_Data()
+{
+    const std::filesystem::path file = m_env.workFolder / kRecordFileName;
+    QString reason = m_keepFileReason;
+    if (reason.isEmpty()) {
+        // Line 1 holds the clock's date at the moment of writing.
+        DayLedger written = m_ledger;
+        written.RecordDate = m_env.today();
+        const std::optional<std::string> error = WriteRecordFile(m_env.workFolder, written, m_records);
+        if (!error) return;
+        reason = QString::fromStdString(*error);
+    }
+    m_env.showMessage(QStringLiteral("The record file ") % PathText(file) % QStringLiteral(" could not be saved: ") %
+                          reason %
+                          QStringLiteral(".\nYour figures are kept in memory and will be saved at the next change."),
+                      QStringLiteral("Data File Error"));
+}
+
+void frmVeltrano::New_Day()
+{
+    m_env.showMessage(QStringLiteral("A New Day!!! Data File Updated."), QStringLiteral("New Day"));
+    veltrano::New_Day(m_ledger, m_records, m_env.today());
+}
+
+void frmVeltrano::Show_Totals()
+{
+    SetCaption(*lblTotal, QString::fromStdString(NumberText(m_ledger.TodayTotal)));
+    SetCaption(*lblBalance, QString::fromStdString(NumberText(m_ledger.Balance)));
+    if (m_ledger.AverageFlag == 0) {
+        SetCaption(*lblAverage, QStringLiteral("No Data Available"));
+    } else {
+        QString averages = QString::fromStdString(NumberText(m_ledger.WeekAverages[0]));
+        for (std::size_t i = 1; i < m_ledger.WeekAverages.size(); ++i) {
+            averages += QStringLiteral("\r\n") % QString::fromStdString(NumberText(m_ledger.WeekAverages[i]));
+        }
+        SetCaption(*lblAverage, averages);
+    }
+}
+
+void frmVeltrano::cmdExit_Click()
+{
+    Save_Data();
+    if (m_report) m_report->close();
+    QCoreApplication::exit(0);
+}
+
+void frmVeltrano::Timer1_Timer() { lblAuthors->hide(); }
+
+void frmVeltrano::cmd3Day_Click()
+{
+    if (m_report) {
+        m_report->raise();
+        m_report->activateWindow();
+        return;
+    }
+    // No parent: the report stays open when the main window's close box is used.
+    m_report = new frm3Day(m_records, m_env.printWindow, m_env.showMessage);
+    m_report->setAttribute(Qt::WA_DeleteOnClose);
+    m_report->showCentredOn(*this);
+}
+
+}  // namespace veltrano

@@ -1,0 +1,68 @@
+#include "mainwin/twips.h"
+
+#include <QLabel>
+#include <QVariant>
+#include <QWidget>
+
+#include "mainwin/layout.h"
+
+namespace veltrano {
+
+namespace {
+
+constexpr const char* kTwipsProperty = "veltranoTwips";
+constexpr const char* kAutoSizeProperty = "veltranoAutoSize";
+
+}  // namespace
+
+QRect TwipsGeometry(const QWidget& widget)
+{
+    const QVariant twips = widget.property(kTwipsProperty);
+    if (twips.isValid()) return twips.toRect();
+    const QRect pixels = widget.geometry();
+    return {pixels.topLeft() * layout::kTwipsPerPixel, pixels.size() * layout::kTwipsPerPixel};
+}
+
+void SetTwipsGeometry(QWidget& widget, const QRect& twips)
+{
+    widget.setProperty(kTwipsProperty, twips);
+    widget.setGeometry(layout::ToPixels(twips.x()), layout::ToPixels(twips.y()), layout::ToPixels(twips.width()),
+                       layout::ToPixels(twips.height()));
+}
+
+int TwipsHeight(const QWidget& widget) { return TwipsGeometry(widget).height(); }
+
+void SetTwipsHeight(QWidget& widget, int twips)
+{
+    QRect geometry = TwipsGeometry(widget);
+    geometry.setHeight(twips);
+    SetTwipsGeometry(widget, geometry);
+}
+
+void SetTwipsTop(QWidget& widget, int twips)
+{
+    QRect geometry = TwipsGeometry(widget);
+    geometry.moveTop(twips);
+    SetTwipsGeometry(widget, geometry);
+}
+
+void SetAutoSize(QLabel& label, bool autoSize) { label.setProperty(kAutoSizeProperty, autoSize); }
+
+void SetCaption(QLabel& label, const QString& caption)
+{
+    label.setText(caption);
+    if (!label.property(kAutoSizeProperty).toBool()) return;
+    QRect twips = TwipsGeometry(label);
+    if (label.wordWrap()) {
+        const int height = label.heightForWidth(label.width());
+        twips.setHeight(height * layout::kTwipsPerPixel);
+        label.resize(label.width(), height);
+    } else {
+        const QSize size = label.sizeHint();
+        twips.setSize(size * layout::kTwipsPerPixel);
+        label.resize(size);
+    }
+    label.setProperty(kTwipsProperty, twips);
+}
+
+}  // namespace veltrano
