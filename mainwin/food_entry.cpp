@@ -1,0 +1,264 @@
+// Food selection and entry: the way from a food group to a diet entry.
+
+#include "mainwin/frm_veltrano.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "ledger/durable_file.h"
+#include "ledger/field_writer.h"
+#include "ledger/numbers.h"
+#include "ledger/rollover.h"
+#include "mainwin/list_box.h"
+#include "mainwin/twips.h"
+#include "report/display_text.h"
+#include "table/protein_table.h"
+
+namespace veltrano {
+
+namespace {
+
+// Heights of the item list in twips: at rest, and while it has the focus.
+constexpr int kItemListHeight = 315;
+constexpr int kItemListFocusHeight = 700;
+
+// Today's list takes no entry beyond this many.
+constexpr int kTodayLimit = 100;
+
+constexpr std::int16_t kTrue = -1;
+constexpr std::int16_t kFalse = 0;
+
+QString dataFileError() { return QStringLiteral("Data File Error"); }
+QString dietRecordsUpdate() { return QStringLiteral("Diet Records Update"); }
+
+QString fromUtf8(std::string_view bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string toUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+QString pathText(const std::filesystem::path& path) { return fromUtf8(path.string()); }
+
+}  // namespace
+
+void frmVeltrano::lstFoodGroup_Click()
+{
+    SetCaption(*lblValue, fromUtf8(lstFoodGroup->entry(lstFoodGroup->selectedIndex())));
+    lblValue->hide();
+    Table_Step();
+    Load_Data();
+    lstFoodItem->show();
+    cmdClear->show();
+    cmdPrint->hide();
+    SetCaption(*lblSelect, QStringLiteral("Select Food Item"));
+}
+
+void frmVeltrano::Table_Step()
+{
+    if (lblValue->text().isEmpty()) {
+        return;
+    }
+    const auto table = FindProteinTable(m_env.workFolder, m_env.shippedTableFolder);
+    if (!table) {
+        m_env.showMessage(
+            QStringLiteral("Protein Value Table Data File is missing! Copy the file to ") + pathText(m_env.workFolder),
+            dataFileError());
+        return;
+    }
+    std::string reason;
+    const auto bytes = ReadWholeFile(*table, reason);
+    if (!bytes) {
+        m_env.showMessage(QStringLiteral("Protein Value Table Data File %1 cannot be read: %2")
+                              .arg(pathText(*table), fromUtf8(reason)),
+                          dataFileError());
+        return;
+    }
+    Fill_Menu(*bytes);
+}
+
+void frmVeltrano::Fill_Menu(std::string_view tableBytes)
+{
+    const std::int16_t bound = MenuBound(LimitOn != kFalse, toUtf8(lblBalance->text()));
+    MenuSelection selection = SelectMenuItems(tableBytes, toUtf8(lblValue->text()), bound);
+
+    std::vector<std::string> names;
+    std::vector<std::string> servingSizes;
+    std::vector<std::string> units;
+    std::vector<std::string> grams;
+    for (MenuItem& item : selection.items) {
+        names.push_back(std::move(item.name));
+        servingSizes.push_back(std::move(item.servingSize));
+        units.push_back(std::move(item.unit));
+        grams.push_back(std::move(item.grams));
+    }
+    lstFoodItem->writeFromStart(std::move(names));
+    lstServing->writeFromStart(std::move(servingSizes));
+    lstUnit->writeFromStart(std::move(units));
+    lstValue->writeFromStart(std::move(grams));
+
+    if (selection.fault) {
+        const QString leftOut = selection.badRecords == 1
+                                    ? QStringLiteral("1 record of the table could not be read and was left out.")
+                                    : QStringLiteral("%1 records of the table could not be read and were left out.")
+                                          .arg(selection.badRecords);
+        m_env.showMessage(QStringLiteral("%1, line %2: %3. %4")
+                              .arg(QString::fromLatin1(kProteinTableFileName))
+                              .arg(selection.fault->line)
+                              .arg(fromUtf8(selection.fault->fault), leftOut),
+                          dataFileError());
+    }
+}
+
+void frmVeltrano::lstFoodItem_Click()
+{
+    const int i = lstFoodItem->selectedIndex();
+    if (!lstFoodItem->entry(i).empty()) {
+        ItemName = lstFoodItem->entry(i);
+        SetCaption(*lblValue, fromUtf8(lstValue->entry(i)));
+        lblValue->show();
+        lblFIV->show();
+        // The serving and its unit stand on the label's second line.
+        SetCaption(*lblFIV, QStringLiteral("Food Item Value for \r\n") + DisplayText(lstServing->entry(i)) +
+                                QLatin1Char(' ') + DisplayText(lstUnit->entry(i)));
+        // The entry is NumberText of a 16-bit value, so this gives the value back.
+        ServingSize = ToInt16(Val(lstServing->entry(i))).value_or(std::int16_t{0});
+        cmdCalc->show();
+        cmdMulti->show();
+        cmdPortion->show();
+    } else {
+        SetCaption(*lblValue, QString());
+    }
+    Multiplier = 1;
+}
+
+void frmVeltrano::lstFoodItem_GotFocus()
+{
+    if (TwipsHeight(*lstFoodItem) == kItemListHeight) {
+        SetTwipsHeight(*lstFoodItem, kItemListFocusHeight);
+    }
+}
+
+void frmVeltrano::lstFoodItem_LostFocus()
+{
+    if (TwipsHeight(*lstFoodItem) == kItemListFocusHeight) {
+        SetTwipsHeight(*lstFoodItem, kItemListHeight);
+    }
+}
+
+void frmVeltrano::cmdMulti_Click()
+{
+    cmdMulti->hide();
+    cmdPortion->hide();
+    lstMulti->show();
+    AmountMode = 0;
+}
+
+void frmVeltrano::cmdPortion_Click()
+{
+    cmdMulti_Click();
+    AmountMode = 1;
+}
+
+void frmVeltrano::lstMulti_Click()
+{
+    if (const auto factor = ToInt16(Val(lstMulti->entry(lstMulti->selectedIndex())))) {
+        Multiplier = *factor;
+        PortionSize = *factor;
+    }
+    lstMulti->hide();
+}
+
+bool frmVeltrano::Get_Value()
+{
+    const double perServing = Val(toUtf8(lblValue->text()));
+    QString fault;
+    if (AmountMode == 1 && ServingSize == 0) {
+        fault =
+            QStringLiteral("The serving size of %1 is 0, so a portion of it cannot be worked out. Nothing was added.")
+                .arg(DisplayText(ItemName));
+    } else {
+        // A portion divides first, then multiplies.
+        const double amount = AmountMode == 0 ? perServing * Multiplier : perServing / ServingSize * PortionSize;
+        if (const auto value = ToInt16(amount)) {
+            ItemValue = *value;
+            m_ledger.TodayTotal += ItemValue;
+        } else {
+            fault = QStringLiteral("%1 grams is outside what one entry can hold (-32768 to 32767). Nothing was added.")
+                        .arg(fromUtf8(NumberText(amount)));
+        }
+    }
+    AmountMode = 0;
+    SetCaption(*lblValue, QString());
+    if (!fault.isEmpty()) {
+        m_env.showMessage(fault, dietRecordsUpdate());
+        return false;
+    }
+    return true;
+}
+
+void frmVeltrano::cmdCalc_Click()
+{
+    if (IsNewDay(m_ledger, m_env.today())) {
+        New_Day();
+    }
+    const bool valued = Get_Value();
+    Get_Balance(m_ledger);
+    if (valued) {
+        DayList& today = m_records.Today;
+        if (today.Count >= kTodayLimit) {
+            m_env.showMessage(
+                QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!"),
+                dietRecordsUpdate());
+        } else {
+            // Slots Count - 1 down to 0 move up by one; the new entry takes slot 0.
+            const auto begin = today.Entries.begin();
+            std::move_backward(begin, begin + today.Count, begin + today.Count + 1);
+            today.Entries[0] = DietEntry{EncodableText(ItemName), ItemValue};
+            today.Count = static_cast<std::int16_t>(today.Count + 1);
+        }
+    }
+    Show_Totals();
+    Save_Data();
+    cmdClear_Click();
+    lblValue->hide();
+    lblFIV->hide();
+}
+
+void frmVeltrano::cmdClear_Click()
+{
+    for (int n = lstFoodItem->count(); n > 0; --n) {
+        lstFoodItem->removeFirst();
+        lstValue->removeFirst();
+    }
+    SetCaption(*lblFIV, QString());
+    lstFoodItem->hide();
+    cmdClear->hide();
+    cmdCalc->hide();
+    cmdMulti->hide();
+    cmdPortion->hide();
+    cmdPrint->show();
+    SetCaption(*lblValue, QString());
+    SetCaption(*lblSelect, QStringLiteral("Select Food Group"));
+}
+
+void frmVeltrano::cmdLimit_Click()
+{
+    if (LimitOn == kFalse) {
+        LimitOn = kTrue;
+        cmdLimit->setText(QStringLiteral("No &Limit"));
+        lblSelect2->show();
+    } else {
+        LimitOn = kFalse;
+        cmdLimit->setText(QStringLiteral("&Limit"));
+        lblSelect2->hide();
+    }
+}
+
+}  // namespace veltrano
