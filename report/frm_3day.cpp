@@ -1,0 +1,102 @@
+#include "report/frm_3day.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRect>
+#include <QScreen>
+#include <string_view>
+#include <utility>
+
+#include "report/display_text.h"
+#include "report/report_text.h"
+
+namespace veltrano {
+
+namespace {
+
+const QString kCaption = QStringLiteral("3 Day Diet Report");
+
+// The window is laid out in twips; 15 twips make one device-independent pixel.
+constexpr int Pixels(int twips) { return (twips + 7) / 15; }
+QRect PixelRect(int left, int top, int width, int height)
+{
+    return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
+}
+
+constexpr int kClientWidth = 4290;
+constexpr int kClientHeight = 5265;
+
+// The report as the text box shows it: each line's name decoded on its own (a
+// table may mix UTF-8 and 8-bit names), and CR LF as the box's line breaks.
+QString ReportDisplayText(std::string_view report)
+{
+    constexpr std::string_view lineEnd = "\r\n";
+    QString shown;
+    std::size_t start = 0;
+    for (std::size_t end = report.find(lineEnd); end != std::string_view::npos; end = report.find(lineEnd, start)) {
+        shown += DisplayText(report.substr(start, end - start)) + QLatin1Char('\n');
+        start = end + lineEnd.size();
+    }
+    return shown + DisplayText(report.substr(start));
+}
+
+}  // namespace
+
+frm3Day::frm3Day(const DietRecords& records, std::function<QString(QWidget&)> printWindow,
+                 std::function<void(const QString& text, const QString& title)> showMessage)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_printWindow(std::move(printWindow)),
+      m_showMessage(std::move(showMessage))
+{
+    setObjectName(QStringLiteral("frm3Day"));
+    setWindowTitle(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
+
+    cmdClose3Day = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose3Day->setObjectName(QStringLiteral("cmdClose3Day"));
+    cmdClose3Day->setGeometry(PixelRect(3480, 120, 732, 372));
+
+    cmdPrint3Day = new QPushButton(QStringLiteral("Print Report"), this);
+    cmdPrint3Day->setObjectName(QStringLiteral("cmdPrint3Day"));
+    cmdPrint3Day->setGeometry(PixelRect(3480, 600, 732, 492));
+
+    // Made last, so it lies above the buttons: grown for printing, it covers them.
+    txt3Day = new QPlainTextEdit(this);
+    txt3Day->setObjectName(QStringLiteral("txt3Day"));
+    txt3Day->setGeometry(PixelRect(0, 0, 3372, 5292));
+    txt3Day->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txt3Day->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    setTabOrder(cmdPrint3Day, cmdClose3Day);
+    setTabOrder(cmdClose3Day, txt3Day);
+    cmdPrint3Day->setFocus();
+
+    connect(cmdClose3Day, &QPushButton::clicked, this, &frm3Day::cmdClose3Day_Click);
+    connect(cmdPrint3Day, &QPushButton::clicked, this, &frm3Day::cmdPrint3Day_Click);
+
+    Form_Load(records);
+}
+
+void frm3Day::showCentredOn(const QWidget& owner)
+{
+    QRect placed = rect();
+    placed.moveCenter(owner.frameGeometry().center());
+    setGeometry(placed);
+    show();
+}
+
+void frm3Day::Form_Load(const DietRecords& records) { txt3Day->setPlainText(ReportDisplayText(ReportText(records))); }
+
+void frm3Day::cmdClose3Day_Click() { close(); }
+
+void frm3Day::cmdPrint3Day_Click()
+{
+    // Grown over the whole client area, the text box hides the buttons in the image.
+    txt3Day->resize(frameGeometry().width(), screen()->geometry().height());
+    const QString message = m_printWindow(*this);
+    if (!message.isEmpty()) m_showMessage(message, kCaption);
+    cmdClose3Day_Click();
+}
+
+}  // namespace veltrano
