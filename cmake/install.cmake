@@ -1,0 +1,77 @@
+# Installation as a desktop program, and the Debian package.
+#
+# The installed tree:
+#   bin/veltrano                  the program
+#   bin/veltrano-launch           the menu entry's launcher (starts it in the user's data folder)
+#   share/veltrano/proteintable.txt
+#   share/applications/<id>.desktop
+#   share/metainfo/<id>.metainfo.xml
+#   share/icons/hicolor/<N>x<N>/apps/<id>.png
+#   share/doc/veltrano/           copyright and the user guide
+# The program finds its shipped table at <its folder>/../share/veltrano, so the
+# folders are named bin and share here whatever GNUInstallDirs would choose.
+
+if(NOT TARGET veltrano)
+    return()
+endif()
+
+set(VELTRANO_APP_ID org.veltrano.Veltrano)
+set(VELTRANO_ICON_SIZES 32 48 64 128 256)
+
+# The icon files, drawn at build time from the window icon itself. The tool
+# compiles icon.cpp, which needs nothing but Qt Gui, rather than linking the
+# whole main window library.
+add_executable(veltrano_make_icons packaging/make_icons.cpp mainwin/icon.cpp)
+target_include_directories(veltrano_make_icons PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(veltrano_make_icons PRIVATE veltrano_common Qt6::Gui)
+target_compile_definitions(veltrano_make_icons PRIVATE
+    $<TARGET_PROPERTY:veltrano_qt_common,INTERFACE_COMPILE_DEFINITIONS>)
+# Keep bin/ for the program alone.
+set_target_properties(veltrano_make_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+
+set(icon_folder ${CMAKE_BINARY_DIR}/packaging/icons)
+set(icon_files)
+foreach(size IN LISTS VELTRANO_ICON_SIZES)
+    list(APPEND icon_files ${icon_folder}/${size}x${size}/apps/${VELTRANO_APP_ID}.png)
+endforeach()
+add_custom_command(OUTPUT ${icon_files}
+    COMMAND veltrano_make_icons ${icon_folder} ${VELTRANO_APP_ID} ${VELTRANO_ICON_SIZES}
+    DEPENDS veltrano_make_icons
+    COMMENT "Drawing the icon files"
+    VERBATIM)
+add_custom_target(veltrano_icons ALL DEPENDS ${icon_files})
+
+install(TARGETS veltrano RUNTIME DESTINATION bin)
+install(PROGRAMS packaging/veltrano-launch DESTINATION bin)
+install(FILES data/proteintable.txt DESTINATION share/veltrano)
+install(FILES packaging/${VELTRANO_APP_ID}.desktop DESTINATION share/applications)
+install(FILES packaging/${VELTRANO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+install(DIRECTORY ${icon_folder}/ DESTINATION share/icons/hicolor)
+install(FILES packaging/copyright docs/user-guide.md DESTINATION share/doc/veltrano)
+
+# The Debian package: `cpack` in the build folder gives veltrano_<version>_<arch>.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME veltrano)
+set(CPACK_PACKAGE_VENDOR "The Veltrano developers")
+set(CPACK_PACKAGE_CONTACT "Veltrano developers <veltrano@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Veltrano helps one person keep to a daily budget of protein grams.
+Type today's budget, pick foods from a table of protein values grouped by
+food group, scale a food by servings or by a portion of its serving size,
+and add it to the day. Veltrano shows the day's total and the balance left,
+keeps the totals of the last 49 days of use with their 7-day averages, and
+lists and prints the entries of today and of the three days before.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The Qt libraries come from the program's own links. What it needs without
+# linking it is named here: Qt's platform plugins (X11 and others, only
+# recommended by libqt6gui6, so a system without recommends would start no
+# window), and the fonts that stand in for the window's Times New Roman.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+# Without it Qt runs under Wayland through XWayland, which is enough for this window.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS qt6-wayland)
+include(CPack)
