@@ -118,20 +118,23 @@ private:
         return true;
     }
 
-    // Whether the field was read and ended as the line's layout wants.
+    // Whether the field was read and ended as the line's layout wants. A field
+    // that the end of the file cut short is reported as that, whatever its value.
     template <typename T>
     bool ended(const std::optional<T>& field, bool lastOfLine)
     {
+        if (m_reader.lastSeparator() == FieldReader::Separator::EndOfFile) {
+            return fail("the file ends early");
+        }
         if (!field) {
             return fail(m_reader.fault());
         }
-        switch (m_reader.lastSeparator()) {
-            case FieldReader::Separator::EndOfFile:
-                return fail("the file ends early");
-            case FieldReader::Separator::Comma:
-                return lastOfLine ? fail("the line holds more fields than it should") : true;
-            case FieldReader::Separator::LineEnd:
-                return lastOfLine ? true : fail("the line holds fewer fields than it should");
+        const bool lineEnded = m_reader.lastSeparator() == FieldReader::Separator::LineEnd;
+        if (lastOfLine && !lineEnded) {
+            return fail("the line holds more fields than it should");
+        }
+        if (!lastOfLine && lineEnded) {
+            return fail("the line holds fewer fields than it should");
         }
         return true;
     }
