@@ -1,0 +1,212 @@
+#include "ledger/durable_file.h"
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+
+#include "ledger/record_file.h"
+#include "temp_folder.h"
+
+namespace veltrano {
+namespace {
+
+using test::PrintTo;
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::WriteBytes;
+
+class DurableFileTest : public ::testing::Test {
+protected:
+    fs::path target() const { return m_folder.path() / "record.dat"; }
+
+    // The names in the folder, sorted.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(m_folder.path())) {
+            found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    test::TempFolder m_folder;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(DurableFileTest, CreatesANewFile)
+{
+    EXPECT_EQ(WriteFileDurably(target(), "new\r\n"), std::nullopt);
+    EXPECT_EQ(ReadBytes(target()), "new\r\n");
+    EXPECT_EQ(names(), Names{"record.dat"});
+}
+
+TEST_F(DurableFileTest, ReplacesAnOldFileAndKeepsItsPermissions)
+{
+    WriteBytes(target(), "a much longer old content\r\n");
+    fs::permissions(target(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(WriteFileDurably(target(), "new"), std::nullopt);
+    EXPECT_EQ(ReadBytes(target()), "new");
+    EXPECT_EQ(fs::status(target()).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(names(), Names{"record.dat"});
+}
+
+TEST_F(DurableFileTest, ReplacesTheDataALinkPointsToAndKeepsTheLink)
+{
+    fs::create_directory(m_folder.path() / "data");
+    WriteBytes(m_folder.path() / "data" / "real.dat", "old");
+    fs::create_symlink("data/real.dat", target());
+    EXPECT_EQ(WriteFileDurably(target(), "new"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(target()));
+    EXPECT_EQ(ReadBytes(m_folder.path() / "data" / "real.dat"), "new");
+
+    fs::create_symlink("data/later.dat", m_folder.path() / "dangling");
+    EXPECT_EQ(WriteFileDurably(m_folder.path() / "dangling", "created"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(m_folder.path() / "dangling"));
+    EXPECT_EQ(ReadBytes(m_folder.path() / "data" / "later.dat"), "created");
+}
+
+// Runs `check` in a child process, so that what it changes about the process
+// ends with it; true when it returned true.
+bool TrueInChild(const std::function<bool()>& check)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+using Save = std::function<std::optional<std::string>()>;
+
+// Runs `save` where the folder cannot be written: as root (for whom the
+// permission bits do not count) in a child that drops to nobody, otherwise
+// with the folder made read-only. True when the save reported `expected`.
+bool SaveFailsInUnwritableFolder(const fs::path& folder, const Save& save, const std::string& expected)
+{
+    constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    if (::geteuid() != 0) {
+        fs::permissions(folder, kReadOnly);
+        const bool failed = save() == expected;
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        return failed;
+    }
+    fs::permissions(folder, kReadOnly | fs::perms::owner_write);
+    return TrueInChild([&] {
+        constexpr uid_t kNobody = 65534;
+        return ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+               ::setresuid(kNobody, kNobody, kNobody) == 0 && save() == expected;
+    });
+}
+
+TEST_F(DurableFileTest, FailedSaveKeepsTheOldFileAndSaysWhy)
+{
+    WriteBytes(target(), "old bytes\r\n");
+    EXPECT_TRUE(SaveFailsInUnwritableFolder(
+        m_folder.path(), [&] { return WriteFileDurably(target(), "new bytes\r\n"); },
+        "cannot write " + target().string() + ": Permission denied"));
+    EXPECT_EQ(ReadBytes(target()), "old bytes\r\n");
+    EXPECT_EQ(names(), Names{"record.dat"});
+}
+
+TEST_F(DurableFileTest, FailedRecordSaveKeepsTheOldRecordFile)
+{
+    WriteBytes(target(), "#2024-03-05#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n");
+    DayLedger ledger;
+    DietRecords records;
+    ResetToNewFile(ledger, records, std::chrono::year(2024) / 3 / 6);
+    EXPECT_TRUE(SaveFailsInUnwritableFolder(
+        m_folder.path(), [&] { return WriteRecordFile(m_folder.path(), ledger, records); },
+        "cannot write " + target().string() + ": Permission denied"));
+    EXPECT_EQ(ReadBytes(target()), "#2024-03-05#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n");
+}
+
+// A write that stops part way (here at the process's file size limit) must
+// not cost the old file: it is never opened for writing.
+TEST_F(DurableFileTest, WriteStoppedPartWayKeepsTheOldFile)
+{
+    WriteBytes(target(), "old bytes\r\n");
+    const std::string expected = "cannot write " + target().string() + ": File too large";
+    EXPECT_TRUE(TrueInChild([&] {
+        const rlimit limit{16, 16};
+        return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+               WriteFileDurably(target(), std::string(100, 'x')) == expected;
+    }));
+    EXPECT_EQ(ReadBytes(target()), "old bytes\r\n");
+    EXPECT_EQ(names(), Names{"record.dat"});
+}
+
+TEST_F(DurableFileTest, FolderInPlaceOfTheTargetIsAFailure)
+{
+    fs::create_directory(target());
+    EXPECT_EQ(WriteFileDurably(target(), "new"), "cannot write " + target().string() + ": Is a directory");
+    EXPECT_TRUE(fs::is_directory(target()));
+    EXPECT_EQ(names(), Names{"record.dat"});
+}
+
+TEST_F(DurableFileTest, MissingFolderIsAFailure)
+{
+    const fs::path file = m_folder.path() / "gone" / "record.dat";
+    EXPECT_EQ(WriteFileDurably(file, "new"), "cannot write " + file.string() + ": No such file or directory");
+}
+
+TEST_F(DurableFileTest, StaleTemporariesOfTheTargetAreRemovedAndNeverTakenForIt)
+{
+    for (const char* name : {".record.dat.123-1.veltrano-tmp", ".record.dat.9-9.veltrano-tmp",
+                             ".other.dat.1-1.veltrano-tmp", ".record.dat.veltrano-tmp", "record.dat.bak"}) {
+        WriteBytes(m_folder.path() / name, "partial");
+    }
+    fs::create_directory(m_folder.path() / ".record.dat.5-5.veltrano-tmp");
+    EXPECT_FALSE(RecordFileExists(m_folder.path()));
+
+    RemoveStaleTemporaries(target());
+    EXPECT_EQ(names(), (Names{".other.dat.1-1.veltrano-tmp", ".record.dat.5-5.veltrano-tmp", ".record.dat.veltrano-tmp",
+                              "record.dat.bak"}));
+}
+
+struct ReadCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+    std::optional<std::string> bytes;
+    std::string error;
+};
+
+const ReadCase kReadCases[] = {
+    {"RegularFile", [](const fs::path& file) { WriteBytes(file, std::string("a\0b\r\n", 5)); },
+     std::string("a\0b\r\n", 5), ""},
+    {"EmptyFile", [](const fs::path& file) { WriteBytes(file, ""); }, "", ""},
+    {"Missing", [](const fs::path&) {}, std::nullopt, "No such file or directory"},
+    {"Folder", [](const fs::path& file) { fs::create_directory(file); }, std::nullopt, "it is a folder, not a file"},
+    {"NamedPipe", [](const fs::path& file) { ::mkfifo(file.c_str(), 0600); }, std::nullopt, "it is not a regular file"},
+};
+
+class ReadWholeFileTest : public DurableFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadWholeFileTest, ReadsRegularFilesOnly)
+{
+    const ReadCase& c = GetParam();
+    c.make(target());
+    std::string error;
+    EXPECT_EQ(ReadWholeFile(target(), error), c.bytes);
+    EXPECT_EQ(error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(DurableFile, ReadWholeFileTest, ::testing::ValuesIn(kReadCases), test::CaseName());
+
+}  // namespace
+}  // namespace veltrano
