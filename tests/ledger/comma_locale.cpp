@@ -53,3 +53,8 @@ CommaLocale::~CommaLocale()
 }
 
 }  // namespace veltrano::test
+
+// With LOCPATH set, glibc's setlocale and newlocale leak the parsed path list
+// (__argz_add_sep) at every call; that is no leak of Veltrano's, so the leak
+// checker of a sanitizer build is told to pass over it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
