@@ -39,6 +39,7 @@ void FieldWriter::writeLine(std::initializer_list<Field> fields)
         }
         first = false;
         if (const auto* text = std::get_if<TextField>(&field)) {
+            // The encodable form, so that the text reads back as written.
             m_bytes += '"';
             m_bytes += EncodableText(text->text);
             m_bytes += '"';
