@@ -1,0 +1,241 @@
+// Budget entry, the averages history view and printing of the main window.
+
+#include <optional>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "mainwin/list_box.h"
+#include "mainwin/twips.h"
+#include "window_fixture.h"
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+// A small food table: the Breads group has two items.
+const std::string kTable =
+    "\"Breads\",\"Rye\",1,\"slice\",3\r\n"
+    "\"Dairy\",\"Milk\",8,\"oz\",8\r\n"
+    "\"Breads\",\"Wheat\",1,\"slice\",4\r\n";
+
+void ClickEntry(ListBox& list, int row)
+{
+    const QRect place = list.visualRect(list.model()->index(row, 0));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place.center());
+}
+
+bool ShowsBackground(const QImage& image, const QWidget& control)
+{
+    return image.pixelColor(control.geometry().center()) == QColor(192, 192, 255);
+}
+
+}  // namespace
+
+class BudgetHistoryTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture.emplace();
+        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "20"));
+        m_fixture->writeFile("proteintable.txt", kTable);
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void budgetEntry_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("budget");
+        QTest::addColumn<QString>("balance");
+
+        QTest::newRow("0 refused") << "0" << Qt::Key_Return << false << 700.0 << "680";
+        QTest::newRow("negative refused") << "-5" << Qt::Key_Return << false << 700.0 << "680";
+        QTest::newRow("empty refused") << "" << Qt::Key_Return << false << 700.0 << "680";
+        QTest::newRow("no digit refused") << "abc" << Qt::Key_Return << false << 700.0 << "680";
+        QTest::newRow("2001 refused") << "2001" << Qt::Key_Return << false << 700.0 << "680";
+        QTest::newRow("2001 refused on leaving") << "2001" << Qt::Key_Tab << false << 700.0 << "680";
+        QTest::newRow("2000 accepted") << "2000" << Qt::Key_Return << true << 2000.0 << "1980";
+        QTest::newRow("2000.5 accepted unrounded") << "2000.5" << Qt::Key_Return << true << 2000.5 << "1980.5";
+        QTest::newRow("0.5 accepted") << "0.5" << Qt::Key_Return << true << 0.5 << "-19.5";
+        QTest::newRow("150abc accepted as 150") << "150abc" << Qt::Key_Return << true << 150.0 << "130";
+        QTest::newRow("1E3 accepted as 1000") << "1E3" << Qt::Key_Return << true << 1000.0 << "980";
+        QTest::newRow("150 accepted on leaving") << "150" << Qt::Key_Tab << true << 150.0 << "130";
+    }
+
+    void budgetEntry()
+    {
+        QFETCH(QString, typed);
+        QFETCH(Qt::Key, key);
+        QFETCH(bool, accepted);
+        QFETCH(double, budget);
+        QFETCH(QString, balance);
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        auto* box = Control<QLineEdit>(window, "txtBudget");
+        QSignalSpy returns(box, &QLineEdit::returnPressed);
+
+        box->clear();
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, key);
+
+        QCOMPARE(window.ledger().Budget, budget);
+        QCOMPARE(box->text(), accepted ? typed : QStringLiteral("700"));
+        QWidget* focus = accepted ? static_cast<QWidget*>(Control<QPushButton>(window, "cmdExit")) : box;
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QCOMPARE(Control<QLabel>(window, "lblBalance")->text(), balance);
+        // Saved whether accepted or not; the Enter key still reaches the box.
+        QCOMPARE(m_fixture->recordBytes(),
+                 RecordFile("2026-12-22", QString::number(budget, 'g', 15).toStdString(), "20"));
+        QCOMPARE(returns.count(), key == Qt::Key_Return ? 1 : 0);
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
+    void refusedBudgetKeepsTheFocusUntilChanged()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        auto* box = Control<QLineEdit>(window, "txtBudget");
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->text(), QStringLiteral("700"));
+
+        // Leaving again with the budget in force succeeds.
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(window, "cmdExit"));
+    }
+
+    void enterAfterAnAcceptedBudgetPressesExit()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        auto* box = Control<QLineEdit>(window, "txtBudget");
+        auto* exit = Control<QPushButton>(window, "cmdExit");
+        QSignalSpy exits(exit, &QPushButton::clicked);
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("150"));
+        QTest::keyClick(box, Qt::Key_Return);
+        std::filesystem::remove(m_fixture->recordFile());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+        QCOMPARE(exits.count(), 1);
+        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "150", "20"));
+    }
+
+    void leavingUnchangedSavesAndClearsTheSelection()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        auto* box = Control<QLineEdit>(window, "txtBudget");
+        auto* items = Control<ListBox>(window, "lstFoodItem");
+        ClickEntry(*Control<ListBox>(window, "lstFoodGroup"), 0);
+        QVERIFY(items->isVisible());
+        QCOMPARE(items->count(), 2);
+        box->setFocus();
+        std::filesystem::remove(m_fixture->recordFile());
+
+        QTest::keyClick(box, Qt::Key_Tab);
+
+        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "700", "20"));
+        QVERIFY(!items->isVisible());
+        QCOMPARE(items->count(), 0);
+        QCOMPARE(Control<QLabel>(window, "lblSelect")->text(), QStringLiteral("Select Food Group"));
+        QVERIFY(Control<QPushButton>(window, "cmdPrint")->isVisible());
+        QVERIFY(!Control<QLabel>(window, "lblValue")->isVisible());
+        QVERIFY(!Control<QLabel>(window, "lblFIV")->isVisible());
+    }
+
+    void historyViewOpensAndCloses()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        auto* average = Control<QLabel>(window, "lblAverage");
+        const QLabel* caption = Control<QLabel>(window, "lbl7DayOrWeek");
+        const QLabel* hint = Control<QLabel>(window, "lblHistory");
+        const QPoint inside = average->rect().center();
+
+        QTest::mouseDClick(average, Qt::LeftButton, {}, inside);
+        QCOMPARE(TwipsGeometry(*average), QRect(2520, 3180, 1212, 1824));
+        QCOMPARE(caption->text(), QStringLiteral("7 Day Averages History"));
+        QCOMPARE(hint->text(), QStringLiteral("(Double click value to close history)"));
+        QVERIFY(!Control<QLabel>(window, "lblSelect")->isVisible());
+        QVERIFY(!Control<ListBox>(window, "lstFoodGroup")->isVisible());
+        QCOMPARE(average->text(), QStringLiteral("No Data Available"));
+        // The grown box lies above the value box.
+        QVERIFY(window.children().indexOf(average) > window.children().indexOf(Control<QLabel>(window, "lblValue")));
+
+        QTest::mouseDClick(average, Qt::LeftButton, {}, average->rect().center());
+        QCOMPARE(TwipsGeometry(*average), QRect(2520, 4680, 1212, 324));
+        QCOMPARE(caption->text(), QStringLiteral("Latest 7 Day Average"));
+        QCOMPARE(hint->text(), QStringLiteral("(Double click value to see history)"));
+        QVERIFY(Control<QLabel>(window, "lblSelect")->isVisible());
+        QVERIFY(Control<ListBox>(window, "lstFoodGroup")->isVisible());
+        QVERIFY(!Control<ListBox>(window, "lstFoodItem")->isVisible());
+    }
+
+    void historyViewHidesAndShowsAnItemList()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        auto* average = Control<QLabel>(window, "lblAverage");
+        auto* groups = Control<ListBox>(window, "lstFoodGroup");
+        auto* items = Control<ListBox>(window, "lstFoodItem");
+        ClickEntry(*groups, 0);
+        QVERIFY(items->isVisible());
+
+        QTest::mouseDClick(average, Qt::LeftButton, {}, average->rect().center());
+        QVERIFY(!items->isVisible());
+        QVERIFY(!groups->isVisible());
+
+        QTest::mouseDClick(average, Qt::LeftButton, {}, average->rect().center());
+        QVERIFY(items->isVisible());
+        QVERIFY(groups->isVisible());
+        QVERIFY(window.children().indexOf(items) > window.children().indexOf(groups));
+    }
+
+    void printingHidesTheEntryControls()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        m_fixture->printAnswer = QStringLiteral("No printer is set up, so the page was saved as Veltrano.pdf.");
+        QTest::mouseClick(Control<QPushButton>(window, "cmdPrint"), Qt::LeftButton);
+
+        QCOMPARE(m_fixture->prints, 1);
+        const QImage& page = m_fixture->printed;
+        QCOMPARE(page.size(), window.size());
+        for (const char* hidden : {"cmdExit", "cmdPrint", "cmd3Day", "cmdLimit", "lstFoodGroup"}) {
+            QVERIFY2(ShowsBackground(page, *Control<QWidget>(window, hidden)), hidden);
+        }
+        // The figures are printed as the window shows them.
+        for (const char* shown : {"lblTotal", "lblBalance", "txtBudget"}) {
+            const QWidget* control = Control<QWidget>(window, shown);
+            QCOMPARE(page.copy(control->geometry()).convertToFormat(QImage::Format_RGB32),
+                     control->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        }
+
+        for (const char* shown : {"lblSelect", "lblFIV", "lstFoodGroup", "lblValue", "lblHistory", "cmdPrint",
+                                  "cmdExit", "cmd3Day", "cmdLimit"}) {
+            QVERIFY2(Control<QWidget>(window, shown)->isVisible(), shown);
+        }
+        QVERIFY(!Control<QWidget>(window, "cmdCalc")->isVisible());
+        QVERIFY(!Control<QWidget>(window, "cmdClear")->isVisible());
+        QCOMPARE(m_fixture->messages, (QList<Message>{{m_fixture->printAnswer, QStringLiteral("Veltrano"), true}}));
+    }
+
+private:
+    std::optional<WindowFixture> m_fixture;
+};
+
+QTEST_MAIN(BudgetHistoryTest)
+#include "budget_history_test.moc"

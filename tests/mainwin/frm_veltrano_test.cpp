@@ -1,0 +1,477 @@
+// The main window's start-up, figures, exit and layout.
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "ledger/numbers.h"
+#include "mainwin/layout.h"
+#include "mainwin/list_box.h"
+#include "mainwin/twips.h"
+#include "report/frm_3day.h"
+#include "window_fixture.h"
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+const QString kMissingText = QStringLiteral("No Record Data File in home directory. A new Data File is created.");
+const QString kMissingTitle = QStringLiteral("Data File Open");
+const std::string kNewFile = "#2026-12-22#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n";
+
+bool IsLabel(layout::Kind kind) { return kind == layout::Kind::Label || kind == layout::Kind::WhiteBox; }
+
+QString Caption(const QWidget& widget)
+{
+    if (const auto* button = qobject_cast<const QPushButton*>(&widget)) return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) return label->text();
+    if (const auto* box = qobject_cast<const QLineEdit*>(&widget)) return box->text();
+    if (const auto* list = qobject_cast<const ListBox*>(&widget)) {
+        QStringList entries;
+        for (int i = 0; i < list->count(); ++i) entries.append(QString::fromStdString(list->entry(i)));
+        return entries.join(QLatin1Char('|'));
+    }
+    return {};
+}
+
+bool HasKind(const QWidget& widget, layout::Kind kind)
+{
+    switch (kind) {
+        case layout::Kind::Button:
+            return qobject_cast<const QPushButton*>(&widget) != nullptr;
+        case layout::Kind::ListBox:
+            return qobject_cast<const ListBox*>(&widget) != nullptr;
+        case layout::Kind::Label:
+        case layout::Kind::WhiteBox:
+            return qobject_cast<const QLabel*>(&widget) != nullptr;
+        case layout::Kind::TextBox:
+            return qobject_cast<const QLineEdit*>(&widget) != nullptr;
+        case layout::Kind::Frame:
+            return QByteArray(widget.metaObject()->className()) == "QFrame";
+    }
+    return false;
+}
+
+QColor Background(const QWidget& widget) { return widget.palette().color(widget.backgroundRole()); }
+
+// Runs a save with files limited to a few bytes, so that writing fails.
+class FileSizeLimit {
+public:
+    FileSizeLimit()
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = 8;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+};
+
+}  // namespace
+
+class MainWindowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture.emplace(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void firstStartCreatesTheRecordFile()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+
+        QCOMPARE(m_fixture->messages, (QList<Message>{{kMissingText, kMissingTitle, false}}));
+        QVERIFY(window.isVisible());
+        QCOMPARE(Control<QLineEdit>(window, "txtBudget")->text(), QStringLiteral("700"));
+        QCOMPARE(Control<QLabel>(window, "lblTotal")->text(), QStringLiteral("0"));
+        QCOMPARE(Control<QLabel>(window, "lblBalance")->text(), QStringLiteral("700"));
+        QCOMPARE(Control<QLabel>(window, "lblAverage")->text(), QStringLiteral("No Data Available"));
+        QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>(window, "txtBudget"));
+        QCOMPARE(m_fixture->recordBytes(), kNewFile);
+    }
+
+    void fileOfAnotherDayRollsOver_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::newRow("earlier day") << QStringLiteral("2026-12-19");
+        QTest::newRow("later day, clock set back") << QStringLiteral("2027-01-03");
+    }
+
+    void fileOfAnotherDayRollsOver()
+    {
+        QFETCH(QString, date);
+        m_fixture->writeFile("record.dat", RecordFile(date.toStdString(), "120.5", "35", {98, 110}));
+        QVERIFY(m_fixture->start());
+
+        QCOMPARE(
+            m_fixture->messages,
+            (QList<Message>{{QStringLiteral("A New Day!!! Data File Updated."), QStringLiteral("New Day"), false}}));
+        QCOMPARE(m_fixture->recordBytes(),
+                 std::string("#2026-12-22#,120.5,0,3\r\n35\r\n98\r\n110\r\n0\r\n0\r\n0\r\n0\r\n"));
+        QCOMPARE(Control<QLabel>(m_fixture->window(), "lblTotal")->text(), QStringLiteral("0"));
+        QCOMPARE(Control<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("120.5"));
+    }
+
+    void fileOfTodayIsOnlyRead()
+    {
+        const std::string file = RecordFile("2026-12-22", "700", "35");
+        m_fixture->writeFile("record.dat", file);
+        QVERIFY(m_fixture->start());
+        QVERIFY(m_fixture->messages.isEmpty());
+        QCOMPARE(m_fixture->recordBytes(), file);
+    }
+
+    void figuresShown_data()
+    {
+        QTest::addColumn<QString>("budget");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<std::vector<int>>("dailyTotals");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("averages");
+
+        QTest::newRow("no history") << "700"
+                                    << "0" << std::vector<int>{} << "700"
+                                    << "No Data Available";
+        QTest::newRow("6 days") << "700"
+                                << "0" << std::vector<int>(6, 50) << "700"
+                                << "No Data Available";
+        QTest::newRow("7 days, six empty lines") << "700"
+                                                 << "0" << std::vector<int>{60, 70, 80, 65, 75, 50, 56} << "700"
+                                                 << "65\r\n\r\n\r\n\r\n\r\n\r\n";
+        std::vector<int> sevenWeeks;
+        for (int week = 0; week < 7; ++week) sevenWeeks.insert(sevenWeeks.end(), 7, 10 * (week + 1));
+        QTest::newRow("49 days, seven averages") << "700"
+                                                 << "0" << sevenWeeks << "700"
+                                                 << "10\r\n20\r\n30\r\n40\r\n50\r\n60\r\n70";
+        QTest::newRow("negative balance") << "700"
+                                          << "735" << std::vector<int>{} << "-35"
+                                          << "No Data Available";
+        QTest::newRow("fractional budget") << "70.5"
+                                           << "20" << std::vector<int>{} << "50.5"
+                                           << "No Data Available";
+    }
+
+    void figuresShown()
+    {
+        QFETCH(QString, budget);
+        QFETCH(QString, total);
+        QFETCH(std::vector<int>, dailyTotals);
+        QFETCH(QString, balance);
+        QFETCH(QString, averages);
+        m_fixture->writeFile("record.dat",
+                             RecordFile("2026-12-22", budget.toStdString(), total.toStdString(), dailyTotals));
+        QVERIFY(m_fixture->start());
+        const frmVeltrano& window = m_fixture->window();
+
+        QCOMPARE(Control<QLineEdit>(window, "txtBudget")->text(), budget);
+        QCOMPARE(Control<QLabel>(window, "lblTotal")->text(), total);
+        QCOMPARE(Control<QLabel>(window, "lblBalance")->text(), balance);
+        QCOMPARE(Control<QLabel>(window, "lblAverage")->text(), averages);
+    }
+
+    void creditLineHiddenByTheFirstTick()
+    {
+        QVERIFY(m_fixture->start());
+        auto* timer = Control<QTimer>(m_fixture->window(), "Timer1");
+        QVERIFY(timer);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 5000);
+        const QLabel* credit = Control<QLabel>(m_fixture->window(), "lblAuthors");
+        QVERIFY(credit->isVisible());
+
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QVERIFY(!credit->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QVERIFY(!credit->isVisible());
+        QVERIFY(timer->isActive());
+    }
+
+    void exitSavesAndClosesTheReport()
+    {
+        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "35"));
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QTest::mouseClick(Control<QPushButton>(window, "cmd3Day"), Qt::LeftButton);
+        QVERIFY(window.reportWindow());
+        QVERIFY(window.reportWindow()->isVisible());
+        std::filesystem::remove(m_fixture->recordFile());
+
+        // Exit ends the event loop it is pressed in.
+        QEventLoop loop;
+        bool ended = false;
+        QTimer::singleShot(0, &loop, [&] {
+            QTest::mouseClick(Control<QPushButton>(window, "cmdExit"), Qt::LeftButton);
+            ended = !loop.isRunning();
+            if (!ended) loop.exit();
+        });
+        loop.exec();
+
+        QVERIFY(ended);
+        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "700", "35"));
+        QVERIFY(!window.reportWindow() || !window.reportWindow()->isVisible());
+    }
+
+    void closeBoxWritesNothing()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QTest::mouseClick(Control<QPushButton>(window, "cmd3Day"), Qt::LeftButton);
+        QVERIFY(window.reportWindow());
+        // The focus goes back to the budget box, so that closing takes it away.
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Control<QLineEdit>(window, "txtBudget")->setFocus();
+        std::filesystem::remove(m_fixture->recordFile());
+        m_fixture->messages.clear();
+
+        QVERIFY(window.close());
+        QCoreApplication::processEvents();
+
+        QVERIFY(!std::filesystem::exists(m_fixture->recordFile()));
+        QVERIFY(m_fixture->messages.isEmpty());
+        QVERIFY(window.reportWindow()->isVisible());
+    }
+
+    void damagedFileIsKeptAside_data()
+    {
+        QTest::addColumn<std::string>("bytes");
+        QTest::addColumn<int>("line");
+
+        QTest::newRow("cut short") << std::string("#2026-12-22#,700,0,3\r\n50\r\n60\r\n") << 3;
+        QTest::newRow("count out of range") << std::string("#2026-12-22#,700,0,0\r\n120\r\n0\r\n0\r\n0\r\n") << 2;
+        QTest::newRow("no date") << std::string("2026-12-22,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n") << 1;
+    }
+
+    void damagedFileIsKeptAside()
+    {
+        QFETCH(std::string, bytes);
+        QFETCH(int, line);
+        m_fixture->writeFile("record.dat", bytes);
+        QVERIFY(m_fixture->start());
+
+        const std::string keptName = "record.dat.damaged-20261222-101500";
+        QCOMPARE(m_fixture->readFile(keptName), bytes);
+        QCOMPARE(m_fixture->recordBytes(), kNewFile);
+        QCOMPARE(m_fixture->messages.size(), 2);
+        const Message damaged = m_fixture->messages[0];
+        const QString folder = QString::fromStdString(m_fixture->folder().string());
+        QCOMPARE(damaged.title, QStringLiteral("Data File Error"));
+        QVERIFY2(damaged.text.startsWith(
+                     QStringLiteral("The record file %1/record.dat is damaged (line %2: ").arg(folder).arg(line)),
+                 qPrintable(damaged.text));
+        QVERIFY2(damaged.text.endsWith(
+                     QStringLiteral(").\nIt was kept as %1 in %2.").arg(QString::fromStdString(keptName), folder)),
+                 qPrintable(damaged.text));
+        QCOMPARE(m_fixture->messages[1], (Message{kMissingText, kMissingTitle, false}));
+        QCOMPARE(Control<QLineEdit>(m_fixture->window(), "txtBudget")->text(), QStringLiteral("700"));
+    }
+
+    void damageIsNamedInWords()
+    {
+        m_fixture->writeFile("record.dat", "#2026-12-22#,700,0,0\r\n120\r\n0\r\n0\r\n0\r\n");
+        QVERIFY(m_fixture->start());
+        const QString folder = QString::fromStdString(m_fixture->folder().string());
+        QCOMPARE(m_fixture->messages.value(0).text,
+                 QStringLiteral("The record file %1/record.dat is damaged (line 2: the count 120 is outside 0 to "
+                                "101).\nIt was kept as record.dat.damaged-20261222-101500 in %1.")
+                     .arg(folder));
+    }
+
+    void failedSaveKeepsTheOldFileAndTheFigures()
+    {
+        const std::string file = RecordFile("2026-12-22", "700", "35");
+        m_fixture->writeFile("record.dat", file);
+        QVERIFY(m_fixture->start());
+        auto* budget = Control<QLineEdit>(m_fixture->window(), "txtBudget");
+        budget->clear();
+        QTest::keyClicks(budget, QStringLiteral("800"));
+        {
+            const FileSizeLimit limit;
+            QTest::keyClick(budget, Qt::Key_Return);
+        }
+
+        QCOMPARE(m_fixture->recordBytes(), file);
+        QVERIFY(!m_fixture->messages.isEmpty());
+        const QString start = QStringLiteral("The record file %1 could not be saved: ")
+                                  .arg(QString::fromStdString(m_fixture->recordFile().string()));
+        const QString end = QStringLiteral(".\nYour figures are kept in memory and will be saved at the next change.");
+        for (const Message& message : m_fixture->messages) {
+            QVERIFY2(message.text.startsWith(start) && message.text.endsWith(end) &&
+                         message.text.size() > start.size() + end.size(),
+                     qPrintable(message.text));
+            QCOMPARE(message.title, QStringLiteral("Data File Error"));
+        }
+        QCOMPARE(Control<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("765"));
+
+        // The next change saves what memory holds.
+        budget->setFocus();
+        QTest::keyClick(budget, Qt::Key_Return);
+        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "800", "35"));
+    }
+
+    void windowLook()
+    {
+        frmVeltrano& window = m_fixture->build();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Veltrano"));
+        QVERIFY(!window.windowIcon().isNull());
+        QCOMPARE(window.size(), QSize(layout::ToPixels(5220), layout::ToPixels(5685)));
+        QCOMPARE(Background(window), QColor(192, 192, 255));
+        QVERIFY(window.autoFillBackground());
+        QCOMPARE(window.palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(Control<QLabel>(window, "lblTotal")->accessibleDescription(), QStringLiteral("Today's total"));
+        QCOMPARE(Control<QLabel>(window, "lblBalance")->accessibleDescription(), QStringLiteral("Today's balance"));
+        QCOMPARE(Control<QLabel>(window, "lblAverage")->accessibleDescription(),
+                 QStringLiteral("Latest 7 day average"));
+        QCOMPARE(Control<QLineEdit>(window, "txtBudget")->accessibleDescription(), QStringLiteral("Today's budget"));
+
+        window.Form_Load();
+        const QPoint screenCentre = window.screen()->availableGeometry().center();
+        QVERIFY2((window.geometry().center() - screenCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("centre %1,%2")
+                                .arg(window.geometry().center().x())
+                                .arg(window.geometry().center().y())));
+    }
+
+    void layoutFromTheTwipsTable_data()
+    {
+        QTest::addColumn<int>("row");
+        for (std::size_t row = 0; row < layout::kControls.size(); ++row) {
+            QTest::newRow(std::string(layout::kControls[row].name).c_str()) << static_cast<int>(row);
+        }
+    }
+
+    void layoutFromTheTwipsTable()
+    {
+        QFETCH(int, row);
+        const layout::Control& control = layout::kControls[static_cast<std::size_t>(row)];
+        frmVeltrano& window = m_fixture->build();
+        const QString name = QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size()));
+        const QWidget* widget = window.findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QVERIFY(HasKind(*widget, control.kind));
+        const QWidget* parent = control.insideFrame ? Control<QFrame>(window, "Frame1") : &window;
+        QCOMPARE(widget->parentWidget(), parent);
+
+        // Place and size, kept in twips and shown at the nearest pixels.
+        const QRect twips(control.left, control.top, control.width, control.height);
+        QCOMPARE(TwipsGeometry(*widget), twips);
+        QCOMPARE(widget->geometry(), QRect(layout::ToPixels(control.left), layout::ToPixels(control.top),
+                                           layout::ToPixels(control.width), layout::ToPixels(control.height)));
+        QCOMPARE(widget->isVisibleTo(&window), control.visible);
+        QCOMPARE(Caption(*widget),
+                 QString::fromUtf8(control.caption.data(), static_cast<qsizetype>(control.caption.size())));
+        QCOMPARE(widget->toolTip(),
+                 QString::fromUtf8(control.tooltip.data(), static_cast<qsizetype>(control.tooltip.size())));
+
+        const QFont font = widget->font();
+        if (control.font.family.empty()) {
+            QCOMPARE(font, QApplication::font());
+        } else {
+            QCOMPARE(font.family(),
+                     QString::fromUtf8(control.font.family.data(), static_cast<qsizetype>(control.font.family.size())));
+            QCOMPARE(font.pointSizeF(), control.font.points);
+            QCOMPARE(font.bold(), control.font.bold);
+        }
+
+        // Look.
+        const Qt::Alignment horizontal = control.align == layout::Align::Right    ? Qt::AlignRight
+                                         : control.align == layout::Align::Centre ? Qt::AlignHCenter
+                                                                                  : Qt::AlignLeft;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, horizontal);
+            QCOMPARE(label->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
+        }
+        if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
+            QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, horizontal);
+        }
+        switch (control.kind) {
+            case layout::Kind::WhiteBox:
+                QVERIFY(widget->autoFillBackground());
+                QCOMPARE(Background(*widget), QColor(255, 255, 255));
+                QCOMPARE(qobject_cast<const QFrame*>(widget)->frameShape(), QFrame::Box);
+                break;
+            case layout::Kind::Frame:
+                QVERIFY(widget->autoFillBackground());
+                QCOMPARE(Background(*widget), QColor(255, 255, 192));
+                QCOMPARE(qobject_cast<const QFrame*>(widget)->frameShape(), QFrame::Box);
+                break;
+            case layout::Kind::Label:
+                // Transparent on the window, pale yellow on the frame.
+                QCOMPARE(widget->autoFillBackground(), control.insideFrame);
+                if (control.insideFrame) QCOMPARE(Background(*widget), QColor(255, 255, 192));
+                break;
+            case layout::Kind::Button:
+                QVERIFY(qobject_cast<const QPushButton*>(widget)->autoDefault());
+                break;
+            case layout::Kind::ListBox:
+            case layout::Kind::TextBox:
+                break;
+        }
+
+        // Labels and the frame never take the focus; the others follow each
+        // other in the order of their places.
+        const bool focusable = !IsLabel(control.kind) && control.kind != layout::Kind::Frame;
+        QCOMPARE(widget->focusPolicy() != Qt::NoFocus, focusable);
+        if (focusable) {
+            const layout::Control* next = nullptr;
+            const layout::Control* first = nullptr;
+            for (const layout::Control& other : layout::kControls) {
+                if (IsLabel(other.kind) || other.kind == layout::Kind::Frame) continue;
+                if (!first || other.tab < first->tab) first = &other;
+                if (other.tab > control.tab && (!next || other.tab < next->tab)) next = &other;
+            }
+            if (!next) next = first;
+            const QWidget* chained = widget->nextInFocusChain();
+            while (chained->focusPolicy() == Qt::NoFocus) chained = chained->nextInFocusChain();
+            QCOMPARE(chained->objectName(),
+                     QString::fromUtf8(next->name.data(), static_cast<qsizetype>(next->name.size())));
+        }
+
+        // Stacking: labels below the rest; within a layer, earlier above later.
+        const QObjectList siblings = parent->children();
+        for (std::size_t other = 0; other < layout::kControls.size(); ++other) {
+            const layout::Control& sibling = layout::kControls[other];
+            if (static_cast<int>(other) == row || sibling.insideFrame != control.insideFrame) continue;
+            const bool above =
+                IsLabel(control.kind) == IsLabel(sibling.kind) ? row < static_cast<int>(other) : !IsLabel(control.kind);
+            const QWidget* siblingWidget = window.findChild<QWidget*>(
+                QString::fromUtf8(sibling.name.data(), static_cast<qsizetype>(sibling.name.size())));
+            QVERIFY2((siblings.indexOf(widget) > siblings.indexOf(siblingWidget)) == above,
+                     qPrintable(siblingWidget->objectName()));
+        }
+    }
+
+    void budgetCaptionAccessKeyFocusesTheBudgetBox()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        Control<QPushButton>(window, "cmdExit")->setFocus();
+        QTest::keyClick(&window, Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>(window, "txtBudget"));
+    }
+
+private:
+    std::optional<WindowFixture> m_fixture;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "frm_veltrano_test.moc"

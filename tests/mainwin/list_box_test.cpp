@@ -1,0 +1,169 @@
+// The list box: its entries, and when it raises Click, GotFocus and LostFocus.
+
+#include <optional>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "mainwin/list_box.h"
+
+using veltrano::ListBox;
+
+namespace {
+
+QStringList Entries(const ListBox& list)
+{
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i) entries.append(QString::fromStdString(list.entry(i)));
+    return entries;
+}
+
+// A window with a text box and a list box of three entries.
+struct Host {
+    Host()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(list);
+        list->writeFromStart({"Breads", "Dairy", "Fruits"});
+        window.resize(200, 300);
+    }
+    QWidget window;
+    QLineEdit* box = new QLineEdit;
+    ListBox* list = new ListBox;
+};
+
+void ClickEntry(ListBox& list, int row, bool twice = false)
+{
+    const QPoint place = list.visualRect(list.model()->index(row, 0)).center();
+    if (twice) {
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, place);
+    } else {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place);
+    }
+}
+
+}  // namespace
+
+class ListBoxTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_host.emplace();
+        m_host->window.show();
+        QApplication::setActiveWindow(&m_host->window);
+        QVERIFY(QTest::qWaitForWindowActive(&m_host->window));
+        m_host->box->setFocus();
+    }
+    void cleanup() { m_host.reset(); }
+
+    void entriesAreWrittenFromTheStart()
+    {
+        ListBox& list = *m_host->list;
+        list.writeFromStart({"Rye", "Wheat", "White", "Oats"});
+        QCOMPARE(Entries(list), QStringList({"Rye", "Wheat", "White", "Oats"}));
+        list.writeFromStart({"Milk"});
+        QCOMPARE(Entries(list), QStringList({"Milk", "Wheat", "White", "Oats"}));
+        list.setEntry(1, "Cheese");
+        list.setEntry(4, "Yogurt");
+        list.setEntry(9, "ignored");
+        QCOMPARE(Entries(list), QStringList({"Milk", "Cheese", "White", "Oats", "Yogurt"}));
+        list.removeFirst();
+        QCOMPARE(Entries(list), QStringList({"Cheese", "White", "Oats", "Yogurt"}));
+        QCOMPARE(list.entry(4), std::string());
+        QCOMPARE(list.entry(-1), std::string());
+    }
+
+    void entriesShowTheirBytesAsText()
+    {
+        ListBox& list = *m_host->list;
+        list.writeFromStart({"Caf\xc3\xa9 au lait", "Cr\xe8me"});
+        QCOMPARE(list.model()->index(0, 0).data().toString(), QStringLiteral("Caf\u00e9 au lait"));
+        QCOMPARE(list.model()->index(1, 0).data().toString(), QStringLiteral("Cr\u00e8me"));
+        QCOMPARE(list.entry(1), std::string("Cr\xe8me"));
+    }
+
+    void manyEntriesAreWrittenInOneChange()
+    {
+        ListBox& list = *m_host->list;
+        std::vector<std::string> entries(16000, "Rye");
+        QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
+        list.writeFromStart(entries);
+        QCOMPARE(list.count(), 16000);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void theUserRaisesClick_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("chosen");
+
+        QTest::newRow("mouse click on an entry") << "click 1" << 1 << 1;
+        QTest::newRow("click on the entry already chosen") << "choose 1, click 1" << 1 << 1;
+        QTest::newRow("double click") << "double 2" << 1 << 2;
+        QTest::newRow("arrow key") << "focus, down" << 1 << 1;
+        QTest::newRow("two arrow keys") << "focus, down, down" << 2 << 2;
+        QTest::newRow("gaining the focus") << "focus" << 0 << -1;
+        QTest::newRow("program chooses") << "choose 2" << 0 << 2;
+        QTest::newRow("program writes") << "choose 1, write" << 0 << 1;
+        QTest::newRow("program removes") << "choose 0, remove" << 0 << -1;
+    }
+
+    void theUserRaisesClick()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, clicks);
+        QFETCH(int, chosen);
+        ListBox& list = *m_host->list;
+        QSignalSpy spy(&list, &ListBox::Click);
+        for (const QString& step : action.split(QStringLiteral(", "))) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            const int row = words.value(1).toInt();
+            if (words[0] == QStringLiteral("click")) ClickEntry(list, row);
+            if (words[0] == QStringLiteral("double")) ClickEntry(list, row, true);
+            if (words[0] == QStringLiteral("choose")) list.setSelectedIndex(row);
+            if (words[0] == QStringLiteral("focus")) QTest::keyClick(m_host->box, Qt::Key_Tab);
+            if (words[0] == QStringLiteral("down")) QTest::keyClick(&list, Qt::Key_Down);
+            if (words[0] == QStringLiteral("write")) list.writeFromStart({"Rye", "Wheat"});
+            if (words[0] == QStringLiteral("remove")) list.removeFirst();
+        }
+        QCOMPARE(spy.count(), clicks);
+        QCOMPARE(list.selectedIndex(), chosen);
+    }
+
+    void focusMovesRaiseGotAndLostFocus()
+    {
+        ListBox& list = *m_host->list;
+        QSignalSpy got(&list, &ListBox::GotFocus);
+        QSignalSpy lost(&list, &ListBox::LostFocus);
+        QTest::keyClick(m_host->box, Qt::Key_Tab);
+        QCOMPARE(got.count(), 1);
+        m_host->box->setFocus();
+        QCOMPARE(lost.count(), 1);
+
+        // A switch to another window is no move between controls.
+        list.setFocus();
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QApplication::setActiveWindow(&m_host->window);
+        QVERIFY(QTest::qWaitForWindowActive(&m_host->window));
+        QCOMPARE(got.count(), 2);
+        QCOMPARE(lost.count(), 1);
+    }
+
+private:
+    std::optional<Host> m_host;
+};
+
+QTEST_MAIN(ListBoxTest)
+#include "list_box_test.moc"

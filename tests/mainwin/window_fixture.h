@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ledger/day_ledger.h"
+#include "mainwin/frm_veltrano.h"
+
+namespace veltrano::test {
+
+using namespace std::chrono_literals;
+
+// The clock of every test: 22 December 2026, 10:15:00.
+inline constexpr Date kToday = 2026y / std::chrono::December / 22;
+
+struct Message {
+    QString text;
+    QString title;
+    bool windowVisible = false;  // whether the main window showed while it was up
+    bool operator==(const Message&) const = default;
+};
+
+// A main window in a temporary work folder, with a fixed clock, a message box
+// that only records what it was asked to show, and a printer that keeps the
+// image it was handed.
+class WindowFixture {
+public:
+    WindowFixture();
+    ~WindowFixture();
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
+
+    bool valid() const { return m_dir.isValid(); }
+    std::filesystem::path folder() const;
+    std::filesystem::path recordFile() const { return folder() / "record.dat"; }
+
+    void writeFile(const std::string& name, const std::string& bytes) const;
+    // The file's bytes; empty when it is missing.
+    std::string readFile(const std::string& name) const;
+    std::string recordBytes() const { return readFile("record.dat"); }
+
+    // Builds the window without loading it: the controls as at start.
+    frmVeltrano& build();
+    // Builds and loads the window, shows it and waits until it is active.
+    bool start();
+    frmVeltrano& window() { return *m_window; }
+
+    QList<Message> messages;
+    QImage printed;
+    int prints = 0;
+    QString printAnswer;  // what the printer tells the user
+
+private:
+    Environment environment();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmVeltrano> m_window;
+};
+
+// A record file dated `date` with the given budget and total, the daily totals
+// (newest first) and empty day lists.
+std::string RecordFile(const std::string& date, const std::string& budget, const std::string& total,
+                       const std::vector<int>& dailyTotals = {});
+
+// The control of `window` named `name`.
+template <typename T>
+T* Control(const QWidget& window, const char* name)
+{
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+}  // namespace veltrano::test
