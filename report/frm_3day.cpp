@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <string_view>
 #include <utility>
 
@@ -16,7 +18,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("3 Day Diet Report");
 
-// The window is laid out in twips; 15 twips make one device-independent pixel.
+// The window is laid out in twips; 15 twips make one device-independent pixel,
+// and each place and size goes to the nearest pixel.
 constexpr int Pixels(int twips) { return (twips + 7) / 15; }
 QRect PixelRect(int left, int top, int width, int height)
 {
@@ -40,6 +43,27 @@ QString ReportDisplayText(std::string_view report)
     return shown + DisplayText(report.substr(start));
 }
 
+// A push button whose caption breaks between words when it is too wide for
+// one line, as "Print Report" is on its narrow, two-line-high button.
+class WrappingButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        painter.drawItemText(contents, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, option.palette,
+                             isEnabled(), caption, QPalette::ButtonText);
+    }
+};
+
 }  // namespace
 
 frm3Day::frm3Day(const DietRecords& records, std::function<QString(QWidget&)> printWindow,
@@ -57,7 +81,7 @@ frm3Day::frm3Day(const DietRecords& records, std::function<QString(QWidget&)> pr
     cmdClose3Day->setObjectName(QStringLiteral("cmdClose3Day"));
     cmdClose3Day->setGeometry(PixelRect(3480, 120, 732, 372));
 
-    cmdPrint3Day = new QPushButton(QStringLiteral("Print Report"), this);
+    cmdPrint3Day = new WrappingButton(QStringLiteral("Print Report"), this);
     cmdPrint3Day->setObjectName(QStringLiteral("cmdPrint3Day"));
     cmdPrint3Day->setGeometry(PixelRect(3480, 600, 732, 492));
 
@@ -67,10 +91,11 @@ frm3Day::frm3Day(const DietRecords& records, std::function<QString(QWidget&)> pr
     txt3Day->setGeometry(PixelRect(0, 0, 3372, 5292));
     txt3Day->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txt3Day->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves the focus round the tab order instead of typing a tab.
+    txt3Day->setTabChangesFocus(true);
 
     setTabOrder(cmdPrint3Day, cmdClose3Day);
     setTabOrder(cmdClose3Day, txt3Day);
-    cmdPrint3Day->setFocus();
 
     connect(cmdClose3Day, &QPushButton::clicked, this, &frm3Day::cmdClose3Day_Click);
     connect(cmdPrint3Day, &QPushButton::clicked, this, &frm3Day::cmdPrint3Day_Click);
