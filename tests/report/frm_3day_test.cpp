@@ -1,0 +1,268 @@
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <utility>
+
+#include "day_lists.h"
+#include "report/frm_3day.h"
+#include "report/print_image.h"
+
+namespace veltrano {
+
+namespace {
+
+// What the report window handed to its surroundings while printing.
+struct PrintCalls {
+    int prints = 0;
+    QImage image;
+    QString printedText;
+    QSize textBoxSize;
+    QSize outerSize;
+    QList<QPair<QString, QString>> messages;
+};
+
+// The text the box shows for the example records.
+const QString kExampleShown = QStringLiteral(
+    "3 Day Diet Report\n\n"
+    "Today's Diet Records, total  2 Records\nEggs :  12\nMilk :  8\n\n\n"
+    "2nd previous day's Diet Records, total  1 Records\nTuna :  40\n\n"
+    "3rd previous day's Diet Records, total  1 Records\nBeef :  30\n");
+
+}  // namespace
+
+class Frm3DayTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void windowSettings();
+    void controlGeometry_data();
+    void controlGeometry();
+    void stackingAndTabOrder();
+    void centredOnOwner();
+    void textIsSnapshotOfLoad();
+    void namesDecodedLineByLine();
+    void closeUnloads_data();
+    void closeUnloads();
+    void printReport_data();
+    void printReport();
+
+private:
+    // A report window whose printing is recorded in m_calls and answers `reply`.
+    QPointer<frm3Day> makeWindow(const DietRecords& records, const QString& reply = {});
+
+    PrintCalls m_calls;
+    QList<QPointer<frm3Day>> m_windows;
+};
+
+QPointer<frm3Day> Frm3DayTest::makeWindow(const DietRecords& records, const QString& reply)
+{
+    auto print = [this, reply](QWidget& window) {
+        ++m_calls.prints;
+        m_calls.image = ClientAreaImage(window);
+        m_calls.printedText = window.findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"))->toPlainText();
+        m_calls.textBoxSize = window.findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"))->size();
+        m_calls.outerSize = window.frameGeometry().size();
+        return reply;
+    };
+    auto show = [this](const QString& text, const QString& title) { m_calls.messages.append({text, title}); };
+    m_windows.append(new frm3Day(records, print, show));
+    return m_windows.last();
+}
+
+void Frm3DayTest::cleanup()
+{
+    for (const QPointer<frm3Day>& window : std::as_const(m_windows)) delete window.data();
+    m_windows.clear();
+    m_calls = {};
+}
+
+void Frm3DayTest::windowSettings()
+{
+    const QPointer<frm3Day> window = makeWindow(test::ExampleRecords());
+    QCOMPARE(window->windowTitle(), QStringLiteral("3 Day Diet Report"));
+    QCOMPARE(window->objectName(), QStringLiteral("frm3Day"));
+    QCOMPARE(window->size(), QSize(286, 351));  // 4290 x 5265 twips
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->parentWidget(), nullptr);
+    QCOMPARE(window->windowModality(), Qt::NonModal);
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+
+    const auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"));
+    QVERIFY(text);
+    QVERIFY(!text->isReadOnly());
+    QCOMPARE(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(text->font(), QApplication::font(text));
+    QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("cmdClose3Day"))->text(), QStringLiteral("Close"));
+    QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("cmdPrint3Day"))->text(), QStringLiteral("Print Report"));
+}
+
+void Frm3DayTest::controlGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("pixels");
+    // Twips over 15, to the nearest pixel.
+    QTest::newRow("txt3Day, 27 twips taller than the window") << QStringLiteral("txt3Day") << QRect(0, 0, 225, 353);
+    QTest::newRow("cmdClose3Day") << QStringLiteral("cmdClose3Day") << QRect(232, 8, 49, 25);
+    QTest::newRow("cmdPrint3Day") << QStringLiteral("cmdPrint3Day") << QRect(232, 40, 49, 33);
+}
+
+void Frm3DayTest::controlGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, pixels);
+    const QPointer<frm3Day> window = makeWindow({});
+    const auto* control = window->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), pixels);
+}
+
+void Frm3DayTest::stackingAndTabOrder()
+{
+    const QPointer<frm3Day> window = makeWindow(test::ExampleRecords());
+    auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"));
+    auto* close = window->findChild<QPushButton*>(QStringLiteral("cmdClose3Day"));
+    auto* print = window->findChild<QPushButton*>(QStringLiteral("cmdPrint3Day"));
+
+    // Children are listed from the bottom of the stack to its top.
+    const QObjectList stack = window->children();
+    QVERIFY(stack.indexOf(text) > stack.indexOf(close));
+    QVERIFY(stack.indexOf(text) > stack.indexOf(print));
+
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(QApplication::focusWidget(), print);
+    QTest::keyClick(print, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), close);
+    QTest::keyClick(close, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), text);
+    QTest::keyClick(text, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), print);
+}
+
+void Frm3DayTest::centredOnOwner()
+{
+    QWidget owner;
+    owner.setGeometry(300, 200, 348, 379);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    const QPointer<frm3Day> window = makeWindow({});
+    window->showCentredOn(owner);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->geometry().center(), owner.frameGeometry().center());
+    QCOMPARE(window->size(), QSize(286, 351));
+}
+
+void Frm3DayTest::textIsSnapshotOfLoad()
+{
+    DietRecords records = test::ExampleRecords();
+    const QPointer<frm3Day> window = makeWindow(records);
+    records.Today = test::Day({{"Apple", 1}, {"Eggs", 12}, {"Milk", 8}});
+    records.Prev3 = {};
+
+    QWidget owner;
+    owner.show();
+    window->showCentredOn(owner);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"))->toPlainText(), kExampleShown);
+}
+
+void Frm3DayTest::namesDecodedLineByLine()
+{
+    const DietRecords records{test::Day({{"Cr\xc3\xa8me", 2}, {"Caf\xe9", 1}}), {}, {}, {}};
+    const QPointer<frm3Day> window = makeWindow(records);
+    const auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"));
+    QCOMPARE(text->toPlainText(), QStringLiteral(u"3 Day Diet Report\n\nToday's Diet Records, total  2 Records\n"
+                                                 u"Cr\u00e8me :  2\nCaf\u00e9 :  1\n\n\n\n"));
+    // One line a block: CR LF became the box's own line breaks.
+    QCOMPARE(text->document()->blockCount(), 9);
+}
+
+void Frm3DayTest::closeUnloads_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Close button") << true;
+    QTest::newRow("close box") << false;
+}
+
+void Frm3DayTest::closeUnloads()
+{
+    QFETCH(bool, byButton);
+    const QPointer<frm3Day> window = makeWindow(test::ExampleRecords());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (byButton) {
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdClose3Day")), Qt::LeftButton);
+    } else {
+        QVERIFY(window->close());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
+    QCOMPARE(m_calls.prints, 0);
+}
+
+void Frm3DayTest::printReport_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("printed, nothing to say") << QString();
+    QTest::newRow("saved instead, the user is told")
+        << QStringLiteral("No printer is set up, so the page was saved as Veltrano-20261222-101500.pdf in /tmp.");
+}
+
+void Frm3DayTest::printReport()
+{
+    QFETCH(QString, reply);
+    // Short names, so that no text reaches the places of the buttons.
+    const QPointer<frm3Day> window = makeWindow(DietRecords{test::Day({{"Egg", 6}}), {}, {}, {}}, reply);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"));
+    auto* close = window->findChild<QPushButton*>(QStringLiteral("cmdClose3Day"));
+    auto* print = window->findChild<QPushButton*>(QStringLiteral("cmdPrint3Day"));
+    const QList<QPoint> buttonCentres{close->geometry().center(), print->geometry().center()};
+    const QColor textBackground = text->palette().color(QPalette::Base);
+    const QImage before = ClientAreaImage(*window);
+    for (const QPoint& centre : buttonCentres) {
+        QVERIFY(before.pixelColor(centre * before.devicePixelRatio()) != textBackground);
+    }
+
+    // The user's own line, typed at the end of the report.
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral("Own note"));
+    QTest::mouseClick(print, Qt::LeftButton);
+
+    QCOMPARE(m_calls.prints, 1);
+    QCOMPARE(m_calls.printedText,
+             QStringLiteral("3 Day Diet Report\n\nToday's Diet Records, total  1 Records\nEgg :  6\n\n\n\nOwn note"));
+    QCOMPARE(m_calls.textBoxSize, QSize(m_calls.outerSize.width(), window->screen()->geometry().height()));
+    QCOMPARE(m_calls.image.deviceIndependentSize().toSize(), QSize(286, 351));
+    for (const QPoint& centre : buttonCentres) {
+        const QPoint pixel = centre * m_calls.image.devicePixelRatio();
+        QCOMPARE(m_calls.image.pixelColor(pixel), textBackground);
+    }
+    if (reply.isEmpty()) {
+        QVERIFY(m_calls.messages.isEmpty());
+    } else {
+        QCOMPARE(m_calls.messages, (QList<QPair<QString, QString>>{{reply, QStringLiteral("3 Day Diet Report")}}));
+    }
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
+}
+
+}  // namespace veltrano
+
+QTEST_MAIN(veltrano::Frm3DayTest)
+#include "frm_3day_test.moc"
