@@ -19,13 +19,14 @@ set(VELTRANO_APP_ID org.veltrano.Veltrano)
 set(VELTRANO_ICON_SIZES 32 48 64 128 256)
 
 # The icon files, drawn at build time from the window icon itself. The tool
-# compiles icon.cpp, which needs nothing but Qt Gui, rather than linking the
-# whole main window library.
-add_executable(veltrano_make_icons packaging/make_icons.cpp mainwin/icon.cpp)
-target_include_directories(veltrano_make_icons PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(veltrano_make_icons PRIVATE veltrano_common Qt6::Gui)
-target_compile_definitions(veltrano_make_icons PRIVATE
-    $<TARGET_PROPERTY:veltrano_qt_common,INTERFACE_COMPILE_DEFINITIONS>)
+# and its test take the picture from icon.cpp alone, which uses nothing but Qt
+# Gui, so they build without the rest of the main window library.
+add_library(veltrano_icon_picture OBJECT mainwin/icon.cpp)
+target_include_directories(veltrano_icon_picture PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(veltrano_icon_picture PUBLIC veltrano_qt_common)
+
+add_executable(veltrano_make_icons packaging/make_icons.cpp)
+target_link_libraries(veltrano_make_icons PRIVATE veltrano_icon_picture)
 # Keep bin/ for the program alone.
 set_target_properties(veltrano_make_icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
 
@@ -39,7 +40,20 @@ add_custom_command(OUTPUT ${icon_files}
     DEPENDS veltrano_make_icons
     COMMENT "Drawing the icon files"
     VERBATIM)
-add_custom_target(veltrano_icons ALL DEPENDS ${icon_files})
+add_custom_target(veltrano_icon_files ALL DEPENDS ${icon_files})
+
+if(VELTRANO_BUILD_TESTS)
+    find_package(Qt6 REQUIRED COMPONENTS Test)
+    add_executable(icon_files_test packaging/icon_test.cpp)
+    target_link_libraries(icon_files_test PRIVATE veltrano_icon_picture Qt6::Test)
+    list(JOIN VELTRANO_ICON_SIZES "," icon_size_list)
+    target_compile_definitions(icon_files_test PRIVATE VELTRANO_ICON_FOLDER="${icon_folder}"
+        VELTRANO_APP_ID="${VELTRANO_APP_ID}" VELTRANO_ICON_SIZES=${icon_size_list})
+    set_target_properties(icon_files_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+    add_dependencies(icon_files_test veltrano_icon_files)
+    add_test(NAME icon_files_test COMMAND icon_files_test)
+    set_tests_properties(icon_files_test PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;QT_QPA_PLATFORM=offscreen")
+endif()
 
 install(TARGETS veltrano RUNTIME DESTINATION bin)
 install(PROGRAMS packaging/veltrano-launch DESTINATION bin)
