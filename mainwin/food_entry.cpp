@@ -75,7 +75,7 @@ void frmVeltrano::Table_Step()
     std::string reason;
     const auto bytes = ReadWholeFile(*table, reason);
     if (!bytes) {
-        m_env.showMessage(QStringLiteral("Protein Value Table Data File %1 cannot be read: %2")
+        m_env.showMessage(QStringLiteral("Protein Value Table Data File %1 cannot be read: %2.")
                               .arg(pathText(*table), fromUtf8(reason)),
                           dataFileError());
         return;

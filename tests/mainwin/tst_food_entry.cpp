@@ -1,0 +1,739 @@
+// Food selection and entry, driven through the main window as a user does.
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ledger/durable_file.h"
+#include "ledger/record_file.h"
+#include "mainwin/frm_veltrano.h"
+#include "mainwin/list_box.h"
+#include "mainwin/twips.h"
+#include "table/protein_table.h"
+
+using namespace veltrano;
+
+namespace {
+
+constexpr Date kToday{std::chrono::year{2024}, std::chrono::March, std::chrono::day{5}};
+
+struct Message {
+    QString text;
+    QString title;
+    bool operator==(const Message&) const = default;
+};
+
+// Shown by QCOMPARE when the messages differ.
+char* toString(const std::vector<Message>& messages)
+{
+    QString shown;
+    for (const Message& message : messages) shown += QStringLiteral("[%1: %2]").arg(message.title, message.text);
+    return qstrdup(shown.toUtf8().constData());
+}
+
+// The lines of a food table, each ended by CR LF.
+using TableLines = std::vector<std::string>;
+
+// Two groups of items; the grams tell them apart.
+const TableLines kTable = {
+    R"("Dairy","Milk, 2%",8,"fl oz",8)", R"("Dairy","Cheddar",1,"oz",7)", R"("Meats","Chicken",3,"oz",21)",
+    R"("Meats","Tuna",3,"oz",22)",       R"("Meats","Ham",3,"oz",18)",    R"("Meats","Beef",3,"oz",23)",
+    R"("Meats","Pork",3,"oz",20)",
+};
+
+// One group of items named by their grams, and groups spelled a little differently.
+const TableLines kGramsTable = {
+    R"("Meats","g-5",1,"oz",-5)",     R"("Meats","g-4",1,"oz",-4)",  R"("Meats","g12",1,"oz",12)",
+    R"("Meats","g13",1,"oz",13)",     R"("Meats","g14",1,"oz",14)",  R"("Meats","g2001",1,"oz",2001)",
+    R"("Meats","g2002",1,"oz",2002)", R"("dairy","lower",1,"oz",1)", R"("Dairy ","blank",1,"oz",1)",
+    R"("DAIRY","upper",1,"oz",1)",    R"("Dairy","exact",1,"oz",1)",
+};
+
+QStringList names(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts) list << QString::fromUtf8(text);
+    return list;
+}
+
+std::filesystem::path pathOf(const QString& folder) { return std::filesystem::path(folder.toStdString()); }
+
+void writeTable(const std::filesystem::path& folder, const TableLines& lines)
+{
+    std::ofstream file(folder / kProteinTableFileName, std::ios::binary);
+    for (const std::string& line : lines) file << line << "\r\n";
+    QVERIFY(file.good());
+}
+
+// A record file dated today, after `change`.
+void writeRecordFile(const std::filesystem::path& folder,
+                     const std::function<void(DayLedger&, DietRecords&)>& change = {})
+{
+    DayLedger ledger;
+    DietRecords records;
+    ResetToNewFile(ledger, records, kToday);
+    if (change) change(ledger, records);
+    QVERIFY(!WriteRecordFile(folder, ledger, records));
+}
+
+// Today's list holding `count` eggs of 6 grams each, counted in the total.
+std::function<void(DayLedger&, DietRecords&)> eggs(int count)
+{
+    return [count](DayLedger& ledger, DietRecords& records) {
+        for (int i = 0; i < count; ++i) records.Today.Entries[static_cast<std::size_t>(i)] = {"Egg", 6};
+        records.Today.Count = static_cast<std::int16_t>(count);
+        ledger.TodayTotal = 6.0 * count;
+    };
+}
+
+// True when `check` holds for a user whom permission bits bind: this process,
+// or, when it runs as root, a child process that has dropped to nobody.
+bool holdsForUnprivilegedUser(const std::function<bool()>& check)
+{
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                             ::setresuid(kNobody, kNobody, kNobody) == 0;
+        std::_Exit(dropped && check() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == EXIT_SUCCESS;
+}
+
+}  // namespace
+
+class FoodEntryTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menuListing_data();
+    void menuListing();
+    void refillWithoutClearKeepsLaterEntries();
+    void itemClickShowsTheItem();
+    void amount_data();
+    void amount();
+    void amountFault_data();
+    void amountFault();
+    void todayListStopsAtOneHundred();
+    void addAcrossChangeOfDate();
+    void clearLeavesFactorListAndBoxesShown();
+    void groupChosenByKeyboardWhileItemChosen();
+    void limitToggle();
+    void tableLocation_data();
+    void tableLocation();
+    void missingTableLeavesTheMenu();
+    void unreadableTableSaysWhy();
+    void badRecordsToldOnce();
+    void itemListHeight_data();
+    void itemListHeight();
+
+private:
+    std::filesystem::path folder() const { return pathOf(m_dir->path()); }
+    void openWindow(const std::filesystem::path& shippedTableFolder = {});
+
+    template <typename T>
+    T& control(const char* name) const
+    {
+        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (!found) qFatal("The window has no control %s", name);
+        return *found;
+    }
+    QString text(const char* label) const { return control<QLabel>(label).text(); }
+    bool shown(const char* name) const { return control<QWidget>(name).isVisible(); }
+    QStringList entries(const char* list) const;
+
+    // Mouse clicks where the user sees the control; false when it is hidden
+    // or covered there.
+    [[nodiscard]] bool press(const char* button);
+    [[nodiscard]] bool chooseRow(const char* list, int row);
+    [[nodiscard]] bool chooseGroup(const char* group);
+    [[nodiscard]] bool chooseItem(int row) { return chooseRow("lstFoodItem", row); }
+    bool reachable(QWidget& widget, QPoint at) const;
+    void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // What record.dat holds.
+    [[nodiscard]] bool readBack(DayLedger& ledger, DietRecords& records) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<frmVeltrano> m_window;
+    Date m_today = kToday;
+    std::vector<Message> m_messages;
+};
+
+void FoodEntryTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_today = kToday;
+    m_messages.clear();
+}
+
+void FoodEntryTest::cleanup()
+{
+    m_window.reset();
+    m_dir.reset();
+}
+
+void FoodEntryTest::openWindow(const std::filesystem::path& shippedTableFolder)
+{
+    Environment environment;
+    environment.workFolder = folder();
+    // Without a shipped folder of its own, the case looks in one that is empty.
+    environment.shippedTableFolder = shippedTableFolder.empty() ? folder() / "shipped" : shippedTableFolder;
+    environment.today = [this] { return m_today; };
+    environment.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(12, 0)); };
+    environment.showMessage = [this](const QString& message, const QString& title) {
+        m_messages.push_back({message, title});
+    };
+    environment.printWindow = [](QWidget&) { return QString(); };
+    m_window = std::make_unique<frmVeltrano>(std::move(environment));
+    m_window->Form_Load();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(m_messages, std::vector<Message>{});
+}
+
+QStringList FoodEntryTest::entries(const char* list) const
+{
+    const auto& box = control<ListBox>(list);
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i) texts << QString::fromStdString(box.entry(i));
+    return texts;
+}
+
+bool FoodEntryTest::reachable(QWidget& widget, QPoint at) const
+{
+    if (!widget.isVisible()) return false;
+    QWidget* top = m_window->childAt(widget.mapTo(m_window.get(), at));
+    return top == &widget || widget.isAncestorOf(top);
+}
+
+bool FoodEntryTest::press(const char* button)
+{
+    auto& target = control<QPushButton>(button);
+    if (!reachable(target, target.rect().center())) return false;
+    QTest::mouseClick(&target, Qt::LeftButton);
+    return true;
+}
+
+bool FoodEntryTest::chooseRow(const char* list, int row)
+{
+    auto& box = control<ListBox>(list);
+    QWidget& viewport = *box.viewport();
+    if (row < 0 || row >= box.count() || !reachable(viewport, viewport.rect().center())) return false;
+    // The press gives the list the focus, which may change its height: give it
+    // first, then find the row.
+    box.setFocus(Qt::MouseFocusReason);
+    const QModelIndex index = box.model()->index(row, 0);
+    box.scrollTo(index);
+    const QPoint at = box.visualRect(index).center();
+    if (!reachable(viewport, at)) return false;
+    QTest::mouseClick(&viewport, Qt::LeftButton, {}, at);
+    return true;
+}
+
+bool FoodEntryTest::chooseGroup(const char* group)
+{
+    return chooseRow("lstFoodGroup", static_cast<int>(entries("lstFoodGroup").indexOf(QString::fromLatin1(group))));
+}
+
+void FoodEntryTest::typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, key, modifiers);
+}
+
+bool FoodEntryTest::readBack(DayLedger& ledger, DietRecords& records) const
+{
+    return !ReadRecordFile(folder(), ledger, records);
+}
+
+// What the item menu lists for a group, by the limit and the balance shown.
+void FoodEntryTest::menuListing_data()
+{
+    QTest::addColumn<bool>("limitOn");
+    QTest::addColumn<double>("todayTotal");  // of a budget of 700
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("limit off: 2001 listed, 2002 not")
+        << false << 0.0 << QStringLiteral("Meats") << names({"g-5", "g-4", "g12", "g13", "g14", "g2001"});
+    QTest::newRow("balance 12.5 rounds to a bound of 12")
+        << true << 687.5 << QStringLiteral("Meats") << names({"g-5", "g-4", "g12"});
+    QTest::newRow("balance 13.5 rounds to a bound of 14")
+        << true << 686.5 << QStringLiteral("Meats") << names({"g-5", "g-4", "g12", "g13", "g14"});
+    QTest::newRow("balance -4 lists -4 and less") << true << 704.0 << QStringLiteral("Meats") << names({"g-5", "g-4"});
+    QTest::newRow("group names match letter for letter") << false << 0.0 << QStringLiteral("Dairy") << names({"exact"});
+    QTest::newRow("a group without items lists nothing") << false << 0.0 << QStringLiteral("Fruits") << QStringList();
+}
+
+void FoodEntryTest::menuListing()
+{
+    QFETCH(bool, limitOn);
+    QFETCH(double, todayTotal);
+    QFETCH(QString, group);
+    QFETCH(QStringList, listed);
+
+    writeTable(folder(), kGramsTable);
+    writeRecordFile(folder(), [&](DayLedger& ledger, DietRecords&) { ledger.TodayTotal = todayTotal; });
+    openWindow();
+    if (limitOn) QVERIFY(press("cmdLimit"));
+    QVERIFY(chooseGroup(group.toLatin1().constData()));
+
+    QCOMPARE(entries("lstFoodItem"), listed);
+    QVERIFY(shown("lstFoodItem"));
+    QVERIFY(shown("cmdClear"));
+    QVERIFY(!shown("cmdPrint"));
+    QCOMPARE(text("lblSelect"), QStringLiteral("Select Food Item"));
+    QCOMPARE(m_messages, std::vector<Message>{});
+}
+
+void FoodEntryTest::refillWithoutClearKeepsLaterEntries()
+{
+    writeTable(folder(), kTable);
+    writeRecordFile(folder());
+    openWindow();
+    QVERIFY(chooseGroup("Meats"));
+    // The item list covers the group list now; the keyboard still reaches it.
+    QVERIFY(control<ListBox>("lstFoodGroup").hasFocus());
+    QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_D);
+
+    QCOMPARE(entries("lstFoodItem"), names({"Milk, 2%", "Cheddar", "Ham", "Beef", "Pork"}));
+    QCOMPARE(entries("lstValue"), names({"8", "7", "18", "23", "20"}));
+    QCOMPARE(entries("lstServing"), names({"8", "1", "3", "3", "3"}));
+    QCOMPARE(entries("lstUnit"), names({"fl oz", "oz", "oz", "oz", "oz"}));
+}
+
+void FoodEntryTest::itemClickShowsTheItem()
+{
+    writeTable(folder(), kTable);
+    writeRecordFile(folder());
+    openWindow();
+    QVERIFY(chooseGroup("Dairy"));
+    QVERIFY(!shown("lblValue"));
+    QVERIFY(chooseItem(0));
+
+    QVERIFY(shown("lblValue"));
+    QCOMPARE(text("lblValue"), QStringLiteral("8"));
+    QVERIFY(shown("lblFIV"));
+    QCOMPARE(text("lblFIV"), QStringLiteral("Food Item Value for \r\n8 fl oz"));
+    // The serving stands on a second line.
+    const auto& fiv = control<QLabel>("lblFIV");
+    QVERIFY2(fiv.height() >= 2 * fiv.fontMetrics().lineSpacing(), qPrintable(QString::number(fiv.height())));
+    for (const char* button : {"cmdCalc", "cmdMulti", "cmdPortion"}) QVERIFY2(shown(button), button);
+    QVERIFY(!shown("lstMulti"));
+}
+
+// One item added: as it is, by servings or by a portion of its serving size.
+void FoodEntryTest::amount_data()
+{
+    QTest::addColumn<int>("servingSize");
+    QTest::addColumn<int>("grams");
+    QTest::addColumn<QString>("mode");  // the button pressed before the factor, if any
+    QTest::addColumn<int>("factor");    // 0: none chosen
+    QTest::addColumn<int>("added");
+
+    const QString none;
+    const QString servings = QStringLiteral("cmdMulti");
+    const QString portion = QStringLiteral("cmdPortion");
+    QTest::newRow("one serving") << 1 << 7 << none << 0 << 7;
+    QTest::newRow("7 g x 3 servings") << 1 << 7 << servings << 3 << 21;
+    QTest::newRow("8 g / 8 x 3") << 8 << 8 << portion << 3 << 3;
+    QTest::newRow("7 g / 8 x 3 = 2.625") << 8 << 7 << portion << 3 << 3;
+    QTest::newRow("5 g / 4 x 2 = 2.5 to even") << 4 << 5 << portion << 2 << 2;
+    QTest::newRow("5 g / 4 x 6 = 7.5 to even") << 4 << 5 << portion << 6 << 8;
+    QTest::newRow("portion without a factor") << 8 << 8 << portion << 0 << 0;
+}
+
+void FoodEntryTest::amount()
+{
+    QFETCH(int, servingSize);
+    QFETCH(int, grams);
+    QFETCH(QString, mode);
+    QFETCH(int, factor);
+    QFETCH(int, added);
+
+    writeTable(folder(), {QStringLiteral(R"("Dairy","Milk",%1,"fl oz",%2)").arg(servingSize).arg(grams).toStdString()});
+    writeRecordFile(folder(), eggs(1));
+    openWindow();
+    QVERIFY(chooseGroup("Dairy"));
+    QVERIFY(chooseItem(0));
+    if (!mode.isEmpty()) {
+        QVERIFY(press(mode.toLatin1().constData()));
+        QVERIFY(!shown("cmdMulti"));
+        QVERIFY(!shown("cmdPortion"));
+        QVERIFY(shown("lstMulti"));
+    }
+    if (factor > 0) {
+        QVERIFY(chooseRow("lstMulti", factor - 1));
+        QVERIFY(!shown("lstMulti"));
+    }
+    QVERIFY(press("cmdCalc"));
+
+    QCOMPARE(m_messages, std::vector<Message>{});
+    QCOMPARE(text("lblTotal"), QString::number(6 + added));
+    QCOMPARE(text("lblBalance"), QString::number(700 - 6 - added));
+    DayLedger ledger;
+    DietRecords records;
+    QVERIFY(readBack(ledger, records));
+    QCOMPARE(ledger.TodayTotal, 6.0 + added);
+    QCOMPARE(records.Today.Count, std::int16_t{2});
+    QCOMPARE(records.Today.Entries[0].Name, std::string("Milk"));
+    QCOMPARE(records.Today.Entries[0].Grams, static_cast<std::int16_t>(added));
+    QCOMPARE(records.Today.Entries[1].Name, std::string("Egg"));
+
+    // Back at the group choice.
+    for (const char* hidden : {"lstFoodItem", "cmdClear", "cmdCalc", "cmdMulti", "cmdPortion", "lblValue", "lblFIV"})
+        QVERIFY2(!shown(hidden), hidden);
+    QVERIFY(shown("cmdPrint"));
+    QCOMPARE(text("lblSelect"), QStringLiteral("Select Food Group"));
+    QCOMPARE(text("lblValue"), QString());
+}
+
+// Amounts that have no 16-bit value are refused: nothing stored, total unchanged.
+void FoodEntryTest::amountFault_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("factor");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("portion of a serving size of 0")
+        << QStringLiteral(R"("Dairy","Milk powder",0,"scoop",8)") << QStringLiteral("cmdPortion") << 3
+        << QStringLiteral(
+               "The serving size of Milk powder is 0, so a portion of it cannot be worked out. Nothing was added.");
+    QTest::newRow("servings beyond 16 bits")
+        << QStringLiteral(R"("Dairy","Minus",1,"lb",-3300)") << QStringLiteral("cmdMulti") << 10
+        << QStringLiteral("-33000 grams is outside what one entry can hold (-32768 to 32767). Nothing was added.");
+}
+
+void FoodEntryTest::amountFault()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, mode);
+    QFETCH(int, factor);
+    QFETCH(QString, message);
+
+    writeTable(folder(), {record.toStdString()});
+    writeRecordFile(folder(), eggs(1));
+    openWindow();
+    QVERIFY(chooseGroup("Dairy"));
+    QVERIFY(chooseItem(0));
+    QVERIFY(press(mode.toLatin1().constData()));
+    QVERIFY(chooseRow("lstMulti", factor - 1));
+    QVERIFY(press("cmdCalc"));
+
+    QCOMPARE(m_messages, (std::vector<Message>{{message, QStringLiteral("Diet Records Update")}}));
+    QCOMPARE(text("lblTotal"), QStringLiteral("6"));
+    DayLedger ledger;
+    DietRecords records;
+    QVERIFY(readBack(ledger, records));
+    QCOMPARE(ledger.TodayTotal, 6.0);
+    QCOMPARE(records.Today.Count, std::int16_t{1});
+    QCOMPARE(records.Today.Entries[0].Name, std::string("Egg"));
+    for (const char* hidden : {"lstFoodItem", "cmdCalc", "lblValue", "lblFIV"}) QVERIFY2(!shown(hidden), hidden);
+    QVERIFY(shown("cmdPrint"));
+
+    // The next item is figured afresh, by servings.
+    QVERIFY(chooseGroup("Dairy"));
+    QVERIFY(chooseItem(0));
+    QVERIFY(press("cmdCalc"));
+    QVERIFY(readBack(ledger, records));
+    QCOMPARE(records.Today.Count, std::int16_t{2});
+}
+
+void FoodEntryTest::todayListStopsAtOneHundred()
+{
+    writeTable(folder(), kTable);
+    writeRecordFile(folder(), eggs(99));
+    openWindow();
+    const auto addCheddar = [this] { return chooseGroup("Dairy") && chooseItem(1) && press("cmdCalc"); };
+    DayLedger ledger;
+    DietRecords records;
+
+    QVERIFY(addCheddar());
+    QCOMPARE(m_messages, std::vector<Message>{});
+    QVERIFY(readBack(ledger, records));
+    QCOMPARE(records.Today.Count, std::int16_t{100});
+    QCOMPARE(records.Today.Entries[0].Name, std::string("Cheddar"));
+    QCOMPARE(records.Today.Entries[99].Name, std::string("Egg"));
+    QCOMPARE(ledger.TodayTotal, 594.0 + 7);
+
+    QVERIFY(addCheddar());
+    QCOMPARE(m_messages,
+             (std::vector<Message>{
+                 {QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!"),
+                  QStringLiteral("Diet Records Update")}}));
+    // Refused, yet its grams count and the file is written.
+    QCOMPARE(text("lblTotal"), QStringLiteral("608"));
+    QVERIFY(readBack(ledger, records));
+    QCOMPARE(records.Today.Count, std::int16_t{100});
+    QCOMPARE(ledger.TodayTotal, 608.0);
+    QVERIFY(!shown("lstFoodItem"));
+}
+
+void FoodEntryTest::addAcrossChangeOfDate()
+{
+    writeTable(folder(), kTable);
+    writeRecordFile(folder(), eggs(2));
+    openWindow();
+    QVERIFY(chooseGroup("Dairy"));
+    QVERIFY(chooseItem(0));
+    const Date tomorrow{std::chrono::sys_days{kToday} + std::chrono::days{1}};
+    m_today = tomorrow;
+    QVERIFY(press("cmdCalc"));
+
+    QCOMPARE(m_messages,
+             (std::vector<Message>{{QStringLiteral("A New Day!!! Data File Updated."), QStringLiteral("New Day")}}));
+    QCOMPARE(text("lblTotal"), QStringLiteral("8"));
+    DayLedger ledger;
+    DietRecords records;
+    QVERIFY(readBack(ledger, records));
+    QVERIFY(ledger.RecordDate == tomorrow);
+    QCOMPARE(ledger.TodayTotal, 8.0);
+    QCOMPARE(records.Today.Count, std::int16_t{1});
+    QCOMPARE(records.Today.Entries[0].Name, std::string("Milk, 2%"));
+    QCOMPARE(records.Prev.Count, std::int16_t{2});
+    QCOMPARE(records.Prev.Entries[0].Name, std::string("Egg"));
+}
+
+void FoodEntryTest::clearLeavesFactorListAndBoxesShown()
+{
+    writeTable(folder(), kTable);
+    writeRecordFile(folder());
+    openWindow();
+    QVERIFY(chooseGroup("Dairy"));
+    QVERIFY(chooseItem(0));
+    QVERIFY(press("cmdMulti"));
+    QVERIFY(press("cmdClear"));
+
+    QCOMPARE(entries("lstFoodItem"), QStringList());
+    QCOMPARE(entries("lstValue"), QStringList());
+    // The hidden serving and unit lists are never emptied.
+    QCOMPARE(entries("lstServing").mid(0, 2), names({"8", "1"}));
+    QCOMPARE(entries("lstUnit").mid(0, 2), names({"fl oz", "oz"}));
+    for (const char* hidden : {"lstFoodItem", "cmdClear", "cmdCalc", "cmdMulti", "cmdPortion"})
+        QVERIFY2(!shown(hidden), hidden);
+    QVERIFY(shown("cmdPrint"));
+    QCOMPARE(text("lblSelect"), QStringLiteral("Select Food Group"));
+    QVERIFY(shown("lstMulti"));
+    QVERIFY(shown("lblValue"));
+    QCOMPARE(text("lblValue"), QString());
+    QVERIFY(shown("lblFIV"));
+    QCOMPARE(text("lblFIV"), QString());
+
+    QVERIFY(chooseRow("lstMulti", 2));
+    QVERIFY(!shown("lstMulti"));
+}
+
+void FoodEntryTest::groupChosenByKeyboardWhileItemChosen()
+{
+    writeTable(folder(), kTable);
+    writeRecordFile(folder());
+    openWindow();
+    QVERIFY(chooseGroup("Dairy"));
+    QVERIFY(chooseItem(0));
+    typeKey(Qt::Key_Backtab);
+    QVERIFY(control<ListBox>("lstFoodGroup").hasFocus());
+    typeKey(Qt::Key_Down);
+
+    QVERIFY(!shown("lblValue"));
+    QCOMPARE(text("lblValue"), QStringLiteral("Fruits"));
+    for (const char* still : {"cmdCalc", "cmdMulti", "cmdPortion", "lblFIV", "lstFoodItem"})
+        QVERIFY2(shown(still), still);
+    QCOMPARE(entries("lstFoodItem"), names({"Milk, 2%", "Cheddar"}));
+
+    // The group's name counts as 0 grams of the item chosen before.
+    QVERIFY(press("cmdCalc"));
+    DayLedger ledger;
+    DietRecords records;
+    QVERIFY(readBack(ledger, records));
+    QCOMPARE(records.Today.Count, std::int16_t{1});
+    QCOMPARE(records.Today.Entries[0].Name, std::string("Milk, 2%"));
+    QCOMPARE(records.Today.Entries[0].Grams, std::int16_t{0});
+    QCOMPARE(text("lblTotal"), QStringLiteral("0"));
+}
+
+void FoodEntryTest::limitToggle()
+{
+    writeTable(folder(), {R"("Meats","Chicken",3,"oz",21)", R"("Meats","Steak",8,"oz",50)"});
+    writeRecordFile(folder(), [](DayLedger& ledger, DietRecords&) { ledger.TodayTotal = 670; });
+    openWindow();
+    QCOMPARE(control<QPushButton>("cmdLimit").text(), QStringLiteral("&Limit"));
+    QVERIFY(!shown("lblSelect2"));
+    QVERIFY(chooseGroup("Meats"));
+
+    // The menu on show stays as it is until the next group click.
+    QVERIFY(press("cmdLimit"));
+    QCOMPARE(control<QPushButton>("cmdLimit").text(), QStringLiteral("No &Limit"));
+    QVERIFY(shown("lblSelect2"));
+    QCOMPARE(entries("lstFoodItem"), names({"Chicken", "Steak"}));
+    QVERIFY(press("cmdClear"));
+    QVERIFY(chooseGroup("Meats"));
+    QCOMPARE(entries("lstFoodItem"), names({"Chicken"}));
+
+    QVERIFY(press("cmdLimit"));
+    QCOMPARE(control<QPushButton>("cmdLimit").text(), QStringLiteral("&Limit"));
+    QVERIFY(!shown("lblSelect2"));
+    QVERIFY(press("cmdClear"));
+    QVERIFY(chooseGroup("Meats"));
+    QCOMPARE(entries("lstFoodItem"), names({"Chicken", "Steak"}));
+}
+
+// The user's own table in the work folder, else the one shipped with the program.
+void FoodEntryTest::tableLocation_data()
+{
+    QTest::addColumn<bool>("userTable");
+    QTest::newRow("the shipped table when the user has none") << false;
+    QTest::newRow("the user's table before the shipped one") << true;
+}
+
+void FoodEntryTest::tableLocation()
+{
+    QFETCH(bool, userTable);
+    const std::filesystem::path shipped = pathOf(qEnvironmentVariable("VELTRANO_TEST_DATA"));
+    QVERIFY(std::filesystem::exists(shipped / kProteinTableFileName));
+
+    QStringList expected;
+    if (userTable) {
+        writeTable(folder(), kTable);
+        expected = names({"Milk, 2%", "Cheddar"});
+    } else {
+        std::string error;
+        const auto bytes = ReadWholeFile(shipped / kProteinTableFileName, error);
+        QVERIFY2(bytes, error.c_str());
+        for (const MenuItem& item : SelectMenuItems(*bytes, "Dairy", 2001).items)
+            expected << QString::fromStdString(item.name);
+        QVERIFY(!expected.isEmpty());
+    }
+    writeRecordFile(folder());
+    openWindow(shipped);
+    QVERIFY(chooseGroup("Dairy"));
+    QCOMPARE(entries("lstFoodItem"), expected);
+    QCOMPARE(m_messages, std::vector<Message>{});
+}
+
+void FoodEntryTest::missingTableLeavesTheMenu()
+{
+    writeTable(folder(), kTable);
+    writeRecordFile(folder());
+    openWindow();
+    QVERIFY(chooseGroup("Dairy"));
+    std::filesystem::remove(folder() / kProteinTableFileName);
+    QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_M);
+
+    QCOMPARE(m_messages,
+             (std::vector<Message>{{QStringLiteral("Protein Value Table Data File is missing! Copy the file to ") +
+                                        QString::fromStdString(folder().string()),
+                                    QStringLiteral("Data File Error")}}));
+    QCOMPARE(entries("lstFoodItem"), names({"Milk, 2%", "Cheddar"}));
+    // The rest of the group click goes on.
+    QCOMPARE(text("lblValue"), QStringLiteral("Meats"));
+    QVERIFY(shown("lstFoodItem"));
+    QCOMPARE(text("lblSelect"), QStringLiteral("Select Food Item"));
+}
+
+void FoodEntryTest::unreadableTableSaysWhy()
+{
+    writeTable(folder(), kTable);
+    writeRecordFile(folder());
+    openWindow();
+    QVERIFY(chooseGroup("Dairy"));
+    // Another user may look into the folder but not read the table.
+    namespace fs = std::filesystem;
+    fs::permissions(folder(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    const fs::path table = folder() / kProteinTableFileName;
+    fs::permissions(table, fs::perms::none);
+
+    const Message expected{QStringLiteral("Protein Value Table Data File ") + QString::fromStdString(table.string()) +
+                               QStringLiteral(" cannot be read: Permission denied."),
+                           QStringLiteral("Data File Error")};
+    QVERIFY(holdsForUnprivilegedUser([&] {
+        QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_M);
+        if (m_messages != std::vector<Message>{expected}) {
+            const std::unique_ptr<char[]> told(toString(m_messages));
+            qWarning("told %s", told.get());
+            return false;
+        }
+        return entries("lstFoodItem") == names({"Milk, 2%", "Cheddar"}) && text("lblValue") == QStringLiteral("Meats");
+    }));
+}
+
+void FoodEntryTest::badRecordsToldOnce()
+{
+    writeTable(folder(), {
+                             R"("Dairy","Milk, 2%",8,"fl oz",8)",
+                             R"("Dairy","Cheddar",1,"oz",40000)",
+                             R"("Dairy","Yogurt",4,"oz",5)",
+                             R"("Dairy","Whey",1,"scoop",99999)",
+                             R"("Dairy","Cottage cheese",4,"oz",14)",
+                         });
+    writeRecordFile(folder());
+    openWindow();
+    QVERIFY(chooseGroup("Dairy"));
+
+    QCOMPARE(entries("lstFoodItem"), names({"Milk, 2%", "Yogurt", "Cottage cheese"}));
+    QCOMPARE(m_messages.size(), std::size_t{1});
+    const Message& told = m_messages.front();
+    QCOMPARE(told.title, QStringLiteral("Data File Error"));
+    QVERIFY2(told.text.startsWith(QStringLiteral("proteintable.txt, line 2: ")), qPrintable(told.text));
+    QVERIFY2(told.text.endsWith(QStringLiteral(". 2 records of the table could not be read and were left out.")),
+             qPrintable(told.text));
+}
+
+// The item list grows while it has the focus, from exactly 315 twips only.
+void FoodEntryTest::itemListHeight_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("focused");
+    QTest::newRow("315 grows to 700") << 315 << 700;
+    QTest::newRow("another height stays") << 500 << 500;
+}
+
+void FoodEntryTest::itemListHeight()
+{
+    QFETCH(int, before);
+    QFETCH(int, focused);
+
+    writeTable(folder(), kTable);
+    writeRecordFile(folder());
+    openWindow();
+    QVERIFY(chooseGroup("Meats"));
+    auto& items = control<ListBox>("lstFoodItem");
+    QCOMPARE(TwipsHeight(items), 315);
+    SetTwipsHeight(items, before);
+
+    typeKey(Qt::Key_Tab);
+    QVERIFY(items.hasFocus());
+    QCOMPARE(TwipsHeight(items), focused);
+    typeKey(Qt::Key_Backtab);
+    QVERIFY(!items.hasFocus());
+    QCOMPARE(TwipsHeight(items), before);
+}
+
+QTEST_MAIN(FoodEntryTest)
+#include "tst_food_entry.moc"
