@@ -1,0 +1,175 @@
+#include "table/protein_table.h"
+
+#include <array>
+#include <limits>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+#include "ledger/field_reader.h"
+#include "ledger/numbers.h"
+
+namespace veltrano {
+
+namespace {
+
+// With the limit off, one more than the largest whole budget accepted.
+constexpr std::int16_t kUnlimitedBound = 2001;
+
+constexpr std::size_t kFieldCount = 5;
+constexpr std::array<const char*, kFieldCount> kFieldNames = {"group", "item name", "serving size", "unit",
+                                                              "protein grams"};
+
+struct TableRecord {
+    std::string group;
+    std::string name;
+    std::int16_t servingSize = 0;
+    std::string unit;
+    std::int16_t grams = 0;
+};
+
+// Reads the fields of one record, checking after each that the line goes on
+// with another, so that a short or long line is reported and never borrows
+// fields from its neighbours.
+class RecordReader final {
+public:
+    explicit RecordReader(std::string_view line) : m_reader(line) {}
+
+    std::variant<TableRecord, std::string> read()
+    {
+        TableRecord record;
+        if (text(record.group) && text(record.name) && whole(record.servingSize, " is ") && text(record.unit) &&
+            whole(record.grams, " are ")) {
+            if (m_reader.lastSeparator() == FieldReader::Separator::Comma) {
+                m_fault = "the record has more than 5 fields";
+            }
+        }
+        if (!m_fault.empty()) {
+            return std::move(m_fault);
+        }
+        return record;
+    }
+
+private:
+    bool text(std::string& into)
+    {
+        auto value = m_reader.readText();
+        if (!value) {
+            return cannotRead();
+        }
+        into = std::move(*value);
+        return goesOn();
+    }
+
+    // `verb` agrees with the field's name: "the serving size ... is", "the protein grams ... are".
+    bool whole(std::int16_t& into, const char* verb)
+    {
+        const auto value = m_reader.readNumber();
+        if (!value) {
+            return cannotRead();
+        }
+        const auto number = ToInt16(*value);
+        if (!number) {
+            m_fault = std::string("the ") + kFieldNames[m_field] + " " + NumberText(*value) + verb +
+                      "outside -32768 to 32767";
+            return false;
+        }
+        into = *number;
+        return goesOn();
+    }
+
+    bool cannotRead()
+    {
+        m_fault = std::string("the ") + kFieldNames[m_field] + " cannot be read: " + m_reader.fault();
+        return false;
+    }
+
+    // Counts the field just read; false, with the fault, when its line ends
+    // before the record's last field.
+    bool goesOn()
+    {
+        ++m_field;
+        if (m_field == kFieldCount || m_reader.lastSeparator() == FieldReader::Separator::Comma) {
+            return true;
+        }
+        m_fault = "the record has " + std::to_string(m_field) + " of its 5 fields";
+        return false;
+    }
+
+    FieldReader m_reader;
+    std::size_t m_field = 0;
+    std::string m_fault;
+};
+
+// An empty line, or one of blanks only, is no record at all.
+bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+}  // namespace
+
+std::int16_t MenuBound(bool limitOn, std::string_view balanceCaption)
+{
+    if (!limitOn) {
+        return kUnlimitedBound;
+    }
+    const double balance = Val(balanceCaption);
+    if (const auto bound = ToInt16(balance)) {
+        return *bound;
+    }
+    return balance < 0 ? std::numeric_limits<std::int16_t>::min() : std::numeric_limits<std::int16_t>::max();
+}
+
+MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view group, std::int16_t bound)
+{
+    MenuSelection selection;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < tableBytes.size()) {
+        // A line runs to its LF; FieldReader takes CR LF and a lone LF as line ends alike.
+        const std::size_t lf = tableBytes.find('\n', start);
+        const std::size_t next = lf == std::string_view::npos ? tableBytes.size() : lf + 1;
+        const std::string_view line = tableBytes.substr(start, next - start);
+        start = next;
+        ++lineNumber;
+
+        std::string_view content = line;
+        if (content.ends_with('\n')) {
+            content.remove_suffix(1);
+            if (content.ends_with('\r')) {
+                content.remove_suffix(1);
+            }
+        }
+        if (isBlankLine(content)) {
+            continue;
+        }
+
+        auto result = RecordReader(line).read();
+        if (auto* fault = std::get_if<std::string>(&result)) {
+            if (!selection.fault) {
+                selection.fault = TableFault{lineNumber, std::move(*fault)};
+            }
+            ++selection.badRecords;
+            continue;
+        }
+        auto& record = std::get<TableRecord>(result);
+        if (record.group == group && record.grams <= bound) {
+            selection.items.push_back(MenuItem{std::move(record.name), NumberText(record.servingSize),
+                                               std::move(record.unit), NumberText(record.grams)});
+        }
+    }
+    return selection;
+}
+
+std::optional<std::filesystem::path> FindProteinTable(const std::filesystem::path& workFolder,
+                                                      const std::filesystem::path& shippedFolder)
+{
+    for (const auto* folder : {&workFolder, &shippedFolder}) {
+        auto candidate = *folder / kProteinTableFileName;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace veltrano
