@@ -1,0 +1,330 @@
+#include "table/protein_table.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace veltrano {
+namespace {
+
+namespace fs = std::filesystem;
+
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
+// ---- The bound -------------------------------------------------------------
+
+struct BoundCase {
+    const char* name;
+    bool limitOn;
+    std::string_view caption;
+    std::int16_t bound;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuBoundTest : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(MenuBoundTest, GivesTheLargestGramsListed)
+{
+    const BoundCase& c = GetParam();
+    EXPECT_EQ(MenuBound(c.limitOn, c.caption), c.bound);
+}
+
+const BoundCase kBoundCases[] = {
+    {"LimitOffIgnoresBalance", false, "12", 2001},
+    {"LimitOffWithEmptyCaption", false, "", 2001},
+    {"WholeBalance", true, "46", 46},
+    {"HalfGoesDownToEven", true, "12.5", 12},
+    {"HalfGoesUpToEven", true, "13.5", 14},
+    {"NegativeBalance", true, "-4", -4},
+    {"FractionRoundsToNearest", true, "7.6", 8},
+    {"CaptionWithoutNumberIsZero", true, "", 0},
+    {"BalanceAbove16BitsHeldAtTop", true, "40000", 32767},
+    {"BalanceBelow16BitsHeldAtBottom", true, "-40000", -32768},
+};
+
+INSTANTIATE_TEST_SUITE_P(Balances, MenuBoundTest, testing::ValuesIn(kBoundCases), CaseName<BoundCase>);
+
+// ---- Selecting the items of a group ----------------------------------------
+
+// One listed item as the menu shows it: name | serving size | unit | grams.
+std::vector<std::string> Rows(const MenuSelection& selection)
+{
+    std::vector<std::string> rows;
+    for (const MenuItem& item : selection.items) {
+        rows.push_back(item.name + " | " + item.servingSize + " | " + item.unit + " | " + item.grams);
+    }
+    return rows;
+}
+
+struct SelectCase {
+    const char* name;
+    std::string_view table;
+    std::string_view group;
+    std::int16_t bound;
+    std::vector<std::string> rows;
+    std::optional<TableFault> fault;
+    int badRecords;
+};
+
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
+
+class SelectMenuItemsTest : public testing::TestWithParam<SelectCase> {};
+
+TEST_P(SelectMenuItemsTest, ListsTheGroupsItemsAndReportsTheFirstFault)
+{
+    const SelectCase& c = GetParam();
+    const MenuSelection selection = SelectMenuItems(c.table, c.group, c.bound);
+    EXPECT_EQ(Rows(selection), c.rows);
+    ASSERT_EQ(selection.fault.has_value(), c.fault.has_value());
+    if (c.fault) {
+        EXPECT_EQ(selection.fault->line, c.fault->line);
+        EXPECT_EQ(selection.fault->fault, c.fault->fault);
+    }
+    EXPECT_EQ(selection.badRecords, c.badRecords);
+}
+
+constexpr std::string_view kMixedTable =
+    "\"Dairy\",\"Milk, 2%\",8,\"fl oz\",8\r\n"
+    "\"Meats\",\"Chicken, breast\",3,\"oz\",26\r\n"
+    "\"Dairy\",\"Cheese, cheddar\",1,\"oz\",7\r\n"
+    "\"dairy\",\"Yogurt, lower case group\",8,\"oz\",12\r\n"
+    "\"Dairy \",\"Kefir, group with a blank\",8,\"fl oz\",9\r\n"
+    "\"Dairy\",\"Milk, 2%\",8,\"fl oz\",8\r\n";
+
+const SelectCase kSelectCases[] = {
+    {"EmptyTable", "", "Dairy", 2001, {}, std::nullopt, 0},
+    {"FileOrderAndDuplicatesKept",
+     kMixedTable,
+     "Dairy",
+     2001,
+     {"Milk, 2% | 8 | fl oz | 8", "Cheese, cheddar | 1 | oz | 7", "Milk, 2% | 8 | fl oz | 8"},
+     std::nullopt,
+     0},
+    {"GroupWithoutItems", kMixedTable, "Fruits", 2001, {}, std::nullopt, 0},
+    {"LetterCaseOfGroupMatters",
+     kMixedTable,
+     "dairy",
+     2001,
+     {"Yogurt, lower case group | 8 | oz | 12"},
+     std::nullopt,
+     0},
+    {"GramsEqualToBoundListed",
+     "\"Meats\",\"Egg\",1,\"large\",12\r\n\"Meats\",\"Ham\",3,\"oz\",13\r\n\"Meats\",\"Tofu\",4,\"oz\",11\r\n",
+     "Meats",
+     12,
+     {"Egg | 1 | large | 12", "Tofu | 4 | oz | 11"},
+     std::nullopt,
+     0},
+    {"NegativeBoundListsOnlyThatFewGrams",
+     "\"Meats\",\"Minus four\",1,\"oz\",-4\r\n\"Meats\",\"Minus three\",1,\"oz\",-3\r\n"
+     "\"Meats\",\"Zero\",1,\"oz\",0\r\n",
+     "Meats",
+     -4,
+     {"Minus four | 1 | oz | -4"},
+     std::nullopt,
+     0},
+    {"LimitOffLists2001ButNot2002",
+     "\"Grains\",\"Sack of flour\",50,\"lb\",2001\r\n\"Grains\",\"Silo of wheat\",1,\"ton\",2002\r\n",
+     "Grains",
+     MenuBound(false, ""),
+     {"Sack of flour | 50 | lb | 2001"},
+     std::nullopt,
+     0},
+    {"ZeroServingSizeListed",
+     "\"Fruits\",\"Lemon zest\",0,\"tbsp\",0\r\n",
+     "Fruits",
+     2001,
+     {"Lemon zest | 0 | tbsp | 0"},
+     std::nullopt,
+     0},
+    {"NumberFieldsWithoutNumberReadAsZero",
+     "\"Dairy\",\"Water\",,\"cup\",\r\n\"Dairy\",\"Ice\",some,\"cup\",none\r\n",
+     "Dairy",
+     2001,
+     {"Water | 0 | cup | 0", "Ice | 0 | cup | 0"},
+     std::nullopt,
+     0},
+    {"QuotedNumbersAndUnquotedTexts",
+     "Dairy,Milk,\"8\",fl oz,\"8\"\r\n",
+     "Dairy",
+     2001,
+     {"Milk | 8 | fl oz | 8"},
+     std::nullopt,
+     0},
+    {"EightBitNamesPassedThrough",
+     "\"Dairy\",\"Cr\xe8me fra\xee"
+     "che\",2,\"tbsp\",1\r\n\"Dairy\",\"Sk\xc3\xbdr\",6,\"oz\",19\r\n",
+     "Dairy",
+     2001,
+     {"Cr\xe8me fra\xee"
+      "che | 2 | tbsp | 1",
+      "Sk\xc3\xbdr | 6 | oz | 19"},
+     std::nullopt,
+     0},
+    {"LoneLineFeedsEndLinesToo",
+     "\"Dairy\",\"Milk\",8,\"fl oz\",8\n\"Dairy\",\"Cheese\",1,\"oz\",7\n",
+     "Dairy",
+     2001,
+     {"Milk | 8 | fl oz | 8", "Cheese | 1 | oz | 7"},
+     std::nullopt,
+     0},
+    {"LastLineWithoutLineEnd",
+     "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n\"Dairy\",\"Cheese\",1,\"oz\",7",
+     "Dairy",
+     2001,
+     {"Milk | 8 | fl oz | 8", "Cheese | 1 | oz | 7"},
+     std::nullopt,
+     0},
+    {"EmptyAndBlankLinesSkippedButCounted",
+     "\r\n\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n  \r\n\"Dairy\",\"Cheese\",1\r\n\r\n   ",
+     "Dairy",
+     2001,
+     {"Milk | 8 | fl oz | 8"},
+     TableFault{4, "the record has 3 of its 5 fields"},
+     1},
+    {"RecordCutShortInTheMiddle",
+     "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n"
+     "\"Dairy\",\"Cheese\",1,\"oz\"\r\n"
+     "\"Dairy\",\"Butter\",1,\"tbsp\",0\r\n",
+     "Dairy",
+     2001,
+     {"Milk | 8 | fl oz | 8", "Butter | 1 | tbsp | 0"},
+     TableFault{2, "the record has 4 of its 5 fields"},
+     1},
+    {"RecordCutShortByTheEndOfTheFile",
+     "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n\"Dairy\",\"Cheese\",1",
+     "Dairy",
+     2001,
+     {"Milk | 8 | fl oz | 8"},
+     TableFault{2, "the record has 3 of its 5 fields"},
+     1},
+    {"FaultsOfOtherGroupsReportedToo",
+     "\"Meats\",\"Ham\"\r\n\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n",
+     "Dairy",
+     2001,
+     {"Milk | 8 | fl oz | 8"},
+     TableFault{1, "the record has 2 of its 5 fields"},
+     1},
+    {"LineWithMoreThanFiveFields",
+     "\"Dairy\",\"Milk\",8,\"fl oz\",8,\"extra\"\r\n\"Dairy\",\"Cheese\",1,\"oz\",7\r\n",
+     "Dairy",
+     2001,
+     {"Cheese | 1 | oz | 7"},
+     TableFault{1, "the record has more than 5 fields"},
+     1},
+    {"GramsOutside16Bits",
+     "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n\"Dairy\",\"Whey vat\",1,\"vat\",40000\r\n"
+     "\"Dairy\",\"Cheese\",1,\"oz\",7\r\n",
+     "Dairy",
+     2001,
+     {"Milk | 8 | fl oz | 8", "Cheese | 1 | oz | 7"},
+     TableFault{2, "the protein grams 40000 are outside -32768 to 32767"},
+     1},
+    {"FirstOfSeveralFaultsReported",
+     "\"Dairy\",\"Tanker\",70000,\"fl oz\",8\r\n\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n"
+     "\"Dairy\",\"Debt\",1,\"oz\",-32769\r\n\"Dairy\",\"Cheese\"\r\n",
+     "Dairy",
+     2001,
+     {"Milk | 8 | fl oz | 8"},
+     TableFault{1, "the serving size 70000 is outside -32768 to 32767"},
+     3},
+    {"UnclosedQuoteSpoilsOnlyItsLine",
+     "\"Dairy\",\"Milk,8,fl oz,8\r\n\"Dairy\",\"Cheese\",1,\"oz\",7\r\n",
+     "Dairy",
+     2001,
+     {"Cheese | 1 | oz | 7"},
+     TableFault{1, "the item name cannot be read: a line ends inside a quoted text"},
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tables, SelectMenuItemsTest, testing::ValuesIn(kSelectCases), CaseName<SelectCase>);
+
+// ---- Where the table is found ----------------------------------------------
+
+enum class Found { Work, Shipped, Nothing };
+
+struct FindCase {
+    const char* name;
+    bool tableInWork;
+    bool tableShipped;
+    Found found;
+};
+
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
+
+// A work folder and a shipped folder of their own for each case, removed afterwards.
+class TableFolders : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "veltrano-table-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        fs::create_directory(work());
+        fs::create_directory(shipped());
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    fs::path work() const { return m_root / "work"; }
+    fs::path shipped() const { return m_root / "share"; }
+
+private:
+    fs::path m_root;
+};
+
+class FindProteinTableTest : public TableFolders, public testing::WithParamInterface<FindCase> {};
+
+void PutTable(const fs::path& folder)
+{
+    std::ofstream(folder / kProteinTableFileName) << "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n";
+}
+
+TEST_P(FindProteinTableTest, PrefersTheUsersOwnTable)
+{
+    const FindCase& c = GetParam();
+    if (c.tableInWork) {
+        PutTable(work());
+    }
+    if (c.tableShipped) {
+        PutTable(shipped());
+    }
+    const auto found = FindProteinTable(work(), shipped());
+    switch (c.found) {
+        case Found::Work:
+            EXPECT_EQ(found, work() / "proteintable.txt");
+            break;
+        case Found::Shipped:
+            EXPECT_EQ(found, shipped() / "proteintable.txt");
+            break;
+        case Found::Nothing:
+            EXPECT_EQ(found, std::nullopt);
+            break;
+    }
+}
+
+const FindCase kFindCases[] = {
+    {"BothThereUsersOwnWins", true, true, Found::Work},
+    {"OnlyTheUsersOwn", true, false, Found::Work},
+    {"OnlyTheShippedOne", false, true, Found::Shipped},
+    {"Neither", false, false, Found::Nothing},
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, FindProteinTableTest, testing::ValuesIn(kFindCases), CaseName<FindCase>);
+
+TEST_F(TableFolders, FolderOfTheTablesNameIsNoTable)
+{
+    fs::create_directory(work() / kProteinTableFileName);
+    PutTable(shipped());
+    EXPECT_EQ(FindProteinTable(work(), shipped()), shipped() / "proteintable.txt");
+}
+
+}  // namespace
+}  // namespace veltrano

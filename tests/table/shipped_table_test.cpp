@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "table/protein_table.h"
+
+namespace veltrano {
+namespace {
+
+// The table that ships with the program, read from the source tree.
+class ShippedTableTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* folder = std::getenv("VELTRANO_TEST_DATA");
+        ASSERT_NE(folder, nullptr) << "VELTRANO_TEST_DATA names the source data folder";
+        const auto path = FindProteinTable(folder, folder);
+        ASSERT_TRUE(path.has_value()) << "no " << kProteinTableFileName << " in " << folder;
+        std::ifstream in(*path, std::ios::binary);
+        m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string m_bytes;
+};
+
+TEST_F(ShippedTableTest, EveryLineIsPlainAsciiEndedByCrLf)
+{
+    ASSERT_FALSE(m_bytes.empty());
+    EXPECT_TRUE(m_bytes.ends_with("\r\n"));
+    int line = 1;
+    for (std::size_t i = 0; i < m_bytes.size(); ++i) {
+        const char c = m_bytes[i];
+        if (c == '\n') {
+            ++line;
+            continue;
+        }
+        if (c == '\r') {
+            EXPECT_TRUE(i + 1 < m_bytes.size() && m_bytes[i + 1] == '\n') << "lone CR on line " << line;
+            EXPECT_FALSE(i == 0 || m_bytes[i - 1] == '\n') << "empty line " << line;
+            continue;
+        }
+        ASSERT_TRUE(c >= ' ' && c <= '~')
+            << "byte " << static_cast<int>(static_cast<unsigned char>(c)) << " on line " << line;
+    }
+    for (std::size_t lf = m_bytes.find('\n'); lf != std::string::npos; lf = m_bytes.find('\n', lf + 1)) {
+        ASSERT_TRUE(lf > 0 && m_bytes[lf - 1] == '\r') << "line end without CR at byte " << lf;
+    }
+}
+
+TEST_F(ShippedTableTest, EveryRecordIsListedUnderOneOfTheSixGroups)
+{
+    const std::vector<std::string> groups = {"Breads", "Dairy", "Fruits", "Grains", "Meats", "Vegetables"};
+    std::size_t listed = 0;
+    for (const std::string& group : groups) {
+        const MenuSelection selection = SelectMenuItems(m_bytes, group, MenuBound(false, ""));
+        EXPECT_FALSE(selection.fault.has_value())
+            << group << ": line " << selection.fault->line << ": " << selection.fault->fault;
+        EXPECT_EQ(selection.badRecords, 0) << group;
+        EXPECT_FALSE(selection.items.empty()) << group << " has no items";
+        listed += selection.items.size();
+    }
+    const auto lines = static_cast<std::size_t>(std::count(m_bytes.begin(), m_bytes.end(), '\n'));
+    EXPECT_GE(lines, 250u);
+    EXPECT_EQ(listed, lines) << "records outside the six groups or above 2001 grams";
+}
+
+}  // namespace
+}  // namespace veltrano
