@@ -126,6 +126,15 @@ QFont FontOf(const layout::Font& font)
     return made;
 }
 
+void CentreOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen) return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
 template <typename T>
 void Bind(const QWidget& window, T*& control, const char* name)
 {
@@ -290,8 +299,10 @@ void frmVeltrano::Form_Load()
     Get_Balance(m_ledger);
     Get_Averages(m_ledger);
     Show_Totals();
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    // Centred before it shows, and again once its frame is known.
+    CentreOnScreen(*this);
     show();
+    CentreOnScreen(*this);
     txtBudget->setFocus();
 }
 

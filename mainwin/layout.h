@@ -43,6 +43,7 @@ struct Control {
     bool insideFrame = false;  // placed inside Frame1
 };
 
+// clang-format off
 inline constexpr std::array kControls = {
     Control{"cmd3Day", Kind::Button, "&3-Day", 3960, 4200, 972, 372, kTimesLarge, true, 28},
     Control{"cmdLimit", Kind::Button, "&Limit", 3960, 2640, 972, 372, kTimes, true, 27,
@@ -86,6 +87,7 @@ inline constexpr std::array kControls = {
     Control{"Label3", Kind::Label, "Today's Total", 240, 2160, 1284, 240, kTimes, true, 8, {}, Align::Left, true},
     Control{"Label2", Kind::Label, "Today's &Budget", 240, 1680, 2172, 336, kTimes, true, 0, {}, Align::Left, true},
 };
+// clang-format on
 
 // Pixels of a twips length, rounded to the nearest pixel.
 constexpr int ToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }

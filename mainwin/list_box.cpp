@@ -115,6 +115,8 @@ void ListBox::writeFromStart(std::vector<std::string> entries)
 void ListBox::removeFirst()
 {
     const QScopedValueRollback guard(m_programChange, true);
+    // A removed entry is chosen no more; the view would choose the next one.
+    if (selectedIndex() == 0) selectionModel()->clear();
     m_model->removeFirst();
 }
 

@@ -218,8 +218,8 @@ private slots:
             QVERIFY2(ShowsBackground(page, *Control<QWidget>(window, hidden)), hidden);
         }
         // The figures are printed as the window shows them.
-        for (const char* shown : {"lblTotal", "lblBalance", "txtBudget"}) {
-            const QWidget* control = Control<QWidget>(window, shown);
+        for (const char* shown : {"Label2", "lblTotal", "lblBalance", "lblAverage"}) {
+            QWidget* control = Control<QWidget>(window, shown);
             QCOMPARE(page.copy(control->geometry()).convertToFormat(QImage::Format_RGB32),
                      control->grab().toImage().convertToFormat(QImage::Format_RGB32));
         }

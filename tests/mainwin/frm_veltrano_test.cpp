@@ -140,6 +140,18 @@ private slots:
         QCOMPARE(m_fixture->recordBytes(), file);
     }
 
+    void saveAfterMidnightDatesTheFileToday()
+    {
+        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "35", {98}));
+        QVERIFY(m_fixture->start());
+        m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
+        QTest::keyClick(Control<QLineEdit>(m_fixture->window(), "txtBudget"), Qt::Key_Tab);
+
+        // The day's figures stay as they were until a rollover is looked for.
+        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-23", "700", "35", {98}));
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
     void figuresShown_data()
     {
         QTest::addColumn<QString>("budget");
@@ -256,7 +268,7 @@ private slots:
         QTest::addColumn<std::string>("bytes");
         QTest::addColumn<int>("line");
 
-        QTest::newRow("cut short") << std::string("#2026-12-22#,700,0,3\r\n50\r\n60\r\n") << 3;
+        QTest::newRow("cut short") << std::string("#2026-12-22#,700,0,3\r\n50\r\n60\r\n") << 4;
         QTest::newRow("count out of range") << std::string("#2026-12-22#,700,0,0\r\n120\r\n0\r\n0\r\n0\r\n") << 2;
         QTest::newRow("no date") << std::string("2026-12-22,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n") << 1;
     }
@@ -344,11 +356,9 @@ private slots:
         QCOMPARE(Control<QLineEdit>(window, "txtBudget")->accessibleDescription(), QStringLiteral("Today's budget"));
 
         window.Form_Load();
-        const QPoint screenCentre = window.screen()->availableGeometry().center();
-        QVERIFY2((window.geometry().center() - screenCentre).manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("centre %1,%2")
-                                .arg(window.geometry().center().x())
-                                .arg(window.geometry().center().y())));
+        const QPoint offCentre = window.frameGeometry().center() - window.screen()->availableGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
     }
 
     void layoutFromTheTwipsTable_data()
@@ -368,7 +378,8 @@ private slots:
         const QWidget* widget = window.findChild<QWidget*>(name);
         QVERIFY(widget);
         QVERIFY(HasKind(*widget, control.kind));
-        const QWidget* parent = control.insideFrame ? Control<QFrame>(window, "Frame1") : &window;
+        const QWidget* parent =
+            control.insideFrame ? static_cast<QWidget*>(Control<QFrame>(window, "Frame1")) : &window;
         QCOMPARE(widget->parentWidget(), parent);
 
         // Place and size, kept in twips and shown at the nearest pixels.

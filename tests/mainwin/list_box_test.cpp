@@ -14,6 +14,13 @@ using veltrano::ListBox;
 
 namespace {
 
+QStringList Texts(std::initializer_list<const char*> texts)
+{
+    QStringList list;
+    for (const char* text : texts) list.append(QString::fromUtf8(text));
+    return list;
+}
+
 QStringList Entries(const ListBox& list)
 {
     QStringList entries;
@@ -39,10 +46,10 @@ struct Host {
 void ClickEntry(ListBox& list, int row, bool twice = false)
 {
     const QPoint place = list.visualRect(list.model()->index(row, 0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place);
     if (twice) {
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, place);
-    } else {
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place);
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, place);
     }
 }
 
@@ -66,15 +73,15 @@ private slots:
     {
         ListBox& list = *m_host->list;
         list.writeFromStart({"Rye", "Wheat", "White", "Oats"});
-        QCOMPARE(Entries(list), QStringList({"Rye", "Wheat", "White", "Oats"}));
+        QCOMPARE(Entries(list), Texts({"Rye", "Wheat", "White", "Oats"}));
         list.writeFromStart({"Milk"});
-        QCOMPARE(Entries(list), QStringList({"Milk", "Wheat", "White", "Oats"}));
+        QCOMPARE(Entries(list), Texts({"Milk", "Wheat", "White", "Oats"}));
         list.setEntry(1, "Cheese");
         list.setEntry(4, "Yogurt");
         list.setEntry(9, "ignored");
-        QCOMPARE(Entries(list), QStringList({"Milk", "Cheese", "White", "Oats", "Yogurt"}));
+        QCOMPARE(Entries(list), Texts({"Milk", "Cheese", "White", "Oats", "Yogurt"}));
         list.removeFirst();
-        QCOMPARE(Entries(list), QStringList({"Cheese", "White", "Oats", "Yogurt"}));
+        QCOMPARE(Entries(list), Texts({"Cheese", "White", "Oats", "Yogurt"}));
         QCOMPARE(list.entry(4), std::string());
         QCOMPARE(list.entry(-1), std::string());
     }
@@ -114,7 +121,8 @@ private slots:
         QTest::newRow("gaining the focus") << "focus" << 0 << -1;
         QTest::newRow("program chooses") << "choose 2" << 0 << 2;
         QTest::newRow("program writes") << "choose 1, write" << 0 << 1;
-        QTest::newRow("program removes") << "choose 0, remove" << 0 << -1;
+        QTest::newRow("program removes the chosen entry") << "choose 0, remove" << 0 << -1;
+        QTest::newRow("program removes an entry before it") << "choose 2, remove" << 0 << 1;
     }
 
     void theUserRaisesClick()

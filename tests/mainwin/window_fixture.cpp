@@ -38,7 +38,7 @@ Environment WindowFixture::environment()
     Environment environment;
     environment.workFolder = folder();
     environment.shippedTableFolder = folder() / "shipped";
-    environment.today = [] { return kToday; };
+    environment.today = [this] { return today; };
     environment.now = [] { return QDateTime(QDate(2026, 12, 22), QTime(10, 15)); };
     environment.showMessage = [this](const QString& text, const QString& title) {
         messages.append({text, title, m_window && m_window->isVisible()});

@@ -51,6 +51,7 @@ public:
     bool start();
     frmVeltrano& window() { return *m_window; }
 
+    Date today = kToday;  // the clock's date; a test may move it on
     QList<Message> messages;
     QImage printed;
     int prints = 0;
