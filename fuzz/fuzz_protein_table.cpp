@@ -1,0 +1,112 @@
+// Feeds arbitrary tables to SelectMenuItems. The input's first byte picks the
+// group (one of the six, one that differs in letter case only, or none) and
+// whether the limit is on, the next two bytes are the bound (a 16-bit integer),
+// and the rest is the table; its first line also serves as the balance caption
+// for MenuBound. Checks, besides no crash and no sanitizer report:
+// - every listed item has grams within the bound and 16-bit numbers in the
+//   form NumberText writes;
+// - a fault is reported exactly when a record was skipped, on a line the table has;
+// - the bound only filters: the items listed under a bound are those listed
+//   without one (32767) whose grams do not exceed it, in the same order, with
+//   the same faults;
+// - a bad record never costs the records before it: the table cut after any
+//   line lists a prefix of what the whole table lists;
+// - MenuBound is 2001 with the limit off, else the caption's value rounded half
+//   to even and held within 16 bits.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "check.h"
+#include "ledger/numbers.h"
+#include "table/protein_table.h"
+
+namespace {
+
+using namespace veltrano;
+using veltrano::fuzz::Check;
+
+constexpr const char* kGroups[] = {"Breads", "Dairy", "Fruits", "Grains", "Meats", "Vegetables", "dairy", ""};
+
+bool sameItem(const MenuItem& a, const MenuItem& b)
+{
+    return a.name == b.name && a.servingSize == b.servingSize && a.unit == b.unit && a.grams == b.grams;
+}
+
+std::int16_t wholeOf(const std::string& text)
+{
+    const auto whole = ToInt16(std::string_view(text));
+    Check(whole.has_value() && NumberText(*whole) == text,
+          "an item's numbers are 16-bit integers as NumberText writes them");
+    return *whole;
+}
+
+void checkBound(bool limitOn, std::string_view caption)
+{
+    const std::int16_t bound = MenuBound(limitOn, caption);
+    if (!limitOn) {
+        Check(bound == 2001, "the bound is 2001 with the limit off");
+        return;
+    }
+    const double balance = Val(caption);
+    const auto whole = ToInt16(balance);
+    const std::int16_t held =
+        balance < 0 ? std::numeric_limits<std::int16_t>::min() : std::numeric_limits<std::int16_t>::max();
+    Check(bound == whole.value_or(held), "the bound is the balance rounded half to even, held within 16 bits");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 3) {
+        return 0;
+    }
+    const std::string_view group = kGroups[data[0] % std::size(kGroups)];
+    const bool limitOn = (data[0] & 0x80) != 0;
+    std::int16_t bound = 0;
+    std::memcpy(&bound, data + 1, sizeof bound);
+    const std::string_view table(reinterpret_cast<const char*>(data) + 3, size - 3);
+
+    checkBound(limitOn, table.substr(0, table.find('\n')));
+
+    const MenuSelection selection = SelectMenuItems(table, group, bound);
+    const auto lines = static_cast<int>(std::count(table.begin(), table.end(), '\n')) + 1;
+    Check(selection.fault.has_value() == (selection.badRecords > 0), "a fault is reported when a record is skipped");
+    Check(selection.badRecords <= lines, "no more bad records than lines");
+    if (selection.fault) {
+        Check(selection.fault->line >= 1 && selection.fault->line <= lines && !selection.fault->fault.empty(),
+              "a fault names a line of the table and a reason");
+    }
+    Check(selection.items.size() <= static_cast<std::size_t>(lines), "no more items than lines");
+    for (const MenuItem& item : selection.items) {
+        wholeOf(item.servingSize);
+        Check(wholeOf(item.grams) <= bound, "listed grams do not exceed the bound");
+    }
+
+    const MenuSelection unbounded = SelectMenuItems(table, group, std::numeric_limits<std::int16_t>::max());
+    Check(unbounded.badRecords == selection.badRecords, "the bound changes no fault");
+    std::size_t next = 0;
+    for (const MenuItem& item : unbounded.items) {
+        if (wholeOf(item.grams) <= bound) {
+            Check(next < selection.items.size() && sameItem(item, selection.items[next]),
+                  "the bound only filters what is listed without one");
+            ++next;
+        }
+    }
+    Check(next == selection.items.size(), "the bound lists nothing that is not listed without one");
+
+    // The table cut after one of its lines, chosen by the input.
+    std::size_t cut = table.find('\n', static_cast<std::size_t>(bound) % (table.size() + 1));
+    if (cut != std::string_view::npos) {
+        const MenuSelection head = SelectMenuItems(table.substr(0, cut + 1), group, bound);
+        Check(head.items.size() <= selection.items.size() &&
+                  std::equal(head.items.begin(), head.items.end(), selection.items.begin(), sameItem),
+              "the records before a cut are listed as in the whole table");
+    }
+    return 0;
+}
