@@ -94,7 +94,6 @@ QWidget* MakeControl(const layout::Control& control, QWidget* parent)
             label->setAlignment(HorizontalAlignment(control.align) | Qt::AlignTop);
             // A label of fixed size wraps its words within its width.
             label->setWordWrap(control.wordWrap || !control.autoSize);
-            SetAutoSize(*label, control.autoSize);
             if (control.kind == layout::Kind::WhiteBox) {
                 SetBackground(*label, kWhite);
                 label->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -241,6 +240,11 @@ void frmVeltrano::buildControls()
 
     // The access key of the caption moves the focus to the budget box.
     Label2->setBuddy(txtBudget);
+    // The table gives each label's size at design time; those that size
+    // themselves fit their captions in the fonts at hand.
+    for (const auto& [control, widget] : controls) {
+        if (control->autoSize) SetAutoSize(*qobject_cast<QLabel*>(widget));
+    }
     lblTotal->setAccessibleDescription(QStringLiteral("Today's total"));
     lblBalance->setAccessibleDescription(QStringLiteral("Today's balance"));
     lblAverage->setAccessibleDescription(QStringLiteral("Latest 7 day average"));

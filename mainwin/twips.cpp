@@ -13,6 +13,21 @@ namespace {
 constexpr const char* kTwipsProperty = "veltranoTwips";
 constexpr const char* kAutoSizeProperty = "veltranoAutoSize";
 
+void FitToText(QLabel& label)
+{
+    QRect twips = TwipsGeometry(label);
+    if (label.wordWrap()) {
+        const int height = label.heightForWidth(label.width());
+        twips.setHeight(height * layout::kTwipsPerPixel);
+        label.resize(label.width(), height);
+    } else {
+        const QSize size = label.sizeHint();
+        twips.setSize(size * layout::kTwipsPerPixel);
+        label.resize(size);
+    }
+    label.setProperty(kTwipsProperty, twips);
+}
+
 }  // namespace
 
 QRect TwipsGeometry(const QWidget& widget)
@@ -46,23 +61,16 @@ void SetTwipsTop(QWidget& widget, int twips)
     SetTwipsGeometry(widget, geometry);
 }
 
-void SetAutoSize(QLabel& label, bool autoSize) { label.setProperty(kAutoSizeProperty, autoSize); }
+void SetAutoSize(QLabel& label)
+{
+    label.setProperty(kAutoSizeProperty, true);
+    FitToText(label);
+}
 
 void SetCaption(QLabel& label, const QString& caption)
 {
     label.setText(caption);
-    if (!label.property(kAutoSizeProperty).toBool()) return;
-    QRect twips = TwipsGeometry(label);
-    if (label.wordWrap()) {
-        const int height = label.heightForWidth(label.width());
-        twips.setHeight(height * layout::kTwipsPerPixel);
-        label.resize(label.width(), height);
-    } else {
-        const QSize size = label.sizeHint();
-        twips.setSize(size * layout::kTwipsPerPixel);
-        label.resize(size);
-    }
-    label.setProperty(kTwipsProperty, twips);
+    if (label.property(kAutoSizeProperty).toBool()) FitToText(label);
 }
 
 }  // namespace veltrano

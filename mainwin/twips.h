@@ -17,11 +17,12 @@ int TwipsHeight(const QWidget& widget);
 void SetTwipsHeight(QWidget& widget, int twips);
 void SetTwipsTop(QWidget& widget, int twips);
 
-// Marks a label that sizes itself to its text.
-void SetAutoSize(QLabel& label, bool autoSize);
-// Sets a label's caption. A label that sizes itself to its text is fitted to
-// the new caption: its left and top stay, and a label that wraps words keeps
-// its width and takes the height its lines need. Use it for every caption.
+// Makes a label size itself to its text, and fits it to its caption now: its
+// left and top stay, and a label that wraps words keeps its width and takes
+// the height its lines need.
+void SetAutoSize(QLabel& label);
+// Sets a label's caption; a label that sizes itself to its text is fitted to
+// it. Use it for every caption.
 void SetCaption(QLabel& label, const QString& caption);
 
 }  // namespace veltrano

@@ -169,6 +169,7 @@ private slots:
         QCOMPARE(TwipsGeometry(*average), QRect(2520, 3180, 1212, 1824));
         QCOMPARE(caption->text(), QStringLiteral("7 Day Averages History"));
         QCOMPARE(hint->text(), QStringLiteral("(Double click value to close history)"));
+        QCOMPARE(hint->size(), hint->sizeHint());
         QVERIFY(!Control<QLabel>(window, "lblSelect")->isVisible());
         QVERIFY(!Control<ListBox>(window, "lstFoodGroup")->isVisible());
         QCOMPARE(average->text(), QStringLiteral("No Data Available"));

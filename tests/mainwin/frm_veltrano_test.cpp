@@ -382,11 +382,23 @@ private slots:
             control.insideFrame ? static_cast<QWidget*>(Control<QFrame>(window, "Frame1")) : &window;
         QCOMPARE(widget->parentWidget(), parent);
 
-        // Place and size, kept in twips and shown at the nearest pixels.
+        // Place and size, kept in twips and shown at the nearest pixels. A
+        // label that sizes itself fits its caption in the font at hand.
         const QRect twips(control.left, control.top, control.width, control.height);
-        QCOMPARE(TwipsGeometry(*widget), twips);
-        QCOMPARE(widget->geometry(), QRect(layout::ToPixels(control.left), layout::ToPixels(control.top),
-                                           layout::ToPixels(control.width), layout::ToPixels(control.height)));
+        const QRect pixels(layout::ToPixels(control.left), layout::ToPixels(control.top),
+                           layout::ToPixels(control.width), layout::ToPixels(control.height));
+        if (control.autoSize) {
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            const QSize fitted =
+                control.wordWrap ? QSize(pixels.width(), label->heightForWidth(pixels.width())) : label->sizeHint();
+            QCOMPARE(widget->geometry(), QRect(pixels.topLeft(), fitted));
+            const int twipsWidth = control.wordWrap ? control.width : fitted.width() * layout::kTwipsPerPixel;
+            QCOMPARE(TwipsGeometry(*widget),
+                     QRect(control.left, control.top, twipsWidth, fitted.height() * layout::kTwipsPerPixel));
+        } else {
+            QCOMPARE(widget->geometry(), pixels);
+            QCOMPARE(TwipsGeometry(*widget), twips);
+        }
         QCOMPARE(widget->isVisibleTo(&window), control.visible);
         QCOMPARE(Caption(*widget),
                  QString::fromUtf8(control.caption.data(), static_cast<qsizetype>(control.caption.size())));
