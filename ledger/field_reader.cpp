@@ -1,5 +1,6 @@
 #include "ledger/field_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ledger/numbers.h"
@@ -35,12 +36,24 @@ std::optional<std::string_view> FieldReader::nextField()
         ++m_pos;
     }
 
+    // A field ends at a comma, a line feed or the end of the file; the CR of a
+    // CR LF belongs to the line end, while a lone CR is an ordinary character.
+    const auto separatorFrom = [this](std::size_t from) {
+        while (from < m_bytes.size() && m_bytes[from] != ',' && m_bytes[from] != '\n') {
+            ++from;
+        }
+        return from;
+    };
+
     std::string_view value;
     if (m_pos < m_bytes.size() && m_bytes[m_pos] == '"') {
         const std::size_t start = m_pos + 1;
         const std::size_t close = m_bytes.find('"', start);
-        const std::size_t lineEnd = m_bytes.find_first_of("\r\n", start);
-        if (lineEnd < close) {
+        const std::string_view quoted =
+            m_bytes.substr(start, close == std::string_view::npos ? std::string_view::npos : close - start);
+        // A quoted text never spans lines, and a CR inside one is refused too, so
+        // that no text read ever holds a character the writer cannot carry.
+        if (std::ranges::any_of(quoted, [](char c) { return c == '\r' || c == '\n'; })) {
             fail("a line ends inside a quoted text");
             return std::nullopt;
         }
@@ -48,27 +61,22 @@ std::optional<std::string_view> FieldReader::nextField()
             fail("the file ends early");
             return std::nullopt;
         }
-        value = m_bytes.substr(start, close - start);
+        value = quoted;
         // Whatever stands between the closing quote and the separator is dropped.
-        m_pos = close + 1;
-        while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && m_bytes[m_pos] != '\n' &&
-               m_bytes.compare(m_pos, 2, "\r\n") != 0) {
-            ++m_pos;
-        }
+        m_pos = separatorFrom(close + 1);
     } else {
         const std::size_t start = m_pos;
-        while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && m_bytes[m_pos] != '\n' &&
-               m_bytes.compare(m_pos, 2, "\r\n") != 0) {
-            ++m_pos;
-        }
+        m_pos = separatorFrom(start);
         std::size_t end = m_pos;
+        if (end > start && end < m_bytes.size() && m_bytes[end] == '\n' && m_bytes[end - 1] == '\r') {
+            --end;
+        }
         while (end > start && isBlank(m_bytes[end - 1])) {
             --end;
         }
         value = m_bytes.substr(start, end - start);
     }
 
-    // A lone CR is an ordinary character; CR LF and a lone LF end the line.
     if (m_pos == m_bytes.size()) {
         m_lastSeparator = Separator::EndOfFile;
     } else if (m_bytes[m_pos] == ',') {
@@ -76,11 +84,13 @@ std::optional<std::string_view> FieldReader::nextField()
         ++m_pos;
     } else {
         m_lastSeparator = Separator::LineEnd;
-        m_pos += m_bytes[m_pos] == '\r' ? 2 : 1;
+        ++m_pos;
         ++m_line;
     }
     return value;
 }
+
+std::optional<std::string_view> FieldReader::readTextView() { return nextField(); }
 
 std::optional<std::string> FieldReader::readText()
 {

@@ -21,6 +21,8 @@ public:
     explicit FieldReader(std::string_view bytes);
 
     std::optional<std::string> readText();
+    // The same text as a view into the bytes, for readers that keep few of them.
+    std::optional<std::string_view> readTextView();
     std::optional<double> readNumber();
     std::optional<std::int16_t> readInt16();
     std::optional<Date> readDate();

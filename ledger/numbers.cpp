@@ -56,10 +56,32 @@ double radixValue(std::string_view digits, int base)
     return fitsExactly ? static_cast<double>(exact) : wide;
 }
 
+// The value of a text that is nothing but a whole number of at most 15
+// digits, with an optional '-': most numbers of both files are such.
+std::optional<double> plainWhole(std::string_view text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 15) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (char c : digits) {
+        if (!isDigit(c)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return static_cast<double>(negative ? -value : value);
+}
+
 }  // namespace
 
 double Val(std::string_view text)
 {
+    if (const auto whole = plainWhole(text)) {
+        return *whole;
+    }
     // Blanks, tabs and line feeds anywhere do not count.
     std::string s;
     s.reserve(text.size());
@@ -160,16 +182,11 @@ std::string NumberText(std::optional<double> value) { return value ? NumberText(
 
 std::optional<std::int16_t> ToInt16(double value)
 {
-    // Also refuses NaN, for which every comparison is false.
-    if (!(value > -32769.0 && value < 32768.0)) {
-        return std::nullopt;
-    }
-    double rounded = std::floor(value);
-    const double fraction = value - rounded;  // exact for doubles in this range
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) {
-        rounded += 1.0;
-    }
-    if (rounded < -32768.0 || rounded > 32767.0) {
+    // nearbyint rounds half to even in the default rounding mode, which
+    // Veltrano never changes. The test also refuses NaN, for which every
+    // comparison is false.
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
         return std::nullopt;
     }
     return static_cast<std::int16_t>(rounded);

@@ -20,11 +20,12 @@ constexpr std::size_t kFieldCount = 5;
 constexpr std::array<const char*, kFieldCount> kFieldNames = {"group", "item name", "serving size", "unit",
                                                               "protein grams"};
 
+// A record's texts are views into the table's bytes: only listed records are copied.
 struct TableRecord {
-    std::string group;
-    std::string name;
+    std::string_view group;
+    std::string_view name;
     std::int16_t servingSize = 0;
-    std::string unit;
+    std::string_view unit;
     std::int16_t grams = 0;
 };
 
@@ -51,13 +52,13 @@ public:
     }
 
 private:
-    bool text(std::string& into)
+    bool text(std::string_view& into)
     {
-        auto value = m_reader.readText();
+        const auto value = m_reader.readTextView();
         if (!value) {
             return cannotRead();
         }
-        into = std::move(*value);
+        into = *value;
         return goesOn();
     }
 
@@ -152,8 +153,8 @@ MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view grou
         }
         auto& record = std::get<TableRecord>(result);
         if (record.group == group && record.grams <= bound) {
-            selection.items.push_back(MenuItem{std::move(record.name), NumberText(record.servingSize),
-                                               std::move(record.unit), NumberText(record.grams)});
+            selection.items.push_back(MenuItem{std::string(record.name), NumberText(record.servingSize),
+                                               std::string(record.unit), NumberText(record.grams)});
         }
     }
     return selection;
