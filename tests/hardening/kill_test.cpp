@@ -1,0 +1,126 @@
+// Saves that a kill interrupts at any moment must leave a record file that
+// loads, holding the last finished save or the one under way, never a mix.
+#include <csignal>
+#include <cstdint>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "changing_state.h"
+#include "ledger/durable_file.h"
+#include "ledger/record_file.h"
+#include "ledger_state.h"
+#include "temp_folder.h"
+
+namespace veltrano {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MakeChangingState;
+using test::TemporariesIn;
+
+constexpr int kKills = 500;
+constexpr std::uint32_t kSeed = 20261222;
+constexpr int kLongestDelayMicroseconds = 6000;
+
+// Runs in a child: saves changing states from `first` on without end, and
+// reports each finished save's number over `report`.
+[[noreturn]] void SaveWithoutEnd(const fs::path& folder, std::uint32_t first, int report)
+{
+    DayLedger ledger;
+    DietRecords records;
+    for (std::uint32_t seq = first;; ++seq) {
+        MakeChangingState(seq, ledger, records);
+        if (WriteRecordFile(folder, ledger, records)) {
+            ::_exit(1);
+        }
+        if (::write(report, &seq, sizeof seq) != sizeof seq) {
+            ::_exit(1);
+        }
+    }
+}
+
+// Whether the record file in `folder` holds changing state `seq`.
+::testing::AssertionResult HoldsState(const fs::path& folder, std::uint32_t seq)
+{
+    DayLedger loaded;
+    DietRecords loadedRecords;
+    if (const auto fault = ReadRecordFile(folder, loaded, loadedRecords)) {
+        return ::testing::AssertionFailure()
+               << "record.dat does not load: line " << fault->line << ": " << fault->fault;
+    }
+    DayLedger expected;
+    DietRecords expectedRecords;
+    MakeChangingState(seq, expected, expectedRecords);
+    return test::SameState(loaded, loadedRecords, expected, expectedRecords);
+}
+
+TEST(KillDuringSaveTest, RecordFileHoldsTheLastFinishedSaveOrTheNext)
+{
+    const test::TempFolder folder;
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<int> delay(0, kLongestDelayMicroseconds);
+
+    // `held` is the save that the record file holds before each kill.
+    std::uint32_t held = 0;
+    {
+        DayLedger ledger;
+        DietRecords records;
+        MakeChangingState(held, ledger, records);
+        ASSERT_EQ(WriteRecordFile(folder.path(), ledger, records), std::nullopt);
+    }
+    int killedWhileWriting = 0;
+    for (int kill = 1; kill <= kKills; ++kill) {
+        SCOPED_TRACE("seed " + std::to_string(kSeed) + ", kill " + std::to_string(kill));
+        int report[2];
+        ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(report[0]);
+            SaveWithoutEnd(folder.path(), held + 1, report[1]);
+        }
+        ::close(report[1]);
+        ::usleep(static_cast<useconds_t>(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child ended by itself";
+
+        std::uint32_t reported = held;
+        for (std::uint32_t seq = 0; ::read(report[0], &seq, sizeof seq) == sizeof seq;) {
+            reported = seq;
+        }
+        ::close(report[0]);
+
+        const bool last = HoldsState(folder.path(), reported);
+        ASSERT_TRUE(last || HoldsState(folder.path(), reported + 1))
+            << "after save " << reported << " was reported: " << HoldsState(folder.path(), reported).message();
+        held = last ? reported : reported + 1;
+
+        // At most the one temporary of the save under way is left, and it is
+        // the killed child's; clearing stale temporaries removes it.
+        const std::vector<std::string> temporaries = TemporariesIn(folder.path());
+        ASSERT_LE(temporaries.size(), 1u);
+        if (!temporaries.empty()) {
+            ++killedWhileWriting;
+            EXPECT_TRUE(temporaries[0].starts_with(".record.dat." + std::to_string(child) + '-')) << temporaries[0];
+            RemoveStaleTemporaries(folder.path() / kRecordFileName);
+            EXPECT_TRUE(TemporariesIn(folder.path()).empty());
+        }
+    }
+    // Kills that never caught a save in the middle would prove nothing.
+    EXPECT_GT(killedWhileWriting, 0);
+    std::cout << "[          ] " << kKills << " kills survived, " << killedWhileWriting
+              << " of them while a temporary file was open; the last record file holds save " << held << '\n';
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace veltrano::test {
+
+struct ProgramResult {
+    bool exited = false;  // false when it was killed by a signal or could not start
+    int status = 0;       // the exit status when it exited
+    std::string output;   // its standard output and standard error
+};
+
+// Runs a program found on PATH (or by its path) with no standard input and
+// waits for it.
+ProgramResult RunProgram(const std::vector<std::string>& argv);
+
+// Why strace cannot trace a program here, or empty when it can.
+std::string WhyNoStrace();
+
+}  // namespace veltrano::test
