@@ -1,5 +1,6 @@
-#include <QApplication>
 #include <filesystem>
+
+#include <QApplication>
 
 #include "mainwin/frm_veltrano.h"
 

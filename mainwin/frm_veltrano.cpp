@@ -420,9 +420,9 @@ void frmVeltrano::cmd3Day_Click()
         m_report->activateWindow();
         return;
     }
-    // No parent: the report stays open when the main window's close box is used.
+    // No parent: the report stays open when the main window's close box is
+    // used. It deletes itself when it closes.
     m_report = new frm3Day(m_records, m_env.printWindow, m_env.showMessage);
-    m_report->setAttribute(Qt::WA_DeleteOnClose);
     m_report->showCentredOn(*this);
 }
 
