@@ -1,0 +1,73 @@
+#pragma once
+
+// What the benchmarks share: the files they work on, made the same way every
+// run, and the hand-written floors that Veltrano's figures are set beside.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ledger/day_ledger.h"
+
+namespace veltrano::bench {
+
+// A fresh folder under TMPDIR (or /tmp), removed with everything in it at the
+// end of its life. Timings of durable writes depend on that file system.
+class TemporaryFolder final {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The date every benchmark calls today.
+inline constexpr Date kToday{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{5}};
+
+// A record file at its limits, dated kToday: 49 daily totals and four lists of
+// `todayCount` (today) and 101 (the previous days) entries. With todayCount
+// 101 the file has 458 lines.
+struct RecordState {
+    DayLedger ledger;
+    DietRecords records;
+};
+RecordState FullRecordState(int todayCount = kDayListSlots);
+
+// A food table of `records` records in the six groups, one line each, CR LF
+// ended, with the same bytes on every run. Every 25th record from the first,
+// and the three after each, are of kChosenGroup: 16 % of the table.
+inline constexpr std::string_view kChosenGroup = "Meats";
+std::string GeneratedTable(int records);
+
+// The floor of reading a text file: its bytes read whole, cut into lines at
+// LF (the CR before it stays on the line, so nothing is copied twice).
+std::vector<std::string_view> ReadAndSplitLines(const std::filesystem::path& file, std::string& bytes);
+std::vector<std::string_view> SplitLines(std::string_view bytes);
+
+// The floor of a save: `bytes` into a new file beside `target`, renamed over
+// it; with `durable`, the file is fsynced before the rename and the folder
+// after it. Throws std::system_error on failure.
+void ReplaceFileByHand(const std::filesystem::path& target, std::string_view bytes, bool durable);
+
+// Writes a file plainly (no fsync); throws std::system_error on failure.
+void WriteFile(const std::filesystem::path& file, std::string_view bytes);
+
+// "12.3 us", "4.56 ms": three significant digits.
+std::string DurationText(double nanoseconds);
+// "45.2 MiB".
+std::string SizeText(double kibibytes);
+
+// One row of the figures table, tab separated and ended by a line feed:
+// figure, Veltrano, floor, ratio (Veltrano / floor), target (the largest ratio
+// aimed at; 0 for none). A figure without a floor has ratio 0.
+std::string FigureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
+                      double target);
+
+}  // namespace veltrano::bench
