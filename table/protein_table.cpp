@@ -143,6 +143,13 @@ MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view grou
             continue;
         }
 
+        // Only the chosen group's records are read whole: most of a large table
+        // is passed over after its first field. A record of another group is
+        // therefore checked when its own group is chosen.
+        if (const auto recordGroup = FieldReader(line).readTextView(); recordGroup && *recordGroup != group) {
+            continue;
+        }
+
         auto result = RecordReader(line).read();
         if (auto* fault = std::get_if<std::string>(&result)) {
             if (!selection.fault) {
