@@ -1,5 +1,7 @@
 #include "mainwin/list_box.h"
 
+#include <deque>
+
 #include <QAbstractListModel>
 #include <QFocusEvent>
 #include <QScopedValueRollback>
@@ -24,7 +26,7 @@ public:
         return DisplayText(m_entries[static_cast<std::size_t>(index.row())]);
     }
 
-    const std::vector<std::string>& entries() const { return m_entries; }
+    const std::deque<std::string>& entries() const { return m_entries; }
 
     void setEntry(std::size_t position, std::string bytes)
     {
@@ -58,12 +60,13 @@ public:
     {
         if (m_entries.empty()) return;
         beginRemoveRows({}, 0, 0);
-        m_entries.erase(m_entries.begin());
+        m_entries.pop_front();
         endRemoveRows();
     }
 
 private:
-    std::vector<std::string> m_entries;
+    // A deque: the Clear action empties a list from its front, entry by entry.
+    std::deque<std::string> m_entries;
 };
 
 namespace {
