@@ -1,0 +1,202 @@
+// What the user sees when the disk or the folder lets the main window down: a
+// save that fails on a full disk or in a read-only folder, and a damaged or
+// unreadable record file that cannot be moved aside. The window says why in
+// its "Data File Error" message, keeps the old bytes and goes on.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+#include "private_mounts.h"
+#include "window_fixture.h"
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Data File Error");
+
+QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// How the work folder fails the window.
+enum class Fault { FullDisk, ReadOnlyFolder };
+
+// Makes `fault` happen in the fixture's folder until it goes.
+class FaultInFolder {
+public:
+    FaultInFolder(Fault fault, const std::filesystem::path& folder) : m_filler(folder / "filler")
+    {
+        if (fault == Fault::ReadOnlyFolder) {
+            m_readOnly.emplace(Mounted::ReadOnly(folder));
+            return;
+        }
+        // The folder is a small disk of its own: fill what it has left.
+        const int fd = ::open(m_filler.c_str(), O_WRONLY | O_CREAT, 0600);
+        const std::string block(4096, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+    ~FaultInFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_filler, ignored);
+    }
+    FaultInFolder(const FaultInFolder&) = delete;
+    FaultInFolder& operator=(const FaultInFolder&) = delete;
+
+private:
+    std::filesystem::path m_filler;
+    std::optional<Mounted> m_readOnly;
+};
+
+}  // namespace
+
+class WindowFaultTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WindowFaultTest(std::string whyNoMounts) : m_whyNoMounts(std::move(whyNoMounts)) {}
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_whyNoMounts.empty()) QSKIP(m_whyNoMounts.c_str());
+    }
+
+    void init()
+    {
+        m_fixture.emplace();
+        QVERIFY(m_fixture->valid());
+        // Every case works on a small disk of its own, mounted over the fixture's folder.
+        m_disk.emplace(Mounted::SmallDisk(m_fixture->folder(), "256k"));
+    }
+
+    void cleanup()
+    {
+        m_fixture->window().close();
+        m_disk.reset();
+        m_fixture.reset();
+    }
+
+    void failedSaveSaysWhyAndKeepsTheOldBytes_data()
+    {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << Fault::FullDisk << QStringLiteral("No space left on device");
+        QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << QStringLiteral("Read-only file system");
+    }
+
+    void failedSaveSaysWhyAndKeepsTheOldBytes()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(QString, reason);
+        const std::string old = RecordFile("2026-12-22", "700", "35", {60, 70});
+        m_fixture->writeFile("record.dat", old);
+        QVERIFY(m_fixture->start());
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+        auto* budget = Control<QLineEdit>(m_fixture->window(), "txtBudget");
+        {
+            const FaultInFolder failing(fault, m_fixture->folder());
+            budget->clear();
+            QTest::keyClicks(budget, QStringLiteral("800"));
+            QTest::keyClick(budget, Qt::Key_Return);
+        }
+
+        const QString file = PathText(m_fixture->recordFile());
+        QVERIFY(!m_fixture->messages.isEmpty());
+        for (const Message& message : m_fixture->messages) {
+            QCOMPARE(message, (Message{QStringLiteral("The record file ") + file +
+                                           QStringLiteral(" could not be saved: cannot write ") + file +
+                                           QStringLiteral(": ") + reason +
+                                           QStringLiteral(".\nYour figures are kept in memory and will be saved at "
+                                                          "the next change."),
+                                       kErrorTitle, true}));
+        }
+        QCOMPARE(m_fixture->recordBytes(), old);
+        QCOMPARE(Control<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("765"));
+
+        // With the fault gone, the next change saves what memory holds.
+        m_fixture->messages.clear();
+        QTest::keyClick(budget, Qt::Key_Return);
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "800", "35", {60, 70}));
+    }
+
+    void fileThatCannotBeMovedAsideIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("folderInPlace");
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("damaged first line") << false << QStringLiteral("line 1: no date of the form #yyyy-mm-dd#");
+        QTest::newRow("folder in place of the file")
+            << true << QStringLiteral("cannot be opened: it is a folder, not a file");
+    }
+
+    // In a read-only folder the damaged file can be neither moved aside nor
+    // replaced: the window says so, starts from a new record in memory and
+    // never writes over the file.
+    void fileThatCannotBeMovedAsideIsLeftAlone()
+    {
+        QFETCH(bool, folderInPlace);
+        QFETCH(QString, damage);
+        const std::string damaged = "2026-12-22,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n";
+        if (folderInPlace) {
+            std::filesystem::create_directory(m_fixture->recordFile());
+            m_fixture->writeFile("record.dat/inside", damaged);
+        } else {
+            m_fixture->writeFile("record.dat", damaged);
+        }
+        const FaultInFolder readOnly(Fault::ReadOnlyFolder, m_fixture->folder());
+        QVERIFY(m_fixture->start());
+
+        const QString file = PathText(m_fixture->recordFile());
+        const QString notMoved = QStringLiteral("cannot rename ") + file + QStringLiteral(": Read-only file system");
+        QCOMPARE(m_fixture->messages,
+                 QList<Message>{(Message{QStringLiteral("The record file ") + file + QStringLiteral(" is damaged (") +
+                                             damage + QStringLiteral(").\nIt could not be moved aside (") + notMoved +
+                                             QStringLiteral("), so it is left as it is and not written over. "
+                                                            "Veltrano starts with a new record that is kept in memory "
+                                                            "only."),
+                                         kErrorTitle, false})});
+        QCOMPARE(Control<QLineEdit>(m_fixture->window(), "txtBudget")->text(), QStringLiteral("700"));
+        QCOMPARE(Control<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("700"));
+
+        // Each save says why it does not happen, and the file stays as it was.
+        m_fixture->messages.clear();
+        auto* budget = Control<QLineEdit>(m_fixture->window(), "txtBudget");
+        budget->clear();
+        QTest::keyClicks(budget, QStringLiteral("800"));
+        QTest::keyClick(budget, Qt::Key_Return);
+        QVERIFY(!m_fixture->messages.isEmpty());
+        const QString refused = QStringLiteral("The record file ") + file +
+                                QStringLiteral(" could not be saved: it is damaged and could not be moved aside (") +
+                                notMoved + QStringLiteral("), so it is not written over.");
+        QVERIFY2(m_fixture->messages[0].text.startsWith(refused), qPrintable(m_fixture->messages[0].text));
+        QCOMPARE(m_fixture->messages[0].title, kErrorTitle);
+        QCOMPARE(Control<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("800"));
+        QCOMPARE(m_fixture->readFile(folderInPlace ? "record.dat/inside" : "record.dat"), damaged);
+    }
+
+private:
+    std::string m_whyNoMounts;
+    std::optional<WindowFixture> m_fixture;
+    std::optional<Mounted> m_disk;
+};
+
+Q_DECLARE_METATYPE(Fault)
+
+// The private mount namespace is made before Qt starts any thread: a process
+// with threads cannot leave its namespace.
+int main(int argc, char** argv)
+{
+    std::string whyNoMounts = PrivateMounts();
+    QApplication application(argc, argv);
+    WindowFaultTest test(std::move(whyNoMounts));
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_fault_test.moc"
