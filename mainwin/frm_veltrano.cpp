@@ -370,10 +370,9 @@ void frmVeltrano::Save_Data()
     const std::filesystem::path file = m_env.workFolder / kRecordFileName;
     QString reason = m_keepFileReason;
     if (reason.isEmpty()) {
-        // Line 1 holds the clock's date at the moment of writing.
-        DayLedger written = m_ledger;
-        written.RecordDate = m_env.today();
-        const std::optional<std::string> error = WriteRecordFile(m_env.workFolder, written, m_records);
+        // Line 1 holds the day the figures belong to, not the clock's date: a
+        // save after midnight must not pass the unfinished day off as the new one.
+        const std::optional<std::string> error = WriteRecordFile(m_env.workFolder, m_ledger, m_records);
         if (!error) return;
         reason = QString::fromStdString(*error);
     }

@@ -140,16 +140,22 @@ private slots:
         QCOMPARE(m_fixture->recordBytes(), file);
     }
 
-    void saveAfterMidnightDatesTheFileToday()
+    void saveAfterMidnightKeepsTheUnfinishedDay()
     {
         m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "35", {98}));
         QVERIFY(m_fixture->start());
         m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
         QTest::keyClick(Control<QLineEdit>(m_fixture->window(), "txtBudget"), Qt::Key_Tab);
 
-        // The day's figures stay as they were until a rollover is looked for.
-        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-23", "700", "35", {98}));
+        // The file still belongs to the day its figures were recorded on...
+        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "700", "35", {98}));
         QVERIFY(m_fixture->messages.isEmpty());
+
+        // ...so the next look for a new day files that day's 35 grams.
+        auto* groups = Control<ListBox>(m_fixture->window(), "lstFoodGroup");
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                          groups->visualRect(groups->model()->index(1, 0)).center());
+        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-23", "700", "0", {35, 98}));
     }
 
     void figuresShown_data()
