@@ -164,10 +164,10 @@ TEST_P(SaveFaultTest, CallerIsToldWhyAndTheOldBytesStay)
     if (fault.inject.empty()) {
         told = SaveInThisProcess(scene.work);
     } else {
-        std::vector<std::string> command = {"strace", "-f", "-o", "/dev/null"};
-        command.insert(command.end(), fault.inject.begin(), fault.inject.end());
-        command.insert(command.end(), {VELTRANO_SAVER, "save", scene.work.string(), std::to_string(kNewState), "1"});
-        const test::ProgramResult run = test::RunProgram(command);
+        std::vector<std::string> options = {"-o", "/dev/null"};
+        options.insert(options.end(), fault.inject.begin(), fault.inject.end());
+        const test::ProgramResult run = test::RunProgram(
+            test::UnderStrace(options, {VELTRANO_SAVER, "save", scene.work.string(), std::to_string(kNewState), "1"}));
         ASSERT_TRUE(run.exited && run.status == 0) << "the saving program did not go on: " << run.output;
         told = run.output.substr(0, run.output.find('\n'));
     }

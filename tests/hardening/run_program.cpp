@@ -1,6 +1,7 @@
 #include "run_program.h"
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -47,6 +48,16 @@ ProgramResult RunProgram(const std::vector<std::string>& argv)
         result.status = WEXITSTATUS(status);
     }
     return result;
+}
+
+std::vector<std::string> UnderStrace(const std::vector<std::string>& options, const std::vector<std::string>& program)
+{
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> command = {"strace", "-f", "-E",
+                                        "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.insert(command.end(), program.begin(), program.end());
+    return command;
 }
 
 std::string WhyNoStrace()

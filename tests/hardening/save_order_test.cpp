@@ -79,9 +79,9 @@ TEST_P(SaveOrderTest, TemporaryIsWrittenAndSyncedBeforeTheRenameAndTheFolderAfte
     test::WriteBytes(target, "old\r\n");
 
     const fs::path log = folder.path() / "strace.log";
-    const test::ProgramResult run =
-        test::RunProgram({"strace", "-f", "-e", "trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,close",
-                          "-o", log.string(), VELTRANO_SAVER, "save", folder.path().string(), "2", "1"});
+    const test::ProgramResult run = test::RunProgram(test::UnderStrace(
+        {"-e", "trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,close", "-o", log.string()},
+        {VELTRANO_SAVER, "save", folder.path().string(), "2", "1"}));
     ASSERT_TRUE(run.exited && run.status == 0) << run.output;
     ASSERT_EQ(run.output, "saved\n");
     const std::vector<Call> calls = ParseLog(log);
