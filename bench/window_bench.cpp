@@ -1,0 +1,219 @@
+// The main window driven as a user drives it: a group click on a table of
+// 100,000 records, the Clear after it, and the Add action with its save.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <memory>
+#include <string>
+
+#include "bench/bench_support.h"
+#include "bench/figures.h"
+#include "bench/window_support.h"
+#include "ledger/record_file.h"
+#include "mainwin/frm_veltrano.h"
+#include "mainwin/list_box.h"
+#include "table/protein_table.h"
+
+namespace veltrano::bench {
+
+namespace {
+
+constexpr int kTableRecords = 100000;
+// Today's list before each Add: the Add stores the 100th entry.
+constexpr int kTodayBeforeAdd = 99;
+
+// A loaded main window over a work folder of its own. Without a table of its
+// own, the window reads the shipped one.
+class LoadedWindow final {
+public:
+    LoadedWindow(const std::string& table, const RecordState& state)
+        : m_recordFile(m_folder.path() / kRecordFileName), m_recordBytes(RecordFileBytes(state.ledger, state.records))
+    {
+        WriteFile(m_recordFile, m_recordBytes);
+        if (!table.empty()) WriteFile(tableFile(), table);
+        Environment environment = BenchEnvironment(m_folder.path(), VELTRANO_SHIPPED_TABLE_FOLDER);
+        environment.today = [] { return kToday; };
+        m_window = std::make_unique<frmVeltrano>(std::move(environment));
+        m_window->Form_Load();
+        QCoreApplication::processEvents();
+    }
+
+    std::filesystem::path tableFile() const { return m_folder.path() / kProteinTableFileName; }
+    const std::filesystem::path& recordFile() const { return m_recordFile; }
+    // The record file as it was when the window was loaded.
+    void restoreRecordFile() const { WriteFile(m_recordFile, m_recordBytes); }
+
+    ListBox& list(const char* name) const { return *m_window->findChild<ListBox*>(QString::fromLatin1(name)); }
+    QPushButton& button(const char* name) const
+    {
+        return *m_window->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    // Chooses `group` in lstFoodGroup as a click does.
+    void clickGroup(std::string_view group) const
+    {
+        ListBox& groups = list("lstFoodGroup");
+        for (int row = 0; row < groups.count(); ++row) {
+            if (groups.entry(row) == group) groups.setSelectedIndex(row);
+        }
+        emit groups.Click();
+    }
+
+    void clickItem(int row) const
+    {
+        ListBox& items = list("lstFoodItem");
+        items.setSelectedIndex(row);
+        emit items.Click();
+    }
+
+private:
+    TemporaryFolder m_folder;
+    std::filesystem::path m_recordFile;
+    std::string m_recordBytes;
+    std::unique_ptr<frmVeltrano> m_window;
+};
+
+// Made when a benchmark first needs them; closed before the application ends.
+std::unique_ptr<LoadedWindow> g_bigTableWindow;
+std::unique_ptr<LoadedWindow> g_shippedTableWindow;
+
+const LoadedWindow& bigTableWindow()
+{
+    if (!g_bigTableWindow)
+        g_bigTableWindow = std::make_unique<LoadedWindow>(GeneratedTable(kTableRecords), FullRecordState());
+    return *g_bigTableWindow;
+}
+
+const LoadedWindow& shippedTableWindow()
+{
+    if (!g_shippedTableWindow) {
+        g_shippedTableWindow = std::make_unique<LoadedWindow>(std::string(), FullRecordState(kTodayBeforeAdd));
+    }
+    return *g_shippedTableWindow;
+}
+
+// Back to the group choice, outside the timed part.
+void clearUntimed(benchmark::State& state, const LoadedWindow& window)
+{
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    window.button("cmdClear").click();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
+bool listsChosenGroup(benchmark::State& state, const LoadedWindow& window)
+{
+    if (window.list("lstFoodItem").count() == kTableRecords * 4 / 25) return true;
+    state.SkipWithError("the item list does not hold the chosen group's records");
+    return false;
+}
+
+// The table step and Load_Data, up to the return of the click's handler.
+void GroupClick(benchmark::State& state)
+{
+    const LoadedWindow& window = bigTableWindow();
+    for (auto _ : state) {
+        window.clickGroup(kChosenGroup);
+        if (!listsChosenGroup(state, window)) break;
+        clearUntimed(state, window);
+    }
+}
+
+// The same, and the window laid out and painted with the new list.
+void GroupClickPainted(benchmark::State& state)
+{
+    const LoadedWindow& window = bigTableWindow();
+    for (auto _ : state) {
+        window.clickGroup(kChosenGroup);
+        QCoreApplication::processEvents();
+        if (!listsChosenGroup(state, window)) break;
+        clearUntimed(state, window);
+    }
+}
+
+void GroupClickFloor(benchmark::State& state)
+{
+    const std::filesystem::path table = bigTableWindow().tableFile();
+    for (auto _ : state) {
+        std::string bytes;
+        benchmark::DoNotOptimize(ReadAndSplitLines(table, bytes));
+    }
+}
+
+// The Clear that empties the item list of a group click.
+void ClearAfterGroupClick(benchmark::State& state)
+{
+    const LoadedWindow& window = bigTableWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.clickGroup(kChosenGroup);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window.button("cmdClear").click();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Add of an item chosen from the shipped table, storing the 100th entry of
+// today and saving; the record file goes back to 99 entries before each.
+void AddAction(benchmark::State& state)
+{
+    const LoadedWindow& window = shippedTableWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.restoreRecordFile();
+        window.clickGroup("Dairy");
+        window.clickItem(0);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window.button("cmdCalc").click();
+        QCoreApplication::processEvents();
+    }
+    DayLedger ledger;
+    DietRecords records;
+    const auto fault = ReadRecordFile(window.recordFile().parent_path(), ledger, records);
+    if (fault || records.Today.Count != kTodayBeforeAdd + 1) state.SkipWithError("the Add stored no entry");
+}
+
+// A durable save of a record file of the same size.
+void AddActionFloor(benchmark::State& state)
+{
+    const LoadedWindow& window = shippedTableWindow();
+    const RecordState after = FullRecordState(kTodayBeforeAdd + 1);
+    const std::string bytes = RecordFileBytes(after.ledger, after.records);
+    for (auto _ : state) ReplaceFileByHand(window.recordFile(), bytes, true);
+}
+
+}  // namespace
+
+}  // namespace veltrano::bench
+
+using namespace veltrano::bench;
+
+BENCHMARK(GroupClick)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GroupClickPainted)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(GroupClickFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ClearAfterGroupClick)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AddAction)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AddActionFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int status =
+        RunFigures(argc, argv,
+                   {
+                       {"Group click, 100,000 records (table step + Load_Data)", "GroupClick", "GroupClickFloor", 3},
+                       {"Group click, to the repainted window", "GroupClickPainted", "GroupClickFloor", 3},
+                       {"Clear after that group click", "ClearAfterGroupClick", "", 0},
+                       {"Add action with its durable save", "AddAction", "AddActionFloor", 0},
+                   });
+    g_bigTableWindow.reset();
+    g_shippedTableWindow.reset();
+    return status;
+}
