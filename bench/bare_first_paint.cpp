@@ -1,0 +1,24 @@
+// The floor of start-up: a bare Qt Widgets window of the main window's size
+// with one label, up to its first paint.
+
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+#include "bench/first_paint.h"
+
+int main(int argc, char* argv[])
+{
+    using namespace veltrano::bench;
+    const long long mainStartNs = MonotonicNs();
+    QApplication application(argc, argv);
+
+    QWidget window;
+    // 5220 x 5685 twips at 15 twips a pixel.
+    window.resize(348, 379);
+    const QLabel label(QStringLiteral("Veltrano"), &window);
+    const QuitAtFirstPaint quit(window);
+    window.show();
+    QApplication::exec();
+    return quit.reportFirstPaint(argc, argv, mainStartNs);
+}
