@@ -19,7 +19,14 @@ struct DaySection {
 };
 
 // Numbers of the report carry a leading space unless they are negative.
-std::string ReportNumberText(std::int16_t value) { return (value < 0 ? "" : " ") + NumberText(value); }
+std::string ReportNumberText(std::int16_t value)
+{
+    // Not `" " + NumberText(value)`: g++ 12 at -O3 takes that for an
+    // overlapping copy (-Wrestrict) and a Release build with -Werror fails.
+    std::string text = NumberText(value);
+    if (value >= 0) text.insert(text.begin(), ' ');
+    return text;
+}
 
 void AppendSection(std::string& text, const DaySection& day)
 {
