@@ -1,6 +1,7 @@
 #include "ledger/record_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -35,13 +36,23 @@ void writeList(FieldWriter& writer, const DayList& list)
     }
 }
 
+// A day list as read, its names still in the file's bytes.
+struct ParsedList {
+    std::int16_t count = 0;
+    std::array<std::string_view, kDayListSlots> names;
+    std::array<std::int16_t, kDayListSlots> grams;
+};
+
+// Today, Prev, Prev2 and Prev3.
+using ParsedLists = std::array<ParsedList, 4>;
+
 // Reads the record file field by field and checks its line structure: every
 // field but the last of a line ends with a comma, the last with a line end.
 class RecordParser final {
 public:
     explicit RecordParser(std::string_view bytes) : m_reader(bytes) {}
 
-    bool parse(DayLedger& ledger, DietRecords& records)
+    bool parse(DayLedger& ledger, ParsedLists& lists)
     {
         const auto date = m_reader.readDate();
         if (!ended(date, false)) {
@@ -73,8 +84,8 @@ public:
             }
             ledger.DailyTotals[static_cast<std::size_t>(i)] = *total;
         }
-        for (DayList* list : {&records.Today, &records.Prev, &records.Prev2, &records.Prev3}) {
-            if (!parseList(*list)) {
+        for (ParsedList& list : lists) {
+            if (!parseList(list)) {
                 return false;
             }
         }
@@ -92,7 +103,7 @@ public:
     const RecordFault& fault() const { return m_fault; }
 
 private:
-    bool parseList(DayList& list)
+    bool parseList(ParsedList& list)
     {
         const auto count = m_reader.readInt16();
         if (!ended(count, true)) {
@@ -101,9 +112,9 @@ private:
         if (*count < 0 || *count > kDayListSlots) {
             return fail("the count " + NumberText(*count) + " is outside 0 to 101");
         }
-        list.Count = *count;
-        for (int i = 0; i < *count; ++i) {
-            auto name = m_reader.readText();
+        list.count = *count;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(*count); ++i) {
+            const auto name = m_reader.readTextView();
             if (!ended(name, false)) {
                 return false;
             }
@@ -111,9 +122,8 @@ private:
             if (!ended(grams, true)) {
                 return false;
             }
-            DietEntry& entry = list.Entries[static_cast<std::size_t>(i)];
-            entry.Name = std::move(*name);
-            entry.Grams = *grams;
+            list.names[i] = *name;
+            list.grams[i] = *grams;
         }
         return true;
     }
@@ -179,15 +189,25 @@ void ResetToNewFile(DayLedger& ledger, DietRecords& records, Date today)
 
 std::optional<RecordFault> ParseRecordFile(std::string_view bytes, DayLedger& ledger, DietRecords& records)
 {
-    // A damaged file changes nothing: parse into copies, keep them only when whole.
+    // A damaged file changes nothing: parse into a copy of the ledger and lists
+    // whose names still lie in the bytes, and take them only when whole. Each
+    // name then goes into its slot's own storage, which a reload mostly reuses.
     DayLedger newLedger = ledger;
-    DietRecords newRecords = records;
+    ParsedLists lists;
     RecordParser parser(bytes);
-    if (!parser.parse(newLedger, newRecords)) {
+    if (!parser.parse(newLedger, lists)) {
         return parser.fault();
     }
-    ledger = std::move(newLedger);
-    records = std::move(newRecords);
+    ledger = newLedger;
+    auto parsed = lists.cbegin();
+    for (DayList* list : {&records.Today, &records.Prev, &records.Prev2, &records.Prev3}) {
+        list->Count = parsed->count;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(parsed->count); ++i) {
+            list->Entries[i].Name.assign(parsed->names[i]);
+            list->Entries[i].Grams = parsed->grams[i];
+        }
+        ++parsed;
+    }
     return std::nullopt;
 }
 
