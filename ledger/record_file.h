@@ -30,8 +30,7 @@ std::optional<RecordFault> ParseRecordFile(std::string_view bytes, DayLedger& le
 bool RecordFileExists(const std::filesystem::path& folder);
 
 // Reads folder/record.dat (ParseRecordFile on its bytes).
-std::optional<RecordFault> ReadRecordFile(const std::filesystem::path& folder, DayLedger& ledger,
-                                          DietRecords& records);
+std::optional<RecordFault> ReadRecordFile(const std::filesystem::path& folder, DayLedger& ledger, DietRecords& records);
 
 // Writes folder/record.dat durably; the reason on failure.
 std::optional<std::string> WriteRecordFile(const std::filesystem::path& folder, const DayLedger& ledger,

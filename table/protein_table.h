@@ -26,9 +26,9 @@ struct TableFault {
 };
 
 struct MenuSelection {
-    std::vector<MenuItem> items;     // in the order of the file
-    std::optional<TableFault> fault; // the first bad record, if any
-    int badRecords = 0;              // how many records were skipped
+    std::vector<MenuItem> items;      // in the order of the file
+    std::optional<TableFault> fault;  // the first bad record, if any
+    int badRecords = 0;               // how many records were skipped
 };
 
 // The largest protein grams listed: 2001, or the balance shown when the limit
