@@ -2,11 +2,11 @@
 // each, the caller is told the reason in words, the old file keeps its bytes,
 // no temporary file is left behind, and the next save, once the fault is gone,
 // works: nothing in the process is left broken.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
