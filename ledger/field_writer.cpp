@@ -1,6 +1,5 @@
 #include "ledger/field_writer.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "ledger/numbers.h"
@@ -19,14 +18,25 @@ void appendPadded(std::string& out, int value, std::size_t width)
     out.append(buffer, length);
 }
 
+// Appends `text` as EncodableText gives it, in one pass and without a string
+// of its own: a save writes some 400 names.
+void appendEncodable(std::string& out, std::string_view text)
+{
+    const std::size_t start = out.size();
+    out += text;
+    // Bounds taken once: a char written could alias the string's own fields.
+    char* const end = out.data() + out.size();
+    for (char* c = out.data() + start; c != end; ++c) {
+        *c = *c == '"' ? '\'' : *c == '\r' || *c == '\n' ? ' ' : *c;
+    }
+}
+
 }  // namespace
 
 std::string EncodableText(std::string_view text)
 {
-    std::string encodable(text);
-    std::replace(encodable.begin(), encodable.end(), '"', '\'');
-    std::replace(encodable.begin(), encodable.end(), '\r', ' ');
-    std::replace(encodable.begin(), encodable.end(), '\n', ' ');
+    std::string encodable;
+    appendEncodable(encodable, text);
     return encodable;
 }
 
@@ -41,7 +51,7 @@ void FieldWriter::writeLine(std::initializer_list<Field> fields)
         if (const auto* text = std::get_if<TextField>(&field)) {
             // The encodable form, so that the text reads back as written.
             m_bytes += '"';
-            m_bytes += EncodableText(text->text);
+            appendEncodable(m_bytes, text->text);
             m_bytes += '"';
         } else if (const auto* number = std::get_if<double>(&field)) {
             m_bytes += NumberText(*number);
