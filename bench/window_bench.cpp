@@ -30,15 +30,10 @@ constexpr int kTodayBeforeAdd = 99;
 class LoadedWindow final {
 public:
     LoadedWindow(const std::string& table, const RecordState& state)
-        : m_recordFile(m_folder.path() / kRecordFileName), m_recordBytes(RecordFileBytes(state.ledger, state.records))
+        : m_recordFile(m_folder.path() / kRecordFileName),
+          m_recordBytes(RecordFileBytes(state.ledger, state.records)),
+          m_window(load(table))
     {
-        WriteFile(m_recordFile, m_recordBytes);
-        if (!table.empty()) WriteFile(tableFile(), table);
-        Environment environment = BenchEnvironment(m_folder.path(), VELTRANO_SHIPPED_TABLE_FOLDER);
-        environment.today = [] { return kToday; };
-        m_window = std::make_unique<frmVeltrano>(std::move(environment));
-        m_window->Form_Load();
-        QCoreApplication::processEvents();
     }
 
     std::filesystem::path tableFile() const { return m_folder.path() / kProteinTableFileName; }
@@ -46,34 +41,54 @@ public:
     // The record file as it was when the window was loaded.
     void restoreRecordFile() const { WriteFile(m_recordFile, m_recordBytes); }
 
-    ListBox& list(const char* name) const { return *m_window->findChild<ListBox*>(QString::fromLatin1(name)); }
-    QPushButton& button(const char* name) const
-    {
-        return *m_window->findChild<QPushButton*>(QString::fromLatin1(name));
-    }
+    int listedItems() const { return m_items.count(); }
 
     // Chooses `group` in lstFoodGroup as a click does.
     void clickGroup(std::string_view group) const
     {
-        ListBox& groups = list("lstFoodGroup");
-        for (int row = 0; row < groups.count(); ++row) {
-            if (groups.entry(row) == group) groups.setSelectedIndex(row);
+        for (int row = 0; row < m_groups.count(); ++row) {
+            if (m_groups.entry(row) == group) m_groups.setSelectedIndex(row);
         }
-        emit groups.Click();
+        emit m_groups.Click();
     }
 
     void clickItem(int row) const
     {
-        ListBox& items = list("lstFoodItem");
-        items.setSelectedIndex(row);
-        emit items.Click();
+        m_items.setSelectedIndex(row);
+        emit m_items.Click();
     }
 
+    void clickAdd() const { m_add.click(); }
+    void clickClear() const { m_clear.click(); }
+
 private:
+    // Writes the work folder's files, then loads the window over them.
+    std::unique_ptr<frmVeltrano> load(const std::string& table) const
+    {
+        WriteFile(m_recordFile, m_recordBytes);
+        if (!table.empty()) WriteFile(tableFile(), table);
+        Environment environment = BenchEnvironment(m_folder.path(), VELTRANO_SHIPPED_TABLE_FOLDER);
+        environment.today = [] { return kToday; };
+        auto window = std::make_unique<frmVeltrano>(std::move(environment));
+        window->Form_Load();
+        QCoreApplication::processEvents();
+        return window;
+    }
+
+    template <typename Control>
+    Control& control(const char* name) const
+    {
+        return *m_window->findChild<Control*>(QString::fromLatin1(name));
+    }
+
     TemporaryFolder m_folder;
     std::filesystem::path m_recordFile;
     std::string m_recordBytes;
     std::unique_ptr<frmVeltrano> m_window;
+    ListBox& m_groups = control<ListBox>("lstFoodGroup");
+    ListBox& m_items = control<ListBox>("lstFoodItem");
+    QPushButton& m_add = control<QPushButton>("cmdCalc");
+    QPushButton& m_clear = control<QPushButton>("cmdClear");
 };
 
 // Made when a benchmark first needs them; closed before the application ends.
@@ -100,14 +115,14 @@ void clearUntimed(benchmark::State& state, const LoadedWindow& window)
 {
     state.PauseTiming();
     QCoreApplication::processEvents();
-    window.button("cmdClear").click();
+    window.clickClear();
     QCoreApplication::processEvents();
     state.ResumeTiming();
 }
 
 bool listsChosenGroup(benchmark::State& state, const LoadedWindow& window)
 {
-    if (window.list("lstFoodItem").count() == kTableRecords * 4 / 25) return true;
+    if (window.listedItems() == kTableRecords * 4 / 25) return true;
     state.SkipWithError("the item list does not hold the chosen group's records");
     return false;
 }
@@ -153,7 +168,7 @@ void ClearAfterGroupClick(benchmark::State& state)
         window.clickGroup(kChosenGroup);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        window.button("cmdClear").click();
+        window.clickClear();
         QCoreApplication::processEvents();
     }
 }
@@ -170,7 +185,7 @@ void AddAction(benchmark::State& state)
         window.clickItem(0);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        window.button("cmdCalc").click();
+        window.clickAdd();
         QCoreApplication::processEvents();
     }
     DayLedger ledger;
