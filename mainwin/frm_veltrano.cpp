@@ -369,16 +369,18 @@ void frmVeltrano::Save_Data()
 {
     const std::filesystem::path file = m_env.workFolder / kRecordFileName;
     QString reason = m_keepFileReason;
+    // While a damaged file is kept in place, no later change is saved either.
+    QString outlook = QStringLiteral("Your figures are kept in memory only, until Veltrano is started again.");
     if (reason.isEmpty()) {
         // Line 1 holds the day the figures belong to, not the clock's date: a
         // save after midnight must not pass the unfinished day off as the new one.
         const std::optional<std::string> error = WriteRecordFile(m_env.workFolder, m_ledger, m_records);
         if (!error) return;
         reason = QString::fromStdString(*error);
+        outlook = QStringLiteral("Your figures are kept in memory and will be saved at the next change.");
     }
     m_env.showMessage(QStringLiteral("The record file ") % PathText(file) % QStringLiteral(" could not be saved: ") %
-                          reason %
-                          QStringLiteral(".\nYour figures are kept in memory and will be saved at the next change."),
+                          reason % QStringLiteral(".\n") % outlook,
                       QStringLiteral("Data File Error"));
 }
 

@@ -174,8 +174,11 @@ private slots:
         QVERIFY(!m_fixture->messages.isEmpty());
         const QString refused = QStringLiteral("The record file ") + file +
                                 QStringLiteral(" could not be saved: it is damaged and could not be moved aside (") +
-                                notMoved + QStringLiteral("), so it is not written over.");
-        QVERIFY2(m_fixture->messages[0].text.startsWith(refused), qPrintable(m_fixture->messages[0].text));
+                                notMoved +
+                                QStringLiteral(
+                                    "), so it is not written over.\nYour figures are kept in memory only, "
+                                    "until Veltrano is started again.");
+        QCOMPARE(m_fixture->messages[0].text, refused);
         QCOMPARE(m_fixture->messages[0].title, kErrorTitle);
         QCOMPARE(Control<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("800"));
         QCOMPARE(m_fixture->readFile(folderInPlace ? "record.dat/inside" : "record.dat"), damaged);
