@@ -246,13 +246,14 @@ std::string DurationText(double nanoseconds)
     static constexpr std::array<std::pair<double, const char*>, 4> kUnits{
         {{1e9, "s"}, {1e6, "ms"}, {1e3, "us"}, {1, "ns"}}};
     for (const auto& [scale, unit] : kUnits) {
-        if (nanoseconds >= scale || scale == 1) {
+        // 999.6 us shows as 1.00 ms, not as 1000 us.
+        if (nanoseconds >= scale * 0.9995 || scale == 1) {
             const double value = nanoseconds / scale;
             char text[32];
             std::snprintf(text, sizeof text,
-                          value >= 100  ? "%.0f %s"
-                          : value >= 10 ? "%.1f %s"
-                                        : "%.2f %s",
+                          value >= 99.95   ? "%.0f %s"
+                          : value >= 9.995 ? "%.1f %s"
+                                           : "%.2f %s",
                           value, unit);
             return text;
         }
