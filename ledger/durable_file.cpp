@@ -171,10 +171,15 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& erro
         ::close(fd);
         return std::nullopt;
     }
-    std::string bytes;
-    char buffer[65536];
+    // Read straight into a buffer of the file's size, growing it only should
+    // the file grow meanwhile.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (filled == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -186,8 +191,9 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& erro
         if (got == 0) {
             break;
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
     }
+    bytes.resize(filled);
     ::close(fd);
     return bytes;
 }

@@ -233,10 +233,10 @@ void frmVeltrano::cmdCalc_Click()
 
 void frmVeltrano::cmdClear_Click()
 {
-    for (int n = lstFoodItem->count(); n > 0; --n) {
-        lstFoodItem->removeFirst();
-        lstValue->removeFirst();
-    }
+    // n removals of entry 0 from both lists, in one step each.
+    const int n = lstFoodItem->count();
+    lstFoodItem->removeFirst(n);
+    lstValue->removeFirst(n);
     SetCaption(*lblFIV, QString());
     lstFoodItem->hide();
     cmdClear->hide();

@@ -56,16 +56,17 @@ public:
         }
     }
 
-    void removeFirst()
+    void removeFirst(std::size_t n)
     {
-        if (m_entries.empty()) return;
-        beginRemoveRows({}, 0, 0);
-        m_entries.pop_front();
+        n = std::min(n, m_entries.size());
+        if (n == 0) return;
+        beginRemoveRows({}, 0, static_cast<int>(n) - 1);
+        m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(n));
         endRemoveRows();
     }
 
 private:
-    // A deque: the Clear action empties a list from its front, entry by entry.
+    // A deque: the Clear action empties a list from its front.
     std::deque<std::string> m_entries;
 };
 
@@ -115,12 +116,13 @@ void ListBox::writeFromStart(std::vector<std::string> entries)
     m_model->writeFromStart(std::move(entries));
 }
 
-void ListBox::removeFirst()
+void ListBox::removeFirst(int n)
 {
+    if (n <= 0) return;
     const QScopedValueRollback guard(m_programChange, true);
     // A removed entry is chosen no more; the view would choose the next one.
-    if (selectedIndex() == 0) selectionModel()->clear();
-    m_model->removeFirst();
+    if (selectedIndex() < n) selectionModel()->clear();
+    m_model->removeFirst(static_cast<std::size_t>(n));
 }
 
 int ListBox::selectedIndex() const

@@ -32,7 +32,8 @@ public:
     // Writes `entries` at positions 0, 1, ... in one step, as setEntry would
     // one by one; entries beyond them keep their text.
     void writeFromStart(std::vector<std::string> entries);
-    void removeFirst();
+    // Removes the first `n` entries, as n removals of entry 0 would.
+    void removeFirst(int n);
     // The chosen position, -1 when none.
     int selectedIndex() const;
     // Chooses a position (-1: none) without raising Click.

@@ -102,6 +102,13 @@ private:
     std::string m_fault;
 };
 
+// False when the line's quoted first field plainly does not begin with the
+// group's name: the cheap test that passes most lines of a large table over.
+bool MayBelongTo(std::string_view line, std::string_view group)
+{
+    return !line.starts_with('"') || line.substr(1).starts_with(group);
+}
+
 // An empty line, or one of blanks only, is no record at all.
 bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -146,6 +153,9 @@ MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view grou
         // Only the chosen group's records are read whole: most of a large table
         // is passed over after its first field. A record of another group is
         // therefore checked when its own group is chosen.
+        if (!MayBelongTo(content, group)) {
+            continue;
+        }
         if (const auto recordGroup = FieldReader(line).readTextView(); recordGroup && *recordGroup != group) {
             continue;
         }

@@ -80,8 +80,12 @@ private slots:
         list.setEntry(4, "Yogurt");
         list.setEntry(9, "ignored");
         QCOMPARE(Entries(list), Texts({"Milk", "Cheese", "White", "Oats", "Yogurt"}));
-        list.removeFirst();
+        list.removeFirst(1);
         QCOMPARE(Entries(list), Texts({"Cheese", "White", "Oats", "Yogurt"}));
+        list.removeFirst(2);
+        QCOMPARE(Entries(list), Texts({"Oats", "Yogurt"}));
+        list.removeFirst(5);
+        QCOMPARE(list.count(), 0);
         QCOMPARE(list.entry(4), std::string());
         QCOMPARE(list.entry(-1), std::string());
     }
@@ -141,7 +145,7 @@ private slots:
             if (words[0] == QStringLiteral("focus")) QTest::keyClick(m_host->box, Qt::Key_Tab);
             if (words[0] == QStringLiteral("down")) QTest::keyClick(&list, Qt::Key_Down);
             if (words[0] == QStringLiteral("write")) list.writeFromStart({"Rye", "Wheat"});
-            if (words[0] == QStringLiteral("remove")) list.removeFirst();
+            if (words[0] == QStringLiteral("remove")) list.removeFirst(1);
         }
         QCOMPARE(spy.count(), clicks);
         QCOMPARE(list.selectedIndex(), chosen);
