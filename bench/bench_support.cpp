@@ -186,9 +186,9 @@ std::string GeneratedTable(int records)
     return table;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view bytes)
+void SplitLines(std::string_view bytes, std::vector<std::string_view>& lines)
 {
-    std::vector<std::string_view> lines;
+    lines.clear();
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     while (p < end) {
@@ -197,10 +197,9 @@ std::vector<std::string_view> SplitLines(std::string_view bytes)
         lines.emplace_back(p, static_cast<std::size_t>(next - p));
         p = next;
     }
-    return lines;
 }
 
-std::vector<std::string_view> ReadAndSplitLines(const fs::path& file, std::string& bytes)
+void ReadAndSplitLines(const fs::path& file, std::string& bytes, std::vector<std::string_view>& lines)
 {
     const Descriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
     if (in.fd < 0) throwErrno("cannot open", file);
@@ -214,7 +213,7 @@ std::vector<std::string_view> ReadAndSplitLines(const fs::path& file, std::strin
         if (n <= 0) throwErrno("cannot read", file);
         got += static_cast<std::size_t>(n);
     }
-    return SplitLines(bytes);
+    SplitLines(bytes, lines);
 }
 
 void ReplaceFileByHand(const fs::path& target, std::string_view bytes, bool durable)

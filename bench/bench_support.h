@@ -46,10 +46,13 @@ RecordState FullRecordState(int todayCount = kDayListSlots);
 inline constexpr std::string_view kChosenGroup = "Meats";
 std::string GeneratedTable(int records);
 
-// The floor of reading a text file: its bytes read whole, cut into lines at
-// LF (the CR before it stays on the line, so nothing is copied twice).
-std::vector<std::string_view> ReadAndSplitLines(const std::filesystem::path& file, std::string& bytes);
-std::vector<std::string_view> SplitLines(std::string_view bytes);
+// The floor of reading a text file: its bytes read whole into `bytes`, cut
+// into `lines` at LF (the CR before it stays on its line). Both keep their
+// storage from one call to the next, so that the floor is the reading and the
+// scanning alone, with no allocation or page fault that would make it depend
+// on the allocator's state.
+void ReadAndSplitLines(const std::filesystem::path& file, std::string& bytes, std::vector<std::string_view>& lines);
+void SplitLines(std::string_view bytes, std::vector<std::string_view>& lines);
 
 // The floor of a save: `bytes` into a new file beside `target`, renamed over
 // it; with `durable`, the file is fsynced before the rename and the folder

@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "bench/figures.h"
@@ -52,9 +54,11 @@ void LoadData(benchmark::State& state)
 void LoadDataFloor(benchmark::State& state)
 {
     const RecordFolder& files = recordFolder();
+    std::string bytes;
+    std::vector<std::string_view> lines;
     for (auto _ : state) {
-        std::string bytes;
-        benchmark::DoNotOptimize(ReadAndSplitLines(files.file, bytes));
+        ReadAndSplitLines(files.file, bytes, lines);
+        benchmark::DoNotOptimize(lines.data());
     }
 }
 

@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "bench/figures.h"
@@ -36,7 +38,11 @@ void SelectItems(benchmark::State& state)
 void SelectItemsFloor(benchmark::State& state)
 {
     const std::string& bytes = table();
-    for (auto _ : state) benchmark::DoNotOptimize(SplitLines(bytes));
+    std::vector<std::string_view> lines;
+    for (auto _ : state) {
+        SplitLines(bytes, lines);
+        benchmark::DoNotOptimize(lines.data());
+    }
 }
 
 }  // namespace

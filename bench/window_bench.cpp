@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "bench/figures.h"
@@ -153,9 +155,11 @@ void GroupClickPainted(benchmark::State& state)
 void GroupClickFloor(benchmark::State& state)
 {
     const std::filesystem::path table = bigTableWindow().tableFile();
+    std::string bytes;
+    std::vector<std::string_view> lines;
     for (auto _ : state) {
-        std::string bytes;
-        benchmark::DoNotOptimize(ReadAndSplitLines(table, bytes));
+        ReadAndSplitLines(table, bytes, lines);
+        benchmark::DoNotOptimize(lines.data());
     }
 }
 
