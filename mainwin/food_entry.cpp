@@ -92,6 +92,7 @@ void frmVeltrano::Fill_Menu(std::string_view tableBytes)
     std::vector<std::string> servingSizes;
     std::vector<std::string> units;
     std::vector<std::string> grams;
+    for (auto* column : {&names, &servingSizes, &units, &grams}) column->reserve(selection.items.size());
     for (MenuItem& item : selection.items) {
         names.push_back(std::move(item.name));
         servingSizes.push_back(std::move(item.servingSize));

@@ -1,6 +1,7 @@
 #include "mainwin/list_box.h"
 
-#include <deque>
+#include <algorithm>
+#include <vector>
 
 #include <QAbstractListModel>
 #include <QFocusEvent>
@@ -26,7 +27,7 @@ public:
         return DisplayText(m_entries[static_cast<std::size_t>(index.row())]);
     }
 
-    const std::deque<std::string>& entries() const { return m_entries; }
+    const std::vector<std::string>& entries() const { return m_entries; }
 
     void setEntry(std::size_t position, std::string bytes)
     {
@@ -44,6 +45,13 @@ public:
 
     void writeFromStart(std::vector<std::string> entries)
     {
+        if (m_entries.empty() && !entries.empty()) {
+            // Filling an emptied list: take the entries whole.
+            beginInsertRows({}, 0, static_cast<int>(entries.size()) - 1);
+            m_entries = std::move(entries);
+            endInsertRows();
+            return;
+        }
         const std::size_t replaced = std::min(entries.size(), m_entries.size());
         std::move(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(replaced), m_entries.begin());
         if (replaced > 0) emit dataChanged(index(0), index(static_cast<int>(replaced) - 1), {Qt::DisplayRole});
@@ -66,8 +74,7 @@ public:
     }
 
 private:
-    // A deque: the Clear action empties a list from its front.
-    std::deque<std::string> m_entries;
+    std::vector<std::string> m_entries;
 };
 
 namespace {

@@ -106,11 +106,26 @@ private:
 // group's name: the cheap test that passes most lines of a large table over.
 bool MayBelongTo(std::string_view line, std::string_view group)
 {
-    return !line.starts_with('"') || line.substr(1).starts_with(group);
+    if (line.empty() || line[0] != '"' || group.empty()) {
+        return true;
+    }
+    const std::string_view field = line.substr(1);
+    return !field.empty() && field[0] == group[0] && field.starts_with(group);
 }
 
-// An empty line, or one of blanks only, is no record at all.
-bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+// An empty line, or one of blanks only, is no record at all; its line end
+// (CR LF or LF) does not count.
+bool isBlankLine(std::string_view line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        const bool lineEnd = c == '\n' || (c == '\r' && i + 1 < line.size() && line[i + 1] == '\n');
+        if (c != ' ' && c != '\t' && !lineEnd) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -139,21 +154,13 @@ MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view grou
         start = next;
         ++lineNumber;
 
-        std::string_view content = line;
-        if (content.ends_with('\n')) {
-            content.remove_suffix(1);
-            if (content.ends_with('\r')) {
-                content.remove_suffix(1);
-            }
-        }
-        if (isBlankLine(content)) {
+        // Only the chosen group's records are read whole: most of a large table
+        // is passed over at its first bytes. A record of another group is
+        // therefore checked when its own group is chosen.
+        if (!MayBelongTo(line, group)) {
             continue;
         }
-
-        // Only the chosen group's records are read whole: most of a large table
-        // is passed over after its first field. A record of another group is
-        // therefore checked when its own group is chosen.
-        if (!MayBelongTo(content, group)) {
+        if (isBlankLine(line)) {
             continue;
         }
         if (const auto recordGroup = FieldReader(line).readTextView(); recordGroup && *recordGroup != group) {
