@@ -1,6 +1,5 @@
 #include "ledger/field_reader.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "ledger/numbers.h"
@@ -53,7 +52,7 @@ std::optional<std::string_view> FieldReader::nextField()
             m_bytes.substr(start, close == std::string_view::npos ? std::string_view::npos : close - start);
         // A quoted text never spans lines, and a CR inside one is refused too, so
         // that no text read ever holds a character the writer cannot carry.
-        if (std::ranges::any_of(quoted, [](char c) { return c == '\r' || c == '\n'; })) {
+        if (quoted.find('\n') != std::string_view::npos || quoted.find('\r') != std::string_view::npos) {
             fail("a line ends inside a quoted text");
             return std::nullopt;
         }
