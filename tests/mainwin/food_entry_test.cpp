@@ -736,4 +736,4 @@ void FoodEntryTest::itemListHeight()
 }
 
 QTEST_MAIN(FoodEntryTest)
-#include "tst_food_entry.moc"
+#include "food_entry_test.moc"
