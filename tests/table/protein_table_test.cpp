@@ -1,11 +1,12 @@
 #include "table/protein_table.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "temp_folder.h"
 
 namespace veltrano {
 namespace {
@@ -279,19 +280,15 @@ class TableFolders : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "veltrano-table-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
         fs::create_directory(work());
         fs::create_directory(shipped());
     }
-    void TearDown() override { fs::remove_all(m_root); }
 
-    fs::path work() const { return m_root / "work"; }
-    fs::path shipped() const { return m_root / "share"; }
+    fs::path work() const { return m_root.path() / "work"; }
+    fs::path shipped() const { return m_root.path() / "share"; }
 
 private:
-    fs::path m_root;
+    test::TempFolder m_root;
 };
 
 class FindProteinTableTest : public TableFolders, public testing::WithParamInterface<FindCase> {};
