@@ -89,16 +89,7 @@ std::optional<std::string_view> FieldReader::nextField()
     return value;
 }
 
-std::optional<std::string_view> FieldReader::readTextView() { return nextField(); }
-
-std::optional<std::string> FieldReader::readText()
-{
-    const auto value = nextField();
-    if (!value) {
-        return std::nullopt;
-    }
-    return std::string(*value);
-}
+std::optional<std::string_view> FieldReader::readText() { return nextField(); }
 
 std::optional<double> FieldReader::readNumber()
 {

@@ -20,9 +20,8 @@ public:
 
     explicit FieldReader(std::string_view bytes);
 
-    std::optional<std::string> readText();
-    // The same text as a view into the bytes, for readers that keep few of them.
-    std::optional<std::string_view> readTextView();
+    // A text as a view into the bytes, valid as long as they are.
+    std::optional<std::string_view> readText();
     std::optional<double> readNumber();
     std::optional<std::int16_t> readInt16();
     std::optional<Date> readDate();

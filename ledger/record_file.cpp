@@ -114,7 +114,7 @@ private:
         }
         list.count = *count;
         for (std::size_t i = 0; i < static_cast<std::size_t>(*count); ++i) {
-            const auto name = m_reader.readTextView();
+            const auto name = m_reader.readText();
             if (!ended(name, false)) {
                 return false;
             }

@@ -54,7 +54,7 @@ public:
 private:
     bool text(std::string_view& into)
     {
-        const auto value = m_reader.readTextView();
+        const auto value = m_reader.readText();
         if (!value) {
             return cannotRead();
         }
@@ -163,7 +163,7 @@ MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view grou
         if (isBlankLine(line)) {
             continue;
         }
-        if (const auto recordGroup = FieldReader(line).readTextView(); recordGroup && *recordGroup != group) {
+        if (const auto recordGroup = FieldReader(line).readText(); recordGroup && *recordGroup != group) {
             continue;
         }
 

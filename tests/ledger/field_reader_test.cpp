@@ -68,7 +68,7 @@ TEST_P(FieldsTest, ReadsFieldsSeparatorsAndLines)
     while (!reader.atEnd() && fields.size() <= c.fields.size()) {
         const auto value = reader.readText();
         ASSERT_TRUE(value) << reader.fault();
-        fields.push_back({*value, reader.lastSeparator(), reader.line()});
+        fields.push_back({std::string(*value), reader.lastSeparator(), reader.line()});
     }
     EXPECT_EQ(fields, c.fields);
     // Asking for a field after the end is a failure.
@@ -97,7 +97,7 @@ TEST_P(FieldFailureTest, ReportsTheFaultAndItsLine)
 {
     const FailureCase& c = GetParam();
     FieldReader reader(c.bytes);
-    std::optional<std::string> value;
+    std::optional<std::string_view> value;
     while ((value = reader.readText())) {
     }
     EXPECT_EQ(reader.fault(), c.fault);
