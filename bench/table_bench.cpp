@@ -29,7 +29,7 @@ void SelectItems(benchmark::State& state)
     std::size_t listed = 0;
     for (auto _ : state) {
         const MenuSelection selection = SelectMenuItems(bytes, kChosenGroup, MenuBound(false, ""));
-        listed = selection.items.size();
+        listed = selection.names.size();
         benchmark::DoNotOptimize(selection);
     }
     state.counters["listed"] = static_cast<double>(listed);

@@ -14,12 +14,14 @@
 // - MenuBound is 2001 with the limit off, else the caption's value rounded half
 //   to even and held within 16 bits.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check.h"
 #include "ledger/numbers.h"
@@ -32,14 +34,24 @@ using veltrano::fuzz::Check;
 
 constexpr const char* kGroups[] = {"Breads", "Dairy", "Fruits", "Grains", "Meats", "Vegetables", "dairy", ""};
 
-bool sameItem(const MenuItem& a, const MenuItem& b)
+// One listed record: name, serving size, unit, grams.
+using Item = std::array<std::string_view, 4>;
+
+std::vector<Item> itemsOf(const MenuSelection& selection)
 {
-    return a.name == b.name && a.servingSize == b.servingSize && a.unit == b.unit && a.grams == b.grams;
+    const std::size_t count = selection.names.size();
+    Check(selection.servingSizes.size() == count && selection.units.size() == count && selection.grams.size() == count,
+          "the four columns are of one length");
+    std::vector<Item> items;
+    for (std::size_t i = 0; i < count; ++i) {
+        items.push_back({selection.names[i], selection.servingSizes[i], selection.units[i], selection.grams[i]});
+    }
+    return items;
 }
 
-std::int16_t wholeOf(const std::string& text)
+std::int16_t wholeOf(std::string_view text)
 {
-    const auto whole = ToInt16(std::string_view(text));
+    const auto whole = ToInt16(text);
     Check(whole.has_value() && NumberText(*whole) == text,
           "an item's numbers are 16-bit integers as NumberText writes them");
     return *whole;
@@ -82,30 +94,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(selection.fault->line >= 1 && selection.fault->line <= lines && !selection.fault->fault.empty(),
               "a fault names a line of the table and a reason");
     }
-    Check(selection.items.size() <= static_cast<std::size_t>(lines), "no more items than lines");
-    for (const MenuItem& item : selection.items) {
-        wholeOf(item.servingSize);
-        Check(wholeOf(item.grams) <= bound, "listed grams do not exceed the bound");
+    const std::vector<Item> items = itemsOf(selection);
+    Check(items.size() <= static_cast<std::size_t>(lines), "no more items than lines");
+    for (const Item& item : items) {
+        wholeOf(item[1]);
+        Check(wholeOf(item[3]) <= bound, "listed grams do not exceed the bound");
     }
 
     const MenuSelection unbounded = SelectMenuItems(table, group, std::numeric_limits<std::int16_t>::max());
     Check(unbounded.badRecords == selection.badRecords, "the bound changes no fault");
     std::size_t next = 0;
-    for (const MenuItem& item : unbounded.items) {
-        if (wholeOf(item.grams) <= bound) {
-            Check(next < selection.items.size() && sameItem(item, selection.items[next]),
-                  "the bound only filters what is listed without one");
+    for (const Item& item : itemsOf(unbounded)) {
+        if (wholeOf(item[3]) <= bound) {
+            Check(next < items.size() && item == items[next], "the bound only filters what is listed without one");
             ++next;
         }
     }
-    Check(next == selection.items.size(), "the bound lists nothing that is not listed without one");
+    Check(next == items.size(), "the bound lists nothing that is not listed without one");
 
     // The table cut after one of its lines, chosen by the input.
     std::size_t cut = table.find('\n', static_cast<std::size_t>(bound) % (table.size() + 1));
     if (cut != std::string_view::npos) {
-        const MenuSelection head = SelectMenuItems(table.substr(0, cut + 1), group, bound);
-        Check(head.items.size() <= selection.items.size() &&
-                  std::equal(head.items.begin(), head.items.end(), selection.items.begin(), sameItem),
+        const MenuSelection cutSelection = SelectMenuItems(table.substr(0, cut + 1), group, bound);
+        const std::vector<Item> head = itemsOf(cutSelection);
+        Check(head.size() <= items.size() && std::equal(head.begin(), head.end(), items.begin()),
               "the records before a cut are listed as in the whole table");
     }
     return 0;

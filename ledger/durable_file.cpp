@@ -152,7 +152,7 @@ void RemoveStaleTemporaries(const fs::path& target)
     }
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& error)
+std::optional<FileBytes> ReadWholeFile(const fs::path& file, std::string& error)
 {
     // O_NONBLOCK keeps a named pipe from blocking the open; it is refused below.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -171,9 +171,9 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& erro
         ::close(fd);
         return std::nullopt;
     }
-    // Read straight into a buffer of the file's size, growing it only should
+    // Read straight into an uncleared buffer of the file's size, growing it only should
     // the file grow meanwhile.
-    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    FileBytes bytes(static_cast<std::size_t>(st.st_size) + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace veltrano {
 
@@ -22,7 +26,34 @@ std::optional<std::string> SyncFolder(const std::filesystem::path& folder);
 // removes those a crash left behind next to `target`.
 void RemoveStaleTemporaries(const std::filesystem::path& target);
 
+// Lets a vector grow without clearing what it grows by, for a read to fill.
+template <typename T>
+class UninitializedAllocator : public std::allocator<T> {
+public:
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+
+    template <typename U>
+    void construct(U* place) noexcept
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
+// The bytes of a file read whole.
+using FileBytes = std::vector<char, UninitializedAllocator<char>>;
+
+inline std::string_view ViewOf(const FileBytes& bytes) { return {bytes.data(), bytes.size()}; }
+
 // Reads a whole file; nullopt with the reason in `error` when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& error);
+std::optional<FileBytes> ReadWholeFile(const std::filesystem::path& file, std::string& error);
 
 }  // namespace veltrano

@@ -226,7 +226,7 @@ std::optional<RecordFault> ReadRecordFile(const fs::path& folder, DayLedger& led
     if (!bytes) {
         return RecordFault{0, "cannot be opened: " + error};
     }
-    return ParseRecordFile(*bytes, ledger, records);
+    return ParseRecordFile(ViewOf(*bytes), ledger, records);
 }
 
 std::optional<std::string> WriteRecordFile(const fs::path& folder, const DayLedger& ledger, const DietRecords& records)

@@ -80,7 +80,7 @@ void frmVeltrano::Table_Step()
                           dataFileError());
         return;
     }
-    Fill_Menu(*bytes);
+    Fill_Menu(ViewOf(*bytes));
 }
 
 void frmVeltrano::Fill_Menu(std::string_view tableBytes)
@@ -88,21 +88,10 @@ void frmVeltrano::Fill_Menu(std::string_view tableBytes)
     const std::int16_t bound = MenuBound(LimitOn != kFalse, toUtf8(lblBalance->text()));
     MenuSelection selection = SelectMenuItems(tableBytes, toUtf8(lblValue->text()), bound);
 
-    std::vector<std::string> names;
-    std::vector<std::string> servingSizes;
-    std::vector<std::string> units;
-    std::vector<std::string> grams;
-    for (auto* column : {&names, &servingSizes, &units, &grams}) column->reserve(selection.items.size());
-    for (MenuItem& item : selection.items) {
-        names.push_back(std::move(item.name));
-        servingSizes.push_back(std::move(item.servingSize));
-        units.push_back(std::move(item.unit));
-        grams.push_back(std::move(item.grams));
-    }
-    lstFoodItem->writeFromStart(std::move(names));
-    lstServing->writeFromStart(std::move(servingSizes));
-    lstUnit->writeFromStart(std::move(units));
-    lstValue->writeFromStart(std::move(grams));
+    lstFoodItem->writeFromStart(std::move(selection.names));
+    lstServing->writeFromStart(std::move(selection.servingSizes));
+    lstUnit->writeFromStart(std::move(selection.units));
+    lstValue->writeFromStart(std::move(selection.grams));
 
     if (selection.fault) {
         const QString leftOut = selection.badRecords == 1
@@ -121,7 +110,7 @@ void frmVeltrano::lstFoodItem_Click()
 {
     const int i = lstFoodItem->selectedIndex();
     if (!lstFoodItem->entry(i).empty()) {
-        ItemName = lstFoodItem->entry(i);
+        ItemName = std::string(lstFoodItem->entry(i));
         SetCaption(*lblValue, fromUtf8(lstValue->entry(i)));
         lblValue->show();
         lblFIV->show();

@@ -54,12 +54,12 @@ Qt::Alignment HorizontalAlignment(layout::Align align)
     return Qt::AlignLeft;
 }
 
-std::vector<std::string> ListItems(std::string_view items)
+TextList ListItems(std::string_view items)
 {
-    std::vector<std::string> entries;
+    TextList entries;
     while (!items.empty()) {
         const std::size_t bar = items.find('|');
-        entries.emplace_back(items.substr(0, bar));
+        entries.push_back(items.substr(0, bar));
         items = bar == std::string_view::npos ? std::string_view() : items.substr(bar + 1);
     }
     return entries;

@@ -1,7 +1,7 @@
 #include "mainwin/list_box.h"
 
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 #include <QAbstractListModel>
 #include <QFocusEvent>
@@ -27,41 +27,17 @@ public:
         return DisplayText(m_entries[static_cast<std::size_t>(index.row())]);
     }
 
-    const std::vector<std::string>& entries() const { return m_entries; }
+    const TextList& entries() const { return m_entries; }
 
-    void setEntry(std::size_t position, std::string bytes)
+    void writeFromStart(TextList entries)
     {
-        if (position < m_entries.size()) {
-            m_entries[position] = std::move(bytes);
-            const QModelIndex changed = index(static_cast<int>(position));
-            emit dataChanged(changed, changed, {Qt::DisplayRole});
-        } else if (position == m_entries.size()) {
-            const int row = static_cast<int>(position);
-            beginInsertRows({}, row, row);
-            m_entries.push_back(std::move(bytes));
-            endInsertRows();
-        }
-    }
-
-    void writeFromStart(std::vector<std::string> entries)
-    {
-        if (m_entries.empty() && !entries.empty()) {
-            // Filling an emptied list: take the entries whole.
-            beginInsertRows({}, 0, static_cast<int>(entries.size()) - 1);
-            m_entries = std::move(entries);
-            endInsertRows();
-            return;
-        }
-        const std::size_t replaced = std::min(entries.size(), m_entries.size());
-        std::move(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(replaced), m_entries.begin());
+        const std::size_t before = m_entries.size();
+        const std::size_t replaced = std::min(entries.size(), before);
+        const std::size_t after = std::max(entries.size(), before);
+        if (after > before) beginInsertRows({}, static_cast<int>(before), static_cast<int>(after) - 1);
+        m_entries.writeFromStart(std::move(entries));
+        if (after > before) endInsertRows();
         if (replaced > 0) emit dataChanged(index(0), index(static_cast<int>(replaced) - 1), {Qt::DisplayRole});
-        if (entries.size() > replaced) {
-            beginInsertRows({}, static_cast<int>(m_entries.size()), static_cast<int>(entries.size()) - 1);
-            m_entries.insert(m_entries.end(),
-                             std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(replaced)),
-                             std::make_move_iterator(entries.end()));
-            endInsertRows();
-        }
     }
 
     void removeFirst(std::size_t n)
@@ -69,12 +45,12 @@ public:
         n = std::min(n, m_entries.size());
         if (n == 0) return;
         beginRemoveRows({}, 0, static_cast<int>(n) - 1);
-        m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<std::ptrdiff_t>(n));
+        m_entries.removeFirst(n);
         endRemoveRows();
     }
 
 private:
-    std::vector<std::string> m_entries;
+    TextList m_entries;
 };
 
 namespace {
@@ -101,23 +77,15 @@ ListBox::~ListBox() = default;
 
 int ListBox::count() const { return m_model->rowCount(); }
 
-const std::string& ListBox::entry(int position) const
+std::string_view ListBox::entry(int position) const
 {
-    static const std::string kNone;
-    const auto& entries = m_model->entries();
+    const TextList& entries = m_model->entries();
     return position >= 0 && static_cast<std::size_t>(position) < entries.size()
                ? entries[static_cast<std::size_t>(position)]
-               : kNone;
+               : std::string_view();
 }
 
-void ListBox::setEntry(int position, std::string bytes)
-{
-    if (position < 0) return;
-    const QScopedValueRollback guard(m_programChange, true);
-    m_model->setEntry(static_cast<std::size_t>(position), std::move(bytes));
-}
-
-void ListBox::writeFromStart(std::vector<std::string> entries)
+void ListBox::writeFromStart(TextList entries)
 {
     const QScopedValueRollback guard(m_programChange, true);
     m_model->writeFromStart(std::move(entries));

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QListView>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include <QListView>
+
+#include "table/text_list.h"
 
 namespace veltrano {
 
@@ -24,14 +25,12 @@ public:
     Q_DISABLE_COPY_MOVE(ListBox)
 
     int count() const;
-    // The entry at `position`; empty text for a position outside the list.
-    const std::string& entry(int position) const;
-    // Replaces the entry at `position`, or appends when position == count();
-    // any other position is ignored.
-    void setEntry(int position, std::string bytes);
-    // Writes `entries` at positions 0, 1, ... in one step, as setEntry would
-    // one by one; entries beyond them keep their text.
-    void writeFromStart(std::vector<std::string> entries);
+    // The entry at `position`, valid until the list changes; empty text for a
+    // position outside the list.
+    std::string_view entry(int position) const;
+    // Writes `entries` at positions 0, 1, ... in one step; entries beyond them
+    // keep their text.
+    void writeFromStart(TextList entries);
     // Removes the first `n` entries, as n removals of entry 0 would.
     void removeFirst(int n);
     // The chosen position, -1 when none.

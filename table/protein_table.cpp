@@ -177,8 +177,10 @@ MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view grou
         }
         auto& record = std::get<TableRecord>(result);
         if (record.group == group && record.grams <= bound) {
-            selection.items.push_back(MenuItem{std::string(record.name), NumberText(record.servingSize),
-                                               std::string(record.unit), NumberText(record.grams)});
+            selection.names.push_back(record.name);
+            selection.servingSizes.push_back(NumberText(record.servingSize));
+            selection.units.push_back(record.unit);
+            selection.grams.push_back(NumberText(record.grams));
         }
     }
     return selection;

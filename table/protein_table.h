@@ -5,19 +5,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "table/text_list.h"
 
 namespace veltrano {
 
 inline constexpr const char* kProteinTableFileName = "proteintable.txt";
-
-// One listed record of the food table, with its numbers as NumberText writes them.
-struct MenuItem {
-    std::string name;
-    std::string servingSize;
-    std::string unit;
-    std::string grams;
-};
 
 // A record of the table that could not be read; the records before it are listed.
 struct TableFault {
@@ -25,8 +18,13 @@ struct TableFault {
     std::string fault;
 };
 
+// The listed records in the order of the file, a column for each list, with
+// the numbers as NumberText writes them.
 struct MenuSelection {
-    std::vector<MenuItem> items;      // in the order of the file
+    TextList names;
+    TextList servingSizes;
+    TextList units;
+    TextList grams;
     std::optional<TableFault> fault;  // the first bad record, if any
     int badRecords = 0;               // how many records were skipped
 };

@@ -202,7 +202,8 @@ TEST_P(ReadWholeFileTest, ReadsRegularFilesOnly)
     const ReadCase& c = GetParam();
     c.make(target());
     std::string error;
-    EXPECT_EQ(ReadWholeFile(target(), error), c.bytes);
+    const auto bytes = ReadWholeFile(target(), error);
+    EXPECT_EQ(bytes ? std::optional<std::string>(ViewOf(*bytes)) : std::nullopt, c.bytes);
     EXPECT_EQ(error, c.error);
 }
 

@@ -219,7 +219,7 @@ QStringList FoodEntryTest::entries(const char* list) const
 {
     const auto& box = control<ListBox>(list);
     QStringList texts;
-    for (int i = 0; i < box.count(); ++i) texts << QString::fromStdString(box.entry(i));
+    for (int i = 0; i < box.count(); ++i) texts << QString::fromUtf8(box.entry(i));
     return texts;
 }
 
@@ -625,8 +625,8 @@ void FoodEntryTest::tableLocation()
         std::string error;
         const auto bytes = ReadWholeFile(shipped / kProteinTableFileName, error);
         QVERIFY2(bytes, error.c_str());
-        for (const MenuItem& item : SelectMenuItems(*bytes, "Dairy", 2001).items)
-            expected << QString::fromStdString(item.name);
+        const TextList names = SelectMenuItems(ViewOf(*bytes), "Dairy", 2001).names;
+        for (std::size_t i = 0; i < names.size(); ++i) expected << QString::fromUtf8(names[i]);
         QVERIFY(!expected.isEmpty());
     }
     writeRecordFile(folder());

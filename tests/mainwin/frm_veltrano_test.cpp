@@ -40,7 +40,7 @@ QString Caption(const QWidget& widget)
     if (const auto* box = qobject_cast<const QLineEdit*>(&widget)) return box->text();
     if (const auto* list = qobject_cast<const ListBox*>(&widget)) {
         QStringList entries;
-        for (int i = 0; i < list->count(); ++i) entries.append(QString::fromStdString(list->entry(i)));
+        for (int i = 0; i < list->count(); ++i) entries.append(QString::fromUtf8(list->entry(i)));
         return entries.join(QLatin1Char('|'));
     }
     return {};

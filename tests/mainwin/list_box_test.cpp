@@ -24,7 +24,7 @@ QStringList Texts(std::initializer_list<const char*> texts)
 QStringList Entries(const ListBox& list)
 {
     QStringList entries;
-    for (int i = 0; i < list.count(); ++i) entries.append(QString::fromStdString(list.entry(i)));
+    for (int i = 0; i < list.count(); ++i) entries.append(QString::fromUtf8(list.entry(i)));
     return entries;
 }
 
@@ -76,18 +76,18 @@ private slots:
         QCOMPARE(Entries(list), Texts({"Rye", "Wheat", "White", "Oats"}));
         list.writeFromStart({"Milk"});
         QCOMPARE(Entries(list), Texts({"Milk", "Wheat", "White", "Oats"}));
-        list.setEntry(1, "Cheese");
-        list.setEntry(4, "Yogurt");
-        list.setEntry(9, "ignored");
-        QCOMPARE(Entries(list), Texts({"Milk", "Cheese", "White", "Oats", "Yogurt"}));
+        list.writeFromStart({"Bran", "Cheese"});
+        QCOMPARE(Entries(list), Texts({"Bran", "Cheese", "White", "Oats"}));
+        list.writeFromStart({"Milk", "Cheese", "", "Oats", "Yogurt"});
+        QCOMPARE(Entries(list), Texts({"Milk", "Cheese", "", "Oats", "Yogurt"}));
         list.removeFirst(1);
-        QCOMPARE(Entries(list), Texts({"Cheese", "White", "Oats", "Yogurt"}));
+        QCOMPARE(Entries(list), Texts({"Cheese", "", "Oats", "Yogurt"}));
         list.removeFirst(2);
         QCOMPARE(Entries(list), Texts({"Oats", "Yogurt"}));
         list.removeFirst(5);
         QCOMPARE(list.count(), 0);
-        QCOMPARE(list.entry(4), std::string());
-        QCOMPARE(list.entry(-1), std::string());
+        QCOMPARE(list.entry(4), std::string_view());
+        QCOMPARE(list.entry(-1), std::string_view());
     }
 
     void entriesShowTheirBytesAsText()
@@ -96,13 +96,14 @@ private slots:
         list.writeFromStart({"Caf\xc3\xa9 au lait", "Cr\xe8me"});
         QCOMPARE(list.model()->index(0, 0).data().toString(), QStringLiteral("Caf\u00e9 au lait"));
         QCOMPARE(list.model()->index(1, 0).data().toString(), QStringLiteral("Cr\u00e8me"));
-        QCOMPARE(list.entry(1), std::string("Cr\xe8me"));
+        QCOMPARE(list.entry(1), std::string_view("Cr\xe8me"));
     }
 
     void manyEntriesAreWrittenInOneChange()
     {
         ListBox& list = *m_host->list;
-        std::vector<std::string> entries(16000, "Rye");
+        veltrano::TextList entries;
+        for (int i = 0; i < 16000; ++i) entries.push_back("Rye");
         QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
         QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
         list.writeFromStart(entries);

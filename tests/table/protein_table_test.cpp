@@ -59,8 +59,17 @@ INSTANTIATE_TEST_SUITE_P(Balances, MenuBoundTest, testing::ValuesIn(kBoundCases)
 std::vector<std::string> Rows(const MenuSelection& selection)
 {
     std::vector<std::string> rows;
-    for (const MenuItem& item : selection.items) {
-        rows.push_back(item.name + " | " + item.servingSize + " | " + item.unit + " | " + item.grams);
+    const std::size_t count = selection.names.size();
+    EXPECT_TRUE(selection.servingSizes.size() == count && selection.units.size() == count &&
+                selection.grams.size() == count)
+        << "columns of different lengths";
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string row(selection.names[i]);
+        for (const TextList* column : {&selection.servingSizes, &selection.units, &selection.grams}) {
+            row += " | ";
+            row += i < column->size() ? (*column)[i] : "?";
+        }
+        rows.push_back(row);
     }
     return rows;
 }

@@ -61,8 +61,8 @@ TEST_F(ShippedTableTest, EveryRecordIsListedUnderOneOfTheSixGroups)
         EXPECT_FALSE(selection.fault.has_value())
             << group << ": line " << selection.fault->line << ": " << selection.fault->fault;
         EXPECT_EQ(selection.badRecords, 0) << group;
-        EXPECT_FALSE(selection.items.empty()) << group << " has no items";
-        listed += selection.items.size();
+        EXPECT_FALSE(selection.names.empty()) << group << " has no items";
+        listed += selection.names.size();
     }
     const auto lines = static_cast<std::size_t>(std::count(m_bytes.begin(), m_bytes.end(), '\n'));
     EXPECT_GE(lines, 250u);
