@@ -11,6 +11,9 @@
 //   the same faults;
 // - a bad record never costs the records before it: the table cut after any
 //   line lists a prefix of what the whole table lists;
+// - a record reads the same whichever way it is written: a blank before each
+//   line that starts with the group's quoted name, which the reader skips
+//   but which keeps the line from its quick reading, changes nothing;
 // - MenuBound is 2001 with the limit off, else the caption's value rounded half
 //   to even and held within 16 bits.
 #include <algorithm>
@@ -47,6 +50,31 @@ std::vector<Item> itemsOf(const MenuSelection& selection)
         items.push_back({selection.names[i], selection.servingSizes[i], selection.units[i], selection.grams[i]});
     }
     return items;
+}
+
+bool sameFaults(const MenuSelection& a, const MenuSelection& b)
+{
+    return a.badRecords == b.badRecords && a.fault.has_value() == b.fault.has_value() &&
+           (!a.fault || (a.fault->line == b.fault->line && a.fault->fault == b.fault->fault));
+}
+
+// The table with a blank before every line that starts with the group's quoted name.
+std::string withBlankBeforeGroup(std::string_view table, std::string_view group)
+{
+    const std::string quoted = '"' + std::string(group) + '"';
+    std::string out;
+    std::size_t start = 0;
+    while (start < table.size()) {
+        const std::size_t lf = table.find('\n', start);
+        const std::size_t next = lf == std::string_view::npos ? table.size() : lf + 1;
+        const std::string_view line = table.substr(start, next - start);
+        if (line.starts_with(quoted)) {
+            out += ' ';
+        }
+        out += line;
+        start = next;
+    }
+    return out;
 }
 
 std::int16_t wholeOf(std::string_view text)
@@ -100,6 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wholeOf(item[1]);
         Check(wholeOf(item[3]) <= bound, "listed grams do not exceed the bound");
     }
+
+    const MenuSelection slow = SelectMenuItems(withBlankBeforeGroup(table, group), group, bound);
+    Check(itemsOf(slow) == items && sameFaults(slow, selection),
+          "a blank before a record's first field changes nothing");
 
     const MenuSelection unbounded = SelectMenuItems(table, group, std::numeric_limits<std::int16_t>::max());
     Check(unbounded.badRecords == selection.badRecords, "the bound changes no fault");

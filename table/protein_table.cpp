@@ -1,6 +1,7 @@
 #include "table/protein_table.h"
 
 #include <array>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -102,6 +103,99 @@ private:
     std::string m_fault;
 };
 
+// A record in the form nearly every table is written in, with no blanks and
+// no leading zeros: "group","name",size,"unit",grams and its line end. Such a
+// line is read here without the general reader and gives what RecordReader
+// gives, without turning the numbers into doubles and back: their digits are
+// already the text NumberText writes. Any other line, well formed or not, is
+// left to RecordReader.
+struct PlainRecord {
+    std::string_view name;
+    std::string_view servingSize;
+    std::string_view unit;
+    std::string_view grams;
+    int gramsValue = 0;
+};
+
+class PlainRecordReader final {
+public:
+    // `fields`: the line after its group field and comma.
+    explicit PlainRecordReader(std::string_view fields) : m_pos(fields.data()), m_end(fields.data() + fields.size()) {}
+
+    // Fills `record` and gives true when the whole line is in the plain form.
+    bool read(PlainRecord& record)
+    {
+        // A CR anywhere but in the line end is left to the general reader.
+        const std::size_t size = static_cast<std::size_t>(m_end - m_pos);
+        const std::size_t lineEnd = size >= 2 && m_end[-2] == '\r' && m_end[-1] == '\n' ? 2 : 0;
+        if (std::memchr(m_pos, '\r', size - lineEnd) != nullptr) {
+            return false;
+        }
+        int servingSize = 0;
+        return text(record.name) && comma() && whole(record.servingSize, servingSize) && comma() && text(record.unit) &&
+               comma() && whole(record.grams, record.gramsValue) && lineEnds();
+    }
+
+private:
+    // A quoted text (the line holds no LF before its end).
+    bool text(std::string_view& into)
+    {
+        if (m_pos == m_end || *m_pos != '"') {
+            return false;
+        }
+        const char* const start = m_pos + 1;
+        const auto* close = static_cast<const char*>(std::memchr(start, '"', static_cast<std::size_t>(m_end - start)));
+        if (close == nullptr) {
+            return false;
+        }
+        into = std::string_view(start, static_cast<std::size_t>(close - start));
+        m_pos = close + 1;
+        return true;
+    }
+
+    // An optional minus and at most five digits, the first not 0 unless it is
+    // the only one ("-0" is written "0"), within 16 bits.
+    bool whole(std::string_view& into, int& value)
+    {
+        const char* const start = m_pos;
+        const bool negative = m_pos != m_end && *m_pos == '-';
+        if (negative) {
+            ++m_pos;
+        }
+        const char* const firstDigit = m_pos;
+        value = 0;
+        while (m_pos != m_end && m_pos - firstDigit < 5 && *m_pos >= '0' && *m_pos <= '9') {
+            value = value * 10 + (*m_pos - '0');
+            ++m_pos;
+        }
+        const auto digits = m_pos - firstDigit;
+        if (digits == 0 || (*firstDigit == '0' && (digits > 1 || negative))) {
+            return false;
+        }
+        value = negative ? -value : value;
+        into = std::string_view(start, static_cast<std::size_t>(m_pos - start));
+        return value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
+    }
+
+    bool comma()
+    {
+        if (m_pos == m_end || *m_pos != ',') {
+            return false;
+        }
+        ++m_pos;
+        return true;
+    }
+
+    bool lineEnds()
+    {
+        const std::string_view end(m_pos, static_cast<std::size_t>(m_end - m_pos));
+        return end.empty() || end == "\n" || end == "\r\n";
+    }
+
+    const char* m_pos;
+    const char* const m_end;
+};
+
 // False when the line's quoted first field plainly does not begin with the
 // group's name: the cheap test that passes most lines of a large table over.
 bool MayBelongTo(std::string_view line, std::string_view group)
@@ -144,6 +238,15 @@ std::int16_t MenuBound(bool limitOn, std::string_view balanceCaption)
 MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view group, std::int16_t bound)
 {
     MenuSelection selection;
+    // How a plain record of the group begins; a group holding a quote or a line
+    // end cannot be written so. Its second byte tells most other lines apart.
+    const std::string plainStart = '"' + std::string(group) + "\",";
+    const bool plainGroup = group.find_first_of("\"\r\n") == std::string_view::npos;
+    const auto startsPlain = [&](std::string_view line) {
+        return plainGroup && line.size() > plainStart.size() && line[1] == plainStart[1] &&
+               line.starts_with(plainStart);
+    };
+    PlainRecord plain;
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < tableBytes.size()) {
@@ -157,10 +260,16 @@ MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view grou
         // Only the chosen group's records are read whole: most of a large table
         // is passed over at its first bytes. A record of another group is
         // therefore checked when its own group is chosen.
-        if (!MayBelongTo(line, group)) {
+        if (startsPlain(line) && PlainRecordReader(line.substr(plainStart.size())).read(plain)) {
+            if (plain.gramsValue <= bound) {
+                selection.names.push_back(plain.name);
+                selection.servingSizes.push_back(plain.servingSize);
+                selection.units.push_back(plain.unit);
+                selection.grams.push_back(plain.grams);
+            }
             continue;
         }
-        if (isBlankLine(line)) {
+        if (!MayBelongTo(line, group) || isBlankLine(line)) {
             continue;
         }
         if (const auto recordGroup = FieldReader(line).readText(); recordGroup && *recordGroup != group) {
