@@ -21,6 +21,15 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
     }
 
+    // The view asks for the index of every row as it lays a long list out:
+    // answered without the default's checks through rowCount().
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override
+    {
+        return row >= 0 && static_cast<std::size_t>(row) < m_entries.size() && column == 0 && !parent.isValid()
+                   ? createIndex(row, column)
+                   : QModelIndex();
+    }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};

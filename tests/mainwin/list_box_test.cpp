@@ -1,6 +1,7 @@
 // The list box: its entries, and when it raises Click, GotFocus and LostFocus.
 
 #include <optional>
+#include <string>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -110,6 +111,24 @@ private slots:
         QCOMPARE(list.count(), 16000);
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(changed.count(), 1);
+    }
+
+    void aLongListReachesItsLastEntryAtOnce()
+    {
+        ListBox& list = *m_host->list;
+        veltrano::TextList entries;
+        for (int i = 0; i < 16000; ++i) entries.push_back(std::to_string(i));
+        list.writeFromStart(entries);
+        QSignalSpy spy(&list, &ListBox::Click);
+        // The key comes before the list has had the time to lay all of itself out.
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_End);
+        QCOMPARE(list.selectedIndex(), 15999);
+        QCOMPARE(spy.count(), 1);
+        const QModelIndex last = list.model()->index(15999, 0);
+        QTRY_VERIFY(list.viewport()->rect().contains(list.visualRect(last)));
+        QCOMPARE(list.indexAt(list.visualRect(last).center()), last);
+        QCOMPARE(last.data().toString(), QStringLiteral("15999"));
     }
 
     void theUserRaisesClick_data()
