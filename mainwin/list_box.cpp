@@ -64,6 +64,8 @@ private:
 
 namespace {
 
+constexpr int kBatchSize = 1000;
+
 // Focus that moves with a window switch or a popup is no move between controls.
 bool MovesBetweenControls(const QFocusEvent& event)
 {
@@ -76,6 +78,10 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new ByteListModel
 {
     setModel(m_model);
     setUniformItemSizes(true);
+    // A group of thousands of foods shows its first screen straight away; the
+    // rest is laid out in batches from the event loop.
+    setLayoutMode(Batched);
+    setBatchSize(kBatchSize);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -98,6 +104,7 @@ void ListBox::writeFromStart(TextList entries)
 {
     const QScopedValueRollback guard(m_programChange, true);
     m_model->writeFromStart(std::move(entries));
+    m_layoutPending = count() > kBatchSize;
 }
 
 void ListBox::removeFirst(int n)
@@ -107,6 +114,7 @@ void ListBox::removeFirst(int n)
     // A removed entry is chosen no more; the view would choose the next one.
     if (selectedIndex() < n) selectionModel()->clear();
     m_model->removeFirst(static_cast<std::size_t>(n));
+    m_layoutPending = count() > kBatchSize;
 }
 
 int ListBox::selectedIndex() const
@@ -123,6 +131,19 @@ void ListBox::setSelectedIndex(int position)
     } else {
         selectionModel()->setCurrentIndex(m_model->index(position), QItemSelectionModel::ClearAndSelect);
     }
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    // A key (End, Page Down, a letter) moves through the whole list, so what
+    // is not laid out yet is laid out first.
+    if (m_layoutPending) {
+        m_layoutPending = false;
+        setLayoutMode(SinglePass);
+        doItemsLayout();
+        setLayoutMode(Batched);
+    }
+    QListView::keyPressEvent(event);
 }
 
 void ListBox::focusInEvent(QFocusEvent* event)
