@@ -1,6 +1,9 @@
 #include "table/protein_table.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -9,6 +12,10 @@
 
 #include "ledger/field_reader.h"
 #include "ledger/numbers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace veltrano {
 
@@ -196,6 +203,59 @@ private:
     const char* const m_end;
 };
 
+// The LF bytes of a table, in order, found 64 bytes at a time: a table of
+// 100,000 short lines is cut without a library call a line.
+class LineFeeds final {
+public:
+    explicit LineFeeds(std::string_view bytes) : m_bytes(bytes) { m_mask = maskAt(0); }
+
+    // The position of the next LF, or the table's size when there is none.
+    std::size_t next()
+    {
+        while (m_mask == 0) {
+            m_block += kBlock;
+            if (m_block >= m_bytes.size()) {
+                return m_bytes.size();
+            }
+            m_mask = maskAt(m_block);
+        }
+        const auto bit = static_cast<std::size_t>(std::countr_zero(m_mask));
+        m_mask &= m_mask - 1;
+        return m_block + bit;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64;
+
+    // Bit i is set when byte block + i is an LF.
+    std::uint64_t maskAt(std::size_t block) const
+    {
+        const char* const p = m_bytes.data() + block;
+        const std::size_t n = std::min(kBlock, m_bytes.size() - block);
+#if defined(__SSE2__)
+        if (n == kBlock) {
+            const __m128i lf = _mm_set1_epi8('\n');
+            std::uint64_t mask = 0;
+            for (std::size_t i = 0; i < kBlock; i += 16) {
+                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf)));
+                mask |= static_cast<std::uint64_t>(bits) << i;
+            }
+            return mask;
+        }
+#endif
+        std::uint64_t mask = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            mask |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+        }
+        return mask;
+    }
+
+    std::string_view m_bytes;
+    std::size_t m_block = 0;   // where the block that m_mask describes starts
+    std::uint64_t m_mask = 0;  // the LFs of that block not given yet
+};
+
 // False when the line's quoted first field plainly does not begin with the
 // group's name: the cheap test that passes most lines of a large table over.
 bool MayBelongTo(std::string_view line, std::string_view group)
@@ -247,12 +307,13 @@ MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view grou
                line.starts_with(plainStart);
     };
     PlainRecord plain;
+    LineFeeds lineFeeds(tableBytes);
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < tableBytes.size()) {
         // A line runs to its LF; FieldReader takes CR LF and a lone LF as line ends alike.
-        const std::size_t lf = tableBytes.find('\n', start);
-        const std::size_t next = lf == std::string_view::npos ? tableBytes.size() : lf + 1;
+        const std::size_t lf = lineFeeds.next();
+        const std::size_t next = lf == tableBytes.size() ? lf : lf + 1;
         const std::string_view line = tableBytes.substr(start, next - start);
         start = next;
         ++lineNumber;

@@ -286,6 +286,34 @@ const SelectCase kSelectCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tables, SelectMenuItemsTest, testing::ValuesIn(kSelectCases), CaseName<SelectCase>);
 
+TEST(SelectMenuItemsLinesTest, CutsLinesOfEveryLengthAndCountsThem)
+{
+    // Names of 0 to 199 bytes put the line ends at every place in the reader's
+    // blocks, with long stretches of none; blank lines and a record cut short
+    // near the end count as lines, and the last line has no line end.
+    std::string table;
+    std::vector<std::string> expected;
+    constexpr int kLines = 400;
+    constexpr int kCutShort = 389;
+    for (int line = 1; line <= kLines; ++line) {
+        const std::string name(static_cast<std::size_t>(line * 37 % 200), static_cast<char>('a' + line % 26));
+        const std::string grams = std::to_string(line);
+        if (line == kCutShort) {
+            table += "\"Dairy\",\"" + name + "\",1\r\n";
+        } else if (line % 9 == 0) {
+            table += line % 2 == 0 ? "\r\n" : "\n";
+        } else {
+            table += "\"Dairy\",\"" + name + "\",1,\"oz\"," + grams + (line == kLines ? "" : "\r\n");
+            expected.push_back(name + " | 1 | oz | " + grams);
+        }
+    }
+    const MenuSelection selection = SelectMenuItems(table, "Dairy", 2001);
+    EXPECT_EQ(Rows(selection), expected);
+    ASSERT_TRUE(selection.fault.has_value());
+    EXPECT_EQ(selection.fault->line, kCutShort);
+    EXPECT_EQ(selection.badRecords, 1);
+}
+
 // ---- Where the table is found ----------------------------------------------
 
 enum class Found { Work, Shipped, Nothing };
