@@ -1,0 +1,109 @@
+#include "ledger/today_edits.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+
+namespace veltrano {
+namespace {
+
+using test::PrintTo;
+
+struct Listed {
+    std::string name;
+    int grams;
+    bool operator==(const Listed&) const = default;
+};
+
+// Today's list of a ledger with `entries` (newest first) and their sum as total.
+struct Day {
+    explicit Day(const std::vector<Listed>& entries)
+    {
+        for (const Listed& e : entries) {
+            records.Today.Entries[records.Today.Count++] = DietEntry{e.name, static_cast<std::int16_t>(e.grams)};
+            ledger.TodayTotal += e.grams;
+        }
+    }
+    std::vector<Listed> listed() const
+    {
+        std::vector<Listed> out;
+        for (int i = 0; i < records.Today.Count; ++i) {
+            out.push_back({records.Today.Entries[i].Name, records.Today.Entries[i].Grams});
+        }
+        return out;
+    }
+    DayLedger ledger;
+    DietRecords records;
+};
+
+const std::vector<Listed> kThree = {{"Eggs", 12}, {"Milk", 8}, {"Tuna", 40}};
+
+struct RemoveCase {
+    const char* name;
+    int position;
+    Listed removed;
+    std::vector<Listed> left;
+};
+
+class RemoveTodayEntryTest : public ::testing::TestWithParam<RemoveCase> {};
+
+TEST_P(RemoveTodayEntryTest, TakesTheEntryAndItsGramsOut)
+{
+    const RemoveCase& c = GetParam();
+    Day day(kThree);
+    const DietEntry removed = RemoveTodayEntry(day.ledger, day.records, c.position);
+    EXPECT_EQ((Listed{removed.Name, removed.Grams}), c.removed);
+    EXPECT_EQ(day.listed(), c.left);
+    EXPECT_EQ(day.ledger.TodayTotal, 60 - c.removed.grams);
+
+    // Putting it back where it was restores the list and the total.
+    InsertTodayEntry(day.ledger, day.records, c.position, removed);
+    EXPECT_EQ(day.listed(), kThree);
+    EXPECT_EQ(day.ledger.TodayTotal, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, RemoveTodayEntryTest,
+                         ::testing::Values(RemoveCase{"Newest", 0, {"Eggs", 12}, {{"Milk", 8}, {"Tuna", 40}}},
+                                           RemoveCase{"Middle", 1, {"Milk", 8}, {{"Eggs", 12}, {"Tuna", 40}}},
+                                           RemoveCase{"Oldest", 2, {"Tuna", 40}, {{"Eggs", 12}, {"Milk", 8}}}),
+                         test::CaseName());
+
+TEST(InsertTodayEntryTest, NewestGoesFirstAndAddsItsGrams)
+{
+    Day day(kThree);
+    InsertTodayEntry(day.ledger, day.records, 0, DietEntry{"Pita", 6});
+    EXPECT_EQ(day.listed(), (std::vector<Listed>{{"Pita", 6}, {"Eggs", 12}, {"Milk", 8}, {"Tuna", 40}}));
+    EXPECT_EQ(day.ledger.TodayTotal, 66);
+}
+
+TEST(InsertTodayEntryTest, FillsTheLastSlot)
+{
+    Day day({});
+    for (int i = 0; i < kDayListSlots; ++i) {
+        InsertTodayEntry(day.ledger, day.records, 0, DietEntry{std::to_string(i), 1});
+    }
+    EXPECT_EQ(day.records.Today.Count, kDayListSlots);
+    EXPECT_EQ(day.records.Today.Entries[0].Name, "100");
+    EXPECT_EQ(day.records.Today.Entries[100].Name, "0");
+    EXPECT_EQ(day.ledger.TodayTotal, kDayListSlots);
+}
+
+TEST(SetTodayGramsTest, TotalMovesByTheDifference)
+{
+    Day day(kThree);
+    SetTodayGrams(day.ledger, day.records, 1, 20);
+    EXPECT_EQ(day.listed(), (std::vector<Listed>{{"Eggs", 12}, {"Milk", 20}, {"Tuna", 40}}));
+    EXPECT_EQ(day.ledger.TodayTotal, 72);
+    SetTodayGrams(day.ledger, day.records, 2, -5);
+    EXPECT_EQ(day.ledger.TodayTotal, 27);
+    SetTodayGrams(day.ledger, day.records, 2, 40);
+    SetTodayGrams(day.ledger, day.records, 1, 8);
+    EXPECT_EQ(day.listed(), kThree);
+    EXPECT_EQ(day.ledger.TodayTotal, 60);
+}
+
+}  // namespace
+}  // namespace veltrano
