@@ -2,7 +2,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +14,8 @@
 
 namespace veltrano {
 namespace {
+
+const std::vector<std::string> kGroups = {"Breads", "Dairy", "Fruits", "Grains", "Meats", "Vegetables"};
 
 // The table that ships with the program, read from the source tree.
 class ShippedTableTest : public testing::Test {
@@ -54,9 +59,8 @@ TEST_F(ShippedTableTest, EveryLineIsPlainAsciiEndedByCrLf)
 
 TEST_F(ShippedTableTest, EveryRecordIsListedUnderOneOfTheSixGroups)
 {
-    const std::vector<std::string> groups = {"Breads", "Dairy", "Fruits", "Grains", "Meats", "Vegetables"};
     std::size_t listed = 0;
-    for (const std::string& group : groups) {
+    for (const std::string& group : kGroups) {
         const MenuSelection selection = SelectMenuItems(m_bytes, group, MenuBound(false, ""));
         EXPECT_FALSE(selection.fault.has_value())
             << group << ": line " << selection.fault->line << ": " << selection.fault->fault;
@@ -67,6 +71,27 @@ TEST_F(ShippedTableTest, EveryRecordIsListedUnderOneOfTheSixGroups)
     const auto lines = static_cast<std::size_t>(std::count(m_bytes.begin(), m_bytes.end(), '\n'));
     EXPECT_GE(lines, 250u);
     EXPECT_EQ(listed, lines) << "records outside the six groups or above 2001 grams";
+}
+
+// The item list shows only a name's first few letters, so a group's names must
+// differ there: no two alike, and none of the "Cheese, brie" kind, where two
+// names share the words before their first comma.
+TEST_F(ShippedTableTest, NamesInAGroupDifferInTheirFirstWords)
+{
+    for (const std::string& group : kGroups) {
+        const TextList names = SelectMenuItems(m_bytes, group, MenuBound(false, "")).names;
+        std::set<std::string_view> seen;
+        std::map<std::string_view, std::string_view> byLead;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string_view name = names[i];
+            EXPECT_TRUE(seen.insert(name).second) << group << " lists \"" << name << "\" twice";
+            const std::size_t comma = name.find(", ");
+            if (comma == std::string_view::npos) continue;
+            const auto [other, first] = byLead.emplace(name.substr(0, comma), name);
+            EXPECT_TRUE(first) << group << ": \"" << other->second << "\" and \"" << name << "\" both begin with \""
+                               << other->first << ", \"";
+        }
+    }
 }
 
 }  // namespace
