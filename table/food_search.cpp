@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <tuple>
 #include <utility>
 
@@ -158,6 +157,18 @@ std::size_t groupRank(std::string_view group)
     return static_cast<std::size_t>(std::find(kGroupOrder.begin(), kGroupOrder.end(), group) - kGroupOrder.begin());
 }
 
+// Appends the folded form of `bytes` to `out`; `codePoints` is room to work in.
+void appendFoldedText(std::string_view bytes, std::string& out, std::u32string& codePoints)
+{
+    // Most names are plain ASCII, which needs no decoding.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (const char c : bytes) out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        return;
+    }
+    if (!decodeUtf8(bytes, codePoints)) decodeWindows1252(bytes, codePoints);
+    for (const char32_t codePoint : codePoints) appendFolded(codePoint, out);
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::vector<std::string> foldedWords(std::string_view query)
@@ -177,31 +188,41 @@ std::vector<std::string> foldedWords(std::string_view query)
 
 std::string FoldForSearch(std::string_view bytes)
 {
-    std::u32string codePoints;
-    if (!decodeUtf8(bytes, codePoints)) decodeWindows1252(bytes, codePoints);
     std::string folded;
-    folded.reserve(bytes.size());
-    for (const char32_t codePoint : codePoints) appendFolded(codePoint, folded);
+    std::u32string codePoints;
+    appendFoldedText(bytes, folded, codePoints);
     return folded;
 }
 
 FoodIndex::FoodIndex(std::vector<FoodRecord> records) : m_records(std::move(records))
 {
-    m_rankedPositions.resize(m_records.size());
-    std::iota(m_rankedPositions.begin(), m_rankedPositions.end(), std::size_t{0});
-    const auto rankKey = [this](std::size_t position) {
+    // Each record's place in the ranking, worked out once for the sort.
+    struct RankKey {
+        std::size_t groupRank;
+        std::string_view otherGroup;  // only the groups after the six are ordered by their names
+        int line;
+        std::size_t position;
+        bool operator<(const RankKey& other) const
+        {
+            return std::tie(groupRank, otherGroup, line, position) <
+                   std::tie(other.groupRank, other.otherGroup, other.line, other.position);
+        }
+    };
+    std::vector<RankKey> keys;
+    keys.reserve(m_records.size());
+    for (std::size_t position = 0; position < m_records.size(); ++position) {
         const FoodRecord& record = m_records[position];
         const std::size_t rank = groupRank(record.group);
-        // Only the groups after the six are ordered by their names.
-        const std::string_view otherGroup = rank < kGroupOrder.size() ? std::string_view() : record.group;
-        return std::tuple(rank, otherGroup, record.line, position);
-    };
-    std::sort(m_rankedPositions.begin(), m_rankedPositions.end(),
-              [&rankKey](std::size_t a, std::size_t b) { return rankKey(a) < rankKey(b); });
+        keys.push_back({rank, rank < kGroupOrder.size() ? std::string_view() : record.group, record.line, position});
+    }
+    std::sort(keys.begin(), keys.end());
+    m_rankedPositions.reserve(keys.size());
+    for (const RankKey& key : keys) m_rankedPositions.push_back(key.position);
 
     m_foldedEnds.reserve(m_records.size());
+    std::u32string codePoints;
     for (const std::size_t position : m_rankedPositions) {
-        m_folded += FoldForSearch(m_records[position].name);
+        appendFoldedText(m_records[position].name, m_folded, codePoints);
         m_foldedEnds.push_back(m_folded.size());
     }
 }
