@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QTreeView>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "report/display_text.h"
@@ -51,7 +52,8 @@ public:
                     case Name:
                         return DisplayText(record.name);
                     case Serving:
-                        return QString(QString::number(record.servingSize) + QLatin1Char(' ') + DisplayText(record.unit));
+                        return QString(QString::number(record.servingSize) + QLatin1Char(' ') +
+                                       DisplayText(record.unit));
                     case Grams:
                         return QString::number(record.grams);
                     case Group:
@@ -114,21 +116,34 @@ FindFoodWindow::FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std:
     m_searchField->setPlaceholderText(QStringLiteral("Type words of a food's name"));
     m_searchField->setClearButtonEnabled(true);
 
-    m_resultList = new QTreeView(this);
+    m_resultList = new QTableView(this);
     m_resultList->setObjectName(QStringLiteral("resultList"));
     m_resultList->setAccessibleName(QStringLiteral("Matching foods"));
     m_resultList->setModel(m_model.get());
-    m_resultList->setRootIsDecorated(false);
-    m_resultList->setItemsExpandable(false);
-    m_resultList->setUniformRowHeights(true);
-    m_resultList->setAllColumnsShowFocus(true);
+    // A table view lays out only the rows on show, whatever the number found.
+    m_resultList->setShowGrid(false);
+    m_resultList->setTabKeyNavigation(false);
+    m_resultList->setWordWrap(false);
+    m_resultList->setCornerButtonEnabled(false);
+    m_resultList->verticalHeader()->hide();
+    m_resultList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_resultList->verticalHeader()->setDefaultSectionSize(m_resultList->fontMetrics().height() + 4);
     m_resultList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_resultList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QHeaderView* header = m_resultList->header();
+    QHeaderView* header = m_resultList->horizontalHeader();
+    // Widths fitted to the contents would measure rows on every refresh, which
+    // a table of 100,000 foods cannot afford within a keystroke: the columns
+    // take the width of typical texts, and the user may drag them.
     header->setStretchLastSection(false);
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(FoodResultModel::Name, QHeaderView::Stretch);
+    const QFontMetrics metrics = m_resultList->fontMetrics();
+    const int margin = 4 * m_resultList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_resultList) +
+                       metrics.averageCharWidth();
+    header->resizeSection(FoodResultModel::Serving, metrics.horizontalAdvance(QStringLiteral("16 half cup")) + margin);
+    header->resizeSection(FoodResultModel::Grams, metrics.horizontalAdvance(QStringLiteral("Grams")) + margin);
+    header->resizeSection(FoodResultModel::Group, metrics.horizontalAdvance(QStringLiteral("Vegetables")) + margin);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_searchField);

@@ -13,7 +13,7 @@
 class QLineEdit;
 class QModelIndex;
 class QShowEvent;
-class QTreeView;
+class QTableView;
 
 namespace veltrano {
 
@@ -21,8 +21,9 @@ class FoodResultModel;
 
 // The Find Food window: a search field, and under it the foods whose names
 // hold every typed word, updated as the user types. Down and Up move through
-// the foods while the field keeps the focus; Enter or a double-click chooses
-// one, Escape closes. It holds the table as it was read when it was opened,
+// the foods that can be chosen while the field keeps the focus (from none,
+// Down takes the first and Up the last); Enter or a double-click chooses one,
+// Escape closes. It holds the table as it was read when it was opened,
 // so it is made anew for each opening.
 class FindFoodWindow final : public QWidget {
     Q_OBJECT
@@ -56,7 +57,7 @@ private:
     std::function<void(const Fault&)> m_reportFault;
     std::unique_ptr<FoodResultModel> m_model;
     QLineEdit* m_searchField = nullptr;
-    QTreeView* m_resultList = nullptr;
+    QTableView* m_resultList = nullptr;
 };
 
 }  // namespace veltrano

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 
 #include "mainwin/find_food_window.h"
 
@@ -49,7 +49,7 @@ const FoodRecord& tableLine(int line)
 }
 
 // The texts of each row as the user reads them, column by column.
-QStringList shownRow(const QTreeView& list, int row)
+QStringList shownRow(const QTableView& list, int row)
 {
     QStringList texts;
     for (int column = 0; column < list.model()->columnCount(); ++column) {
@@ -70,7 +70,7 @@ void type(QWidget& widget, const QString& text)
 
 // A double-click as the system delivers it: a click, then the second press
 // as a double-click, and its release.
-void doubleClick(QTreeView& list, int row)
+void doubleClick(QTableView& list, int row)
 {
     const QPoint place = list.visualRect(list.model()->index(row, 0)).center();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place);
@@ -78,7 +78,7 @@ void doubleClick(QTreeView& list, int row)
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, place);
 }
 
-QStringList shownNames(const QTreeView& list)
+QStringList shownNames(const QTableView& list)
 {
     QStringList names;
     for (int row = 0; row < list.model()->rowCount(); ++row) names << list.model()->index(row, 0).data().toString();
@@ -108,7 +108,7 @@ private:
     // Opens a window on kTable and waits until it is active.
     void open(std::optional<std::int16_t> bound = std::nullopt, std::optional<Fault> fault = std::nullopt);
     QLineEdit& field() const { return *m_window->findChild<QLineEdit*>(QStringLiteral("searchField")); }
-    QTreeView& list() const { return *m_window->findChild<QTreeView*>(QStringLiteral("resultList")); }
+    QTableView& list() const { return *m_window->findChild<QTableView*>(QStringLiteral("resultList")); }
 
     std::unique_ptr<FindFoodWindow> m_window;
     std::vector<FoodRecord> m_chosen;
