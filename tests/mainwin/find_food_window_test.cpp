@@ -27,8 +27,8 @@ char* toString(const FoodRecord& food)
 
 namespace {
 
-// Names in UTF-8 and in Windows-1252 (the lines marked so), with a food under
-// one of the six groups and one under another group.
+// Names in UTF-8 and in Windows-1252 (the lines marked so), in four of the
+// six groups and in one other; line 3 is a broken line, left out.
 const std::vector<FoodRecord> kTable = {
     {"Meats", "Chicken breast, roasted", 3, "oz", 26, 1},
     {"Breads", "Sandwich, chicken", 1, "each", 24, 2},
@@ -48,7 +48,7 @@ const FoodRecord& tableLine(int line)
     return *std::find_if(kTable.begin(), kTable.end(), [line](const FoodRecord& r) { return r.line == line; });
 }
 
-// The texts of each row as the user reads them, column by column.
+// The texts of a row as the user reads them, column by column.
 QStringList shownRow(const QTableView& list, int row)
 {
     QStringList texts;
@@ -206,6 +206,13 @@ void FindFoodWindowTest::downAndUpMoveWhileTypingGoesOn()
     QTest::keyClick(&field(), Qt::Key_Down);
     QTest::keyClick(&field(), Qt::Key_Down);
     QCOMPARE(list().currentIndex().row(), 0);
+
+    // A new list has no food selected; Up from none takes the last.
+    for (int i = 0; i < 4; ++i) QTest::keyClick(&field(), Qt::Key_Backspace);
+    QCOMPARE(shownNames(list()).size(), 5);
+    QVERIFY(!list().currentIndex().isValid());
+    QTest::keyClick(&field(), Qt::Key_Up);
+    QCOMPARE(list().currentIndex().row(), 4);
 }
 
 void FindFoodWindowTest::choosing_data()
