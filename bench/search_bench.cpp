@@ -1,0 +1,188 @@
+// Finding a food by typing in a table of 100,000 records: one keystroke's
+// search beside a bare scan of the folded names for the first word, the
+// keystroke through the Find Food window to its repainted list, and the
+// folding of the table when the window opens beside reading the table.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "bench/figures.h"
+#include "mainwin/find_food_window.h"
+#include "table/food_search.h"
+#include "table/protein_table.h"
+
+namespace veltrano::bench {
+
+namespace {
+
+constexpr int kTableRecords = 100000;
+constexpr std::array<std::string_view, 6> kGroups = {"Breads", "Dairy", "Fruits", "Grains", "Meats", "Vegetables"};
+
+std::int16_t wholeNumber(std::string_view text)
+{
+    std::int16_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The generated table's records as the table reader lists them, group by
+// group, numbered in that order.
+const std::vector<FoodRecord>& foods()
+{
+    static const std::vector<FoodRecord> records = [] {
+        const std::string bytes = GeneratedTable(kTableRecords);
+        std::vector<FoodRecord> all;
+        for (const std::string_view group : kGroups) {
+            const MenuSelection selection = SelectMenuItems(bytes, group, MenuBound(false, ""));
+            for (std::size_t i = 0; i < selection.names.size(); ++i) {
+                all.push_back(FoodRecord{std::string(group), std::string(selection.names[i]),
+                                         wholeNumber(selection.servingSizes[i]), std::string(selection.units[i]),
+                                         wholeNumber(selection.grams[i]), static_cast<int>(all.size()) + 1});
+            }
+        }
+        return all;
+    }();
+    return records;
+}
+
+const FoodIndex& foodIndex()
+{
+    static const FoodIndex index(foods());
+    return index;
+}
+
+// The least a search can do: the folded names end to end, scanned once for
+// the first word's occurrences.
+const std::string& foldedNames()
+{
+    static const std::string names = [] {
+        std::string all;
+        for (const FoodRecord& food : foods()) {
+            all += FoldForSearch(food.name);
+            all += '\n';
+        }
+        return all;
+    }();
+    return names;
+}
+
+void Search(benchmark::State& state, std::string_view query)
+{
+    const FoodIndex& index = foodIndex();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const std::vector<std::size_t> results = index.search(query);
+        found = results.size();
+        benchmark::DoNotOptimize(results.data());
+    }
+    if (found == 0) state.SkipWithError("the search found nothing");
+    state.counters["found"] = static_cast<double>(found);
+}
+
+void SearchFloor(benchmark::State& state, std::string_view firstWord)
+{
+    const std::string_view names = foldedNames();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (std::size_t at = names.find(firstWord); at != std::string_view::npos;
+             at = names.find(firstWord, at + firstWord.size())) {
+            ++found;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["occurrences"] = static_cast<double>(found);
+}
+
+// One keystroke in the window's field, up to the window repainted with the
+// new list: `before` is the field's text, `after` the text with the key.
+void WindowKeystroke(benchmark::State& state, const char* before, const char* after)
+{
+    FindFoodWindow window(foods(), std::int16_t{30}, std::nullopt, [](const Fault&) {});
+    window.show();
+    QCoreApplication::processEvents();
+    auto& field = *window.findChild<QLineEdit*>(QStringLiteral("searchField"));
+    const auto& list = *window.findChild<QTableView*>(QStringLiteral("resultList"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.setText(QString::fromUtf8(before));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        field.setText(QString::fromUtf8(after));
+        QCoreApplication::processEvents();
+    }
+    if (list.model()->rowCount() == 0) state.SkipWithError("the window lists nothing");
+    state.counters["listed"] = list.model()->rowCount();
+}
+
+// Folding the names when the window opens, beside reading the table's file.
+void OpenIndex(benchmark::State& state)
+{
+    const std::vector<FoodRecord>& records = foods();
+    std::optional<FoodIndex> index;
+    for (auto _ : state) {
+        state.PauseTiming();
+        index.reset();
+        std::vector<FoodRecord> copy = records;
+        state.ResumeTiming();
+        index.emplace(std::move(copy));
+        benchmark::DoNotOptimize(&*index);
+    }
+}
+
+void OpenIndexFloor(benchmark::State& state)
+{
+    const TemporaryFolder folder;
+    const std::filesystem::path table = folder.path() / kProteinTableFileName;
+    WriteFile(table, GeneratedTable(kTableRecords));
+    std::string bytes;
+    std::vector<std::string_view> lines;
+    for (auto _ : state) {
+        ReadAndSplitLines(table, bytes, lines);
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+
+}  // namespace
+
+}  // namespace veltrano::bench
+
+using namespace veltrano::bench;
+
+BENCHMARK_CAPTURE(Search, twoWords, "chick bre")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchFloor, twoWords, "chick")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, oneLetter, "e")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchFloor, oneLetter, "e")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WindowKeystroke, twoWords, "chick br", "chick bre")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowKeystroke, oneLetter, "", "e")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenIndex)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenIndexFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    return RunFigures(
+        argc, argv,
+        {
+            {"Find Food search, 100,000 records, \"chick bre\"", "Search/twoWords", "SearchFloor/twoWords", 0},
+            {"Find Food search, 100,000 records, \"e\"", "Search/oneLetter", "SearchFloor/oneLetter", 0},
+            {"Find Food keystroke to the repainted list, \"chick bre\"", "WindowKeystroke/twoWords", "", 0},
+            {"Find Food keystroke to the repainted list, \"e\"", "WindowKeystroke/oneLetter", "", 0},
+            {"Find Food opening, folding 100,000 names", "OpenIndex", "OpenIndexFloor", 0},
+        });
+}

@@ -1,0 +1,218 @@
+#include "mainwin/find_food_window.h"
+
+#include <utility>
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "report/display_text.h"
+
+namespace veltrano {
+
+// The found foods, a row each, best first. Rows are made as the view asks for
+// them, so a refresh costs the same for ten foods as for a whole table.
+class FoodResultModel final : public QAbstractTableModel {
+public:
+    enum Column { Name, Serving, Grams, Group, ColumnCount };
+
+    FoodResultModel(const FoodIndex& index, std::optional<std::int16_t> bound) : m_index(index), m_bound(bound) {}
+
+    void setRows(std::vector<std::size_t> positions)
+    {
+        beginResetModel();
+        m_positions = std::move(positions);
+        endResetModel();
+    }
+
+    const FoodRecord& food(int row) const { return m_index.records()[m_positions[static_cast<std::size_t>(row)]]; }
+
+    bool canChoose(int row) const { return !m_bound || food(row).grams <= *m_bound; }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_positions.size());
+    }
+
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid()) return {};
+        const FoodRecord& record = food(index.row());
+        switch (role) {
+            case Qt::DisplayRole:
+                switch (index.column()) {
+                    case Name:
+                        return DisplayText(record.name);
+                    case Serving:
+                        return QString(QString::number(record.servingSize) + QLatin1Char(' ') +
+                                       DisplayText(record.unit));
+                    case Grams:
+                        return QString::number(record.grams);
+                    case Group:
+                        return DisplayText(record.group);
+                }
+                return {};
+            case Qt::TextAlignmentRole:
+                if (index.column() == Grams) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+                return {};
+            case Qt::ToolTipRole:
+                if (canChoose(index.row())) return {};
+                return QStringLiteral("More than the remaining balance of %1 grams").arg(*m_bound);
+        }
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid() || !canChoose(index.row())) return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        switch (section) {
+            case Name:
+                return QStringLiteral("Food");
+            case Serving:
+                return QStringLiteral("Serving");
+            case Grams:
+                return QStringLiteral("Grams");
+            case Group:
+                return QStringLiteral("Group");
+        }
+        return {};
+    }
+
+private:
+    const FoodIndex& m_index;
+    std::optional<std::int16_t> m_bound;
+    std::vector<std::size_t> m_positions;
+};
+
+FindFoodWindow::FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std::int16_t> bound,
+                               std::optional<Fault> tableFault, std::function<void(const Fault&)> reportFault,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      m_index(std::move(foods)),
+      m_tableFault(std::move(tableFault)),
+      m_reportFault(std::move(reportFault)),
+      m_model(std::make_unique<FoodResultModel>(m_index, bound))
+{
+    setObjectName(QStringLiteral("findFoodWindow"));
+    setWindowTitle(QStringLiteral("Find Food"));
+
+    m_searchField = new QLineEdit(this);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setAccessibleName(QStringLiteral("Search foods"));
+    m_searchField->setPlaceholderText(QStringLiteral("Type words of a food's name"));
+    m_searchField->setClearButtonEnabled(true);
+
+    m_resultList = new QTableView(this);
+    m_resultList->setObjectName(QStringLiteral("resultList"));
+    m_resultList->setAccessibleName(QStringLiteral("Matching foods"));
+    m_resultList->setModel(m_model.get());
+    // A table view lays out only the rows on show, whatever the number found.
+    m_resultList->setShowGrid(false);
+    m_resultList->setTabKeyNavigation(false);
+    m_resultList->setWordWrap(false);
+    m_resultList->setCornerButtonEnabled(false);
+    m_resultList->verticalHeader()->hide();
+    m_resultList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_resultList->verticalHeader()->setDefaultSectionSize(m_resultList->fontMetrics().height() + 4);
+    m_resultList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_resultList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QHeaderView* header = m_resultList->horizontalHeader();
+    // Widths fitted to the contents would measure rows on every refresh, which
+    // a table of 100,000 foods cannot afford within a keystroke: the columns
+    // take the width of typical texts, and the user may drag them.
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(FoodResultModel::Name, QHeaderView::Stretch);
+    const QFontMetrics metrics = m_resultList->fontMetrics();
+    const int margin = 4 * m_resultList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_resultList) +
+                       metrics.averageCharWidth();
+    header->resizeSection(FoodResultModel::Serving, metrics.horizontalAdvance(QStringLiteral("16 half cup")) + margin);
+    header->resizeSection(FoodResultModel::Grams, metrics.horizontalAdvance(QStringLiteral("Grams")) + margin);
+    header->resizeSection(FoodResultModel::Group, metrics.horizontalAdvance(QStringLiteral("Vegetables")) + margin);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_searchField);
+    layout->addWidget(m_resultList);
+    setTabOrder(m_searchField, m_resultList);
+    resize(560, 360);
+
+    connect(m_searchField, &QLineEdit::textChanged, this, &FindFoodWindow::searchChanged);
+    connect(m_searchField, &QLineEdit::returnPressed, this, &FindFoodWindow::chooseCurrent);
+    connect(m_resultList, &QAbstractItemView::doubleClicked, this, &FindFoodWindow::choose);
+    const auto onKey = [this](QKeySequence key, QWidget* widget, Qt::ShortcutContext context, auto handler) {
+        auto* shortcut = new QShortcut(key, widget);
+        shortcut->setContext(context);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    onKey(QKeySequence(Qt::Key_Down), m_searchField, Qt::WidgetShortcut, [this] { moveSelection(1); });
+    onKey(QKeySequence(Qt::Key_Up), m_searchField, Qt::WidgetShortcut, [this] { moveSelection(-1); });
+    onKey(QKeySequence(Qt::Key_Return), m_resultList, Qt::WidgetShortcut, [this] { chooseCurrent(); });
+    onKey(QKeySequence(Qt::Key_Enter), m_resultList, Qt::WidgetShortcut, [this] { chooseCurrent(); });
+    onKey(QKeySequence(Qt::Key_Escape), this, Qt::WindowShortcut, [this] { close(); });
+
+    m_searchField->setFocus();
+}
+
+FindFoodWindow::~FindFoodWindow()
+{
+    // The view lets go of the model before the model goes.
+    m_resultList->setModel(nullptr);
+}
+
+void FindFoodWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_tableFault) {
+        // Shown after the window, once: the report is a modal message.
+        const Fault fault = *std::exchange(m_tableFault, std::nullopt);
+        QMetaObject::invokeMethod(
+            this, [this, fault] { m_reportFault(fault); }, Qt::QueuedConnection);
+    }
+}
+
+void FindFoodWindow::searchChanged(const QString& text)
+{
+    const QByteArray query = text.toUtf8();
+    m_model->setRows(m_index.search(std::string_view(query.constData(), static_cast<std::size_t>(query.size()))));
+}
+
+void FindFoodWindow::moveSelection(int step)
+{
+    const int rows = m_model->rowCount();
+    const QModelIndex current = m_resultList->currentIndex();
+    int row = current.isValid() ? current.row() : (step > 0 ? -1 : rows);
+    do {
+        row += step;
+    } while (row >= 0 && row < rows && !m_model->canChoose(row));
+    if (row < 0 || row >= rows) return;
+    const QModelIndex next = m_model->index(row, FoodResultModel::Name);
+    m_resultList->selectionModel()->setCurrentIndex(next,
+                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_resultList->scrollTo(next);
+}
+
+void FindFoodWindow::chooseCurrent() { choose(m_resultList->currentIndex()); }
+
+void FindFoodWindow::choose(const QModelIndex& index)
+{
+    if (!index.isValid() || !m_model->canChoose(index.row())) return;
+    emit foodChosen(m_model->food(index.row()));
+    close();
+}
+
+}  // namespace veltrano

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ledger/expected.h"
+#include "table/food_search.h"
+
+class QLineEdit;
+class QModelIndex;
+class QShowEvent;
+class QTableView;
+
+namespace veltrano {
+
+class FoodResultModel;
+
+// The Find Food window: a search field, and under it the foods whose names
+// hold every typed word, updated as the user types. Down and Up move through
+// the foods that can be chosen while the field keeps the focus (from none,
+// Down takes the first and Up the last); Enter or a double-click chooses one,
+// Escape closes. It holds the table as it was read when it was opened,
+// so it is made anew for each opening.
+class FindFoodWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    // `foods`: the table's readable records. `bound`: with the limit on, the
+    // largest grams a food may have to be chosen; the others are shown greyed
+    // with the reason. `tableFault`: a line of the table that could not be
+    // read, given to `reportFault` once, when the window first shows.
+    FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std::int16_t> bound, std::optional<Fault> tableFault,
+                   std::function<void(const Fault&)> reportFault, QWidget* parent = nullptr);
+    ~FindFoodWindow() override;
+    Q_DISABLE_COPY_MOVE(FindFoodWindow)
+
+signals:
+    // A food was chosen; the window then closes.
+    void foodChosen(const veltrano::FoodRecord& food);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void searchChanged(const QString& text);
+    // Selects the next food that can be chosen `step` rows away (1 or -1).
+    void moveSelection(int step);
+    void choose(const QModelIndex& index);
+    void chooseCurrent();
+
+    FoodIndex m_index;
+    std::optional<Fault> m_tableFault;
+    std::function<void(const Fault&)> m_reportFault;
+    std::unique_ptr<FoodResultModel> m_model;
+    QLineEdit* m_searchField = nullptr;
+    QTableView* m_resultList = nullptr;
+};
+
+}  // namespace veltrano

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrano {
+
+// A food of the table as the search sees it.
+struct FoodRecord {
+    std::string group;
+    std::string name;  // the table's bytes, which go to the record file unchanged
+    std::int16_t servingSize = 0;
+    std::string unit;
+    std::int16_t grams = 0;
+    int line = 0;  // the record's 1-based line in the table
+
+    bool operator==(const FoodRecord&) const = default;
+};
+
+// The form in which names and typed words are compared: letters in lower
+// case, and the Latin letters of Latin-1 and Latin Extended-A without their
+// accents (é to e, Ø to o; Æ to ae, ß to ss, Œ to oe, Þ to th, Ĳ to ij).
+// Bytes in valid UTF-8 are read as UTF-8, any others as Windows-1252, as a
+// name is shown; the result is UTF-8. Other characters stay as they are.
+std::string FoldForSearch(std::string_view bytes);
+
+// The foods of a table, each name folded once, so that a keystroke's search
+// only compares.
+class FoodIndex final {
+public:
+    explicit FoodIndex(std::vector<FoodRecord> records);
+
+    const std::vector<FoodRecord>& records() const { return m_records; }
+
+    // The positions in records() of the foods whose names hold every word of
+    // `query` (UTF-8, words split at blanks), each anywhere in the name,
+    // folded on both sides. Best first: the names that start with the first
+    // word, then the others; within each, by group (Breads, Dairy, Fruits,
+    // Grains, Meats, Vegetables, then any other group by its name) and then
+    // in the table's order. A query without words finds nothing, so that an
+    // empty field shows an empty list rather than the whole table.
+    std::vector<std::size_t> search(std::string_view query) const;
+
+private:
+    std::vector<FoodRecord> m_records;
+    // The folded names end to end in the ranked order, with where each ends.
+    std::string m_folded;
+    std::vector<std::size_t> m_foldedEnds;
+    // The position in m_records of each folded name.
+    std::vector<std::size_t> m_rankedPositions;
+};
+
+}  // namespace veltrano
