@@ -248,6 +248,11 @@ std::optional<std::string> WriteRecordFile(const fs::path& folder, const DayLedg
     return WriteFileDurably(folder / kRecordFileName, RecordFileBytes(ledger, records));
 }
 
+DurableWrite SaveRecordFile(const fs::path& folder, const DayLedger& ledger, const DietRecords& records)
+{
+    return ReplaceFileDurably(folder / kRecordFileName, RecordFileBytes(ledger, records));
+}
+
 std::optional<fs::path> KeepDamagedAside(const fs::path& folder, const std::string& stamp, std::string& error)
 {
     const fs::path record = folder / kRecordFileName;
