@@ -145,6 +145,7 @@ private slots:
     void limitToggle();
     void tableLocation_data();
     void tableLocation();
+    void addInAFolderThatCannotBeSynced();
     void missingTableLeavesTheMenu();
     void unreadableTableSaysWhy();
     void badRecordsToldOnce();
@@ -695,6 +696,45 @@ void FoodEntryTest::tableLocation()
     QVERIFY(chooseGroup("Dairy"));
     QCOMPARE(entries("lstFoodItem"), expected);
     QCOMPARE(m_messages, std::vector<Message>{});
+}
+
+// A folder that can be written but not opened for reading takes the new file
+// by rename, then cannot be synced: the Add is saved, and said to be.
+void FoodEntryTest::addInAFolderThatCannotBeSynced()
+{
+    writeTable(folder(), kTable);
+    writeRecordFile(folder());
+    openWindow();
+    // Leaving the budget box saves too: leave it first.
+    QVERIFY(chooseGroup("Dairy"));
+    namespace fs = std::filesystem;
+    const fs::perms writeAndSearch = fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                                     fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec;
+    fs::permissions(folder(), writeAndSearch);
+    const QString path = QString::fromStdString(folder().string());
+    const Message expected{QStringLiteral("The record file ") + path +
+                               QStringLiteral("/record.dat was saved, but its folder could not be synced (cannot "
+                                              "open the folder ") +
+                               path +
+                               QStringLiteral(": Permission denied), so the change may not survive a power cut."),
+                           QStringLiteral("Data File Error")};
+    const bool told = holdsForUnprivilegedUser([&] {
+        if (!chooseItem(1) || !press("cmdCalc")) return false;
+        if (m_messages != std::vector<Message>{expected}) {
+            const std::unique_ptr<char[]> shownText(toString(m_messages));
+            qWarning("told %s", shownText.get());
+            return false;
+        }
+        return text("lblTotal") == QStringLiteral("7");
+    });
+    fs::permissions(folder(), fs::perms::owner_all);
+    QVERIFY(told);
+    DayLedger ledger;
+    DietRecords records;
+    QVERIFY(readBack(ledger, records));
+    QCOMPARE(records.Today.Count, std::int16_t{1});
+    QCOMPARE(records.Today.Entries[0].Name, std::string("Cheddar"));
+    QCOMPARE(ledger.TodayTotal, 7.0);
 }
 
 void FoodEntryTest::missingTableLeavesTheMenu()
