@@ -49,13 +49,13 @@ void frmVeltrano::Get_Budget()
     SetCaption(*lblValue, QString());
     const QByteArray typed = txtBudget->text().toUtf8();
     const double value = Val(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
-    if (value > kBudgetAbove && value < kBudgetBelow) {
-        m_ledger.Budget = value;
-        // The box shows the budget as it was read ("99,5" is 99).
-        txtBudget->setText(QString::fromStdString(NumberText(m_ledger.Budget)));
+    const bool accepted = value > kBudgetAbove && value < kBudgetBelow;
+    if (accepted) m_ledger.Budget = value;
+    // The box shows the budget in force, a new one as it was read ("99,5" is 99).
+    txtBudget->setText(QString::fromStdString(NumberText(m_ledger.Budget)));
+    if (accepted) {
         cmdExit->setFocus();
     } else {
-        txtBudget->setText(QString::fromStdString(NumberText(m_ledger.Budget)));
         txtBudget->setFocus();
     }
     Get_Balance(m_ledger);
