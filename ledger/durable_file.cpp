@@ -100,15 +100,21 @@ std::optional<std::string> SyncFolder(const fs::path& folder)
 
 std::optional<std::string> WriteFileDurably(const fs::path& target, std::string_view bytes)
 {
+    DurableWrite written = ReplaceFileDurably(target, bytes);
+    return written.failure ? std::move(written.failure) : std::move(written.folderNotSynced);
+}
+
+DurableWrite ReplaceFileDurably(const fs::path& target, std::string_view bytes)
+{
     std::string error;
     const auto resolved = resolveLinks(target, error);
     if (!resolved) {
-        return error;
+        return {error, std::nullopt};
     }
     const fs::path temporary = temporaryFor(*resolved);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return failure("cannot write", target, errno);
+        return {failure("cannot write", target, errno), std::nullopt};
     }
     // Every step is checked; the first that fails leaves the target as it was.
     const auto abandon = [&](int failedErrno, bool open) {
@@ -116,7 +122,7 @@ std::optional<std::string> WriteFileDurably(const fs::path& target, std::string_
             ::close(fd);
         }
         ::unlink(temporary.c_str());
-        return failure("cannot write", target, failedErrno);
+        return DurableWrite{failure("cannot write", target, failedErrno), std::nullopt};
     };
     struct stat old {};
     if (::stat(resolved->c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
@@ -131,7 +137,7 @@ std::optional<std::string> WriteFileDurably(const fs::path& target, std::string_
     if (::rename(temporary.c_str(), resolved->c_str()) != 0) {
         return abandon(errno, false);
     }
-    return SyncFolder(folderOf(*resolved));
+    return {std::nullopt, SyncFolder(folderOf(*resolved))};
 }
 
 void RemoveStaleTemporaries(const fs::path& target)

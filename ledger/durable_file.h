@@ -18,6 +18,19 @@ namespace veltrano {
 // case the old file is untouched.
 std::optional<std::string> WriteFileDurably(const std::filesystem::path& target, std::string_view bytes);
 
+// How a durable write ended, when the caller tells its two kinds of trouble apart.
+struct DurableWrite {
+    // Why the write failed; the old file is then untouched.
+    std::optional<std::string> failure;
+    // Why the folder could not be synced once the new file was renamed into
+    // place: the new file is there, but a power cut may still undo the rename.
+    std::optional<std::string> folderNotSynced;
+};
+
+// WriteFileDurably, with a folder that could not be synced after the rename
+// told apart from a failed write.
+DurableWrite ReplaceFileDurably(const std::filesystem::path& target, std::string_view bytes);
+
 // Makes renames and new names in `folder` lasting (fsync of the folder).
 // Returns the reason on failure.
 std::optional<std::string> SyncFolder(const std::filesystem::path& folder);

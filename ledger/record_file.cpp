@@ -50,7 +50,7 @@ using ParsedLists = std::array<ParsedList, 4>;
 // field but the last of a line ends with a comma, the last with a line end.
 class RecordParser final {
 public:
-    explicit RecordParser(std::string_view bytes) : m_reader(bytes) {}
+    explicit RecordParser(std::string_view bytes) : m_bytes(bytes), m_reader(bytes) {}
 
     bool parse(DayLedger& ledger, ParsedLists& lists)
     {
@@ -130,16 +130,20 @@ private:
 
     // Whether the field was read and ended as the line's layout wants. A field
     // that the end of the file cut short is reported as that, whatever its value.
+    // The last field of a line may end with the file, as in a file whose last
+    // line lacks its line end; a further field that the layout wants is then
+    // missing, and the next read says that the file ends early.
     template <typename T>
     bool ended(const std::optional<T>& field, bool lastOfLine)
     {
-        if (m_reader.lastSeparator() == FieldReader::Separator::EndOfFile) {
+        if (m_reader.lastSeparator() == FieldReader::Separator::EndOfFile &&
+            !(lastOfLine && field && lastFieldHasData())) {
             return fail("the file ends early");
         }
         if (!field) {
             return fail(m_reader.fault());
         }
-        const bool lineEnded = m_reader.lastSeparator() == FieldReader::Separator::LineEnd;
+        const bool lineEnded = m_reader.lastSeparator() != FieldReader::Separator::Comma;
         if (lastOfLine && !lineEnded) {
             return fail("the line holds more fields than it should");
         }
@@ -149,6 +153,15 @@ private:
         return true;
     }
 
+    // Whether the file's last field, after its last comma or line end, holds
+    // more than blanks: a file cut right after a comma has lost that field.
+    bool lastFieldHasData() const
+    {
+        const std::size_t separator = m_bytes.find_last_of(",\n");
+        const std::string_view last = m_bytes.substr(separator == std::string_view::npos ? 0 : separator + 1);
+        return last.find_first_not_of(" \t\r") != std::string_view::npos;
+    }
+
     bool fail(std::string fault)
     {
         m_fault.line = m_reader.line();
@@ -156,6 +169,7 @@ private:
         return false;
     }
 
+    std::string_view m_bytes;
     FieldReader m_reader;
     RecordFault m_fault;
 };
@@ -232,6 +246,11 @@ std::optional<RecordFault> ReadRecordFile(const fs::path& folder, DayLedger& led
 std::optional<std::string> WriteRecordFile(const fs::path& folder, const DayLedger& ledger, const DietRecords& records)
 {
     return WriteFileDurably(folder / kRecordFileName, RecordFileBytes(ledger, records));
+}
+
+DurableWrite SaveRecordFile(const fs::path& folder, const DayLedger& ledger, const DietRecords& records)
+{
+    return ReplaceFileDurably(folder / kRecordFileName, RecordFileBytes(ledger, records));
 }
 
 std::optional<fs::path> KeepDamagedAside(const fs::path& folder, const std::string& stamp, std::string& error)

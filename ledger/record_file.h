@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ledger/day_ledger.h"
+#include "ledger/durable_file.h"
 
 namespace veltrano {
 
@@ -35,6 +36,10 @@ std::optional<RecordFault> ReadRecordFile(const std::filesystem::path& folder, D
 // Writes folder/record.dat durably; the reason on failure.
 std::optional<std::string> WriteRecordFile(const std::filesystem::path& folder, const DayLedger& ledger,
                                            const DietRecords& records);
+
+// WriteRecordFile, with a folder that could not be synced after the rename
+// told apart from a failed write.
+DurableWrite SaveRecordFile(const std::filesystem::path& folder, const DayLedger& ledger, const DietRecords& records);
 
 // Moves a damaged folder/record.dat aside as record.dat.damaged-<stamp>
 // (a further -N when that name is taken). Returns the new name, or the reason

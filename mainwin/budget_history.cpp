@@ -32,21 +32,30 @@ constexpr double kBudgetBelow = 2001;
 
 void frmVeltrano::txtBudget_KeyPress(int keyAscii)
 {
-    if (keyAscii == kEnter) Get_Budget();
+    if (keyAscii != kEnter) return;
+    m_budgetEntered = true;
+    Get_Budget();
+    m_budgetEntered = false;
 }
 
-void frmVeltrano::txtBudget_LostFocus() { Get_Budget(); }
+void frmVeltrano::txtBudget_LostFocus()
+{
+    // The leave that Enter's own move of the focus makes is the same entry.
+    if (!m_budgetEntered) Get_Budget();
+}
 
 void frmVeltrano::Get_Budget()
 {
     SetCaption(*lblValue, QString());
     const QByteArray typed = txtBudget->text().toUtf8();
     const double value = Val(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
-    if (value > kBudgetAbove && value < kBudgetBelow) {
-        m_ledger.Budget = value;
+    const bool accepted = value > kBudgetAbove && value < kBudgetBelow;
+    if (accepted) m_ledger.Budget = value;
+    // The box shows the budget in force, a new one as it was read ("99,5" is 99).
+    txtBudget->setText(QString::fromStdString(NumberText(m_ledger.Budget)));
+    if (accepted) {
         cmdExit->setFocus();
     } else {
-        txtBudget->setText(QString::fromStdString(NumberText(m_ledger.Budget)));
         txtBudget->setFocus();
     }
     Get_Balance(m_ledger);

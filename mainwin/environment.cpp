@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "report/print_image.h"
 
@@ -25,6 +26,14 @@ Environment DesktopEnvironment(const std::filesystem::path& workFolder, const st
     environment.showMessage = [](const QString& text, const QString& title) {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
+    };
+    environment.askRetry = [](const QString& text, const QString& title) {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+        QPushButton* retry = box.addButton(QStringLiteral("&Try Again"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("&Quit Without Saving"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(retry);
+        box.exec();
+        return box.clickedButton() == retry;
     };
     environment.printWindow = [workFolder](QWidget& window) {
         return PrintPage(ClientAreaImage(window), workFolder, QDateTime::currentDateTime());

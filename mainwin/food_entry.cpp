@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,12 @@ QString pathText(const std::filesystem::path& path) { return fromUtf8(path.strin
 
 void frmVeltrano::lstFoodGroup_Click()
 {
+    // A new group ends the choice of an item of the old one: Add is on show
+    // only with an item of the current list chosen.
+    for (QWidget* control : std::initializer_list<QWidget*>{cmdCalc, cmdMulti, cmdPortion, lstMulti, lblFIV}) {
+        control->hide();
+    }
+    SetCaption(*lblFIV, QString());
     SetCaption(*lblValue, fromUtf8(lstFoodGroup->entry(lstFoodGroup->selectedIndex())));
     lblValue->hide();
     Table_Step();
@@ -125,7 +132,9 @@ void frmVeltrano::lstFoodItem_Click()
     } else {
         SetCaption(*lblValue, QString());
     }
+    // Each item starts from one serving, whatever the one before was given.
     Multiplier = 1;
+    AmountMode = 0;
 }
 
 void frmVeltrano::lstFoodItem_GotFocus()
@@ -198,24 +207,25 @@ void frmVeltrano::cmdCalc_Click()
     if (IsNewDay(m_ledger, m_env.today())) {
         New_Day();
     }
-    const bool valued = Get_Value();
-    Get_Balance(m_ledger);
-    if (valued) {
-        DayList& today = m_records.Today;
-        if (today.Count >= kTodayLimit) {
-            m_env.showMessage(
-                QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!"),
-                dietRecordsUpdate());
-        } else {
+    DayList& today = m_records.Today;
+    if (today.Count >= kTodayLimit) {
+        // A refused entry changes nothing: its grams are not counted either.
+        AmountMode = 0;
+        m_env.showMessage(QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!"),
+                          dietRecordsUpdate());
+    } else {
+        const bool valued = Get_Value();
+        Get_Balance(m_ledger);
+        if (valued) {
             // Slots Count - 1 down to 0 move up by one; the new entry takes slot 0.
             const auto begin = today.Entries.begin();
             std::move_backward(begin, begin + today.Count, begin + today.Count + 1);
             today.Entries[0] = DietEntry{EncodableText(ItemName), ItemValue};
             today.Count = static_cast<std::int16_t>(today.Count + 1);
         }
+        Show_Totals();
+        Save_Data();
     }
-    Show_Totals();
-    Save_Data();
     cmdClear_Click();
     lblValue->hide();
     lblFIV->hide();

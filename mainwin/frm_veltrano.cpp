@@ -313,8 +313,9 @@ void frmVeltrano::Form_Load()
 void frmVeltrano::Load_Data()
 {
     const std::filesystem::path& folder = m_env.workFolder;
-    if (!m_keepFileReason.isEmpty()) {
-        // The damaged file stays as it is; work goes on with what memory holds.
+    if (!m_keepFileReason.isEmpty() || m_unsaved) {
+        // The damaged file stays as it is, or holds less than memory: work
+        // goes on with what memory holds, which the next save writes.
         if (IsNewDay(m_ledger, m_env.today())) {
             New_Day();
             Save_Data();
@@ -367,27 +368,48 @@ void frmVeltrano::Create_Record_File()
 
 void frmVeltrano::Save_Data()
 {
+    const QString failure = writeRecord();
+    if (failure.isEmpty()) return;
+    // While a damaged file is kept in place, no later change is saved either.
+    const QString outlook =
+        m_keepFileReason.isEmpty()
+            ? QStringLiteral("Your figures are kept in memory and will be saved at the next change.")
+            : QStringLiteral("Your figures are kept in memory only, until Veltrano is started again.");
+    m_env.showMessage(failure % QStringLiteral("\n") % outlook, QStringLiteral("Data File Error"));
+}
+
+QString frmVeltrano::writeRecord()
+{
     const std::filesystem::path file = m_env.workFolder / kRecordFileName;
     QString reason = m_keepFileReason;
-    // While a damaged file is kept in place, no later change is saved either.
-    QString outlook = QStringLiteral("Your figures are kept in memory only, until Veltrano is started again.");
     if (reason.isEmpty()) {
         // Line 1 holds the day the figures belong to, not the clock's date: a
         // save after midnight must not pass the unfinished day off as the new one.
-        const std::optional<std::string> error = WriteRecordFile(m_env.workFolder, m_ledger, m_records);
-        if (!error) return;
-        reason = QString::fromStdString(*error);
-        outlook = QStringLiteral("Your figures are kept in memory and will be saved at the next change.");
+        const DurableWrite written = SaveRecordFile(m_env.workFolder, m_ledger, m_records);
+        m_unsaved = written.failure.has_value();
+        if (!m_unsaved) {
+            if (written.folderNotSynced) {
+                m_env.showMessage(QStringLiteral("The record file ") % PathText(file) %
+                                      QStringLiteral(" was saved, but its folder could not be synced (") %
+                                      QString::fromStdString(*written.folderNotSynced) %
+                                      QStringLiteral("), so the change may not survive a power cut."),
+                                  QStringLiteral("Data File Error"));
+            }
+            return {};
+        }
+        reason = QString::fromStdString(*written.failure);
     }
-    m_env.showMessage(QStringLiteral("The record file ") % PathText(file) % QStringLiteral(" could not be saved: ") %
-                          reason % QStringLiteral(".\n") % outlook,
-                      QStringLiteral("Data File Error"));
+    return QStringLiteral("The record file ") % PathText(file) % QStringLiteral(" could not be saved: ") % reason %
+           QStringLiteral(".");
 }
 
 void frmVeltrano::New_Day()
 {
     m_env.showMessage(QStringLiteral("A New Day!!! Data File Updated."), QStringLiteral("New Day"));
     veltrano::New_Day(m_ledger, m_records, m_env.today());
+    // The figures on show are the new day's at once, whatever started it.
+    Get_Balance(m_ledger);
+    Show_Totals();
 }
 
 void frmVeltrano::Show_Totals()
@@ -407,7 +429,25 @@ void frmVeltrano::Show_Totals()
 
 void frmVeltrano::cmdExit_Click()
 {
-    Save_Data();
+    // A save that fails at the end loses the changes unless the user has it
+    // tried again; the user decides, knowing what would be lost.
+    for (QString failure = writeRecord(); !failure.isEmpty(); failure = writeRecord()) {
+        if (!m_keepFileReason.isEmpty()) {
+            m_env.showMessage(failure % QStringLiteral("\nYour figures are lost when Veltrano ends."),
+                              QStringLiteral("Data File Error"));
+            break;
+        }
+        const QString entries = m_records.Today.Count == 1 ? QStringLiteral("1 entry")
+                                                           : QStringLiteral("%1 entries").arg(m_records.Today.Count);
+        const QString lost =
+            QStringLiteral(
+                "\nTry again, or quit and lose these changes: a budget of %1, today's total of %2 (%3) "
+                "and a balance of %4.")
+                .arg(QString::fromStdString(NumberText(m_ledger.Budget)),
+                     QString::fromStdString(NumberText(m_ledger.TodayTotal)), entries,
+                     QString::fromStdString(NumberText(m_ledger.Balance)));
+        if (!m_env.askRetry(failure % lost, QStringLiteral("Data File Error"))) break;
+    }
     if (m_report) m_report->close();
     QCoreApplication::exit(0);
 }

@@ -29,6 +29,9 @@ struct Environment {
     std::function<QDateTime()> now;  // for the names of kept-aside files and PDFs
     // A modal message box with one OK button and no icon.
     std::function<void(const QString& text, const QString& title)> showMessage;
+    // A modal question with the buttons "Try Again" and "Quit Without Saving";
+    // true when the user chose to try again.
+    std::function<bool(const QString& text, const QString& title)> askRetry;
     // Prints an image of a window's client area; the program's default prints on
     // the default printer, or into a PDF in the work folder when there is none.
     // Returns the message to show the user, empty when there is nothing to say.
@@ -69,6 +72,9 @@ private:
     // Start-up, display and exit.
     void Load_Data();
     void Save_Data();
+    // Writes memory to the record file; the failure, for the user, or empty
+    // when the file holds what memory holds.
+    QString writeRecord();
     void New_Day();
     void Show_Totals();
     void cmdExit_Click();
@@ -107,6 +113,12 @@ private:
     // Set when a damaged record file could not be moved aside: that file is
     // then never written over during this run, and each save says why.
     QString m_keepFileReason;
+    // Set while memory holds changes that the last save could not write: a
+    // reload then keeps them, and each save tries again.
+    bool m_unsaved = false;
+    // Set while Enter runs the budget step, whose move of the focus to Exit
+    // is then no second budget entry.
+    bool m_budgetEntered = false;
 
     // Day state and the diet entries of today and the three previous days.
     DayLedger m_ledger;

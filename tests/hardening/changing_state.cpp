@@ -44,4 +44,12 @@ std::vector<std::string> TemporariesIn(const fs::path& folder)
     return names;
 }
 
+std::string SaveReport(const DurableWrite& written)
+{
+    if (written.failure) {
+        return "failed: " + *written.failure;
+    }
+    return written.folderNotSynced ? "saved, folder not synced: " + *written.folderNotSynced : "saved";
+}
+
 }  // namespace veltrano::test

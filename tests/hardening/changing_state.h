@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ledger/day_ledger.h"
+#include "ledger/durable_file.h"
 
 namespace veltrano::test {
 
@@ -14,6 +15,10 @@ namespace veltrano::test {
 // length changes from save to save) and the names. Two numbers give two
 // different states and two different files.
 void MakeChangingState(std::uint32_t seq, DayLedger& ledger, DietRecords& records);
+
+// What a caller is told by one save: "saved", "failed: REASON", or
+// "saved, folder not synced: REASON".
+std::string SaveReport(const DurableWrite& written);
 
 // The names of the temporary files that a save leaves next to
 // folder/record.dat while it runs, sorted.

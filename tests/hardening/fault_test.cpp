@@ -41,8 +41,7 @@ std::string SaveInThisProcess(const fs::path& folder)
     DayLedger ledger;
     DietRecords records;
     test::MakeChangingState(kNewState, ledger, records);
-    const auto error = WriteRecordFile(folder, ledger, records);
-    return error ? "failed: " + *error : "saved";
+    return test::SaveReport(SaveRecordFile(folder, ledger, records));
 }
 
 // A work folder with an old record file in it, and the fault's means.
@@ -67,7 +66,8 @@ struct SaveFault {
     std::vector<std::string> inject;
     // What the caller is told; {file} and {folder} stand for their paths.
     const char* reason;
-    // The file was renamed into place before the failure: the new bytes are there.
+    // The file was renamed into place before the fault, and the caller is told
+    // so: the new bytes are there.
     bool renamed = false;
 };
 
@@ -171,7 +171,7 @@ TEST_P(SaveFaultTest, CallerIsToldWhyAndTheOldBytesStay)
         ASSERT_TRUE(run.exited && run.status == 0) << "the saving program did not go on: " << run.output;
         told = run.output.substr(0, run.output.find('\n'));
     }
-    EXPECT_EQ(told, "failed: " + Filled(fault.reason, scene));
+    EXPECT_EQ(told, (fault.renamed ? "saved, folder not synced: " : "failed: ") + Filled(fault.reason, scene));
     EXPECT_EQ(test::ReadBytes(scene.file()), StateBytes(fault.renamed ? kNewState : kOldState));
     EXPECT_EQ(test::TemporariesIn(scene.work), std::vector<std::string>{});
 

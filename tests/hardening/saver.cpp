@@ -3,7 +3,7 @@
 // user, and read what the caller was told from its output:
 //
 //   hardening_saver save FOLDER SEQ TIMES   saves changing state SEQ TIMES times,
-//                                           printing "saved" or "failed: REASON" for each
+//                                           printing what the caller is told (SaveReport) for each
 //   hardening_saver load FOLDER             prints "loaded" or "refused: LINE: FAULT"
 #include <charconv>
 #include <cstdio>
@@ -49,8 +49,7 @@ int main(int argc, char** argv)
         }
         test::MakeChangingState(seq, ledger, records);
         for (unsigned i = 0; i < times; ++i) {
-            const auto error = WriteRecordFile(folder, ledger, records);
-            std::cout << (error ? "failed: " + *error : std::string("saved")) << '\n';
+            std::cout << test::SaveReport(SaveRecordFile(folder, ledger, records)) << '\n';
         }
         return 0;
     }

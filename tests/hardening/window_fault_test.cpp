@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <fcntl.h>
 #include <optional>
 #include <unistd.h>
 
+#include "mainwin/list_box.h"
 #include "private_mounts.h"
 #include "window_fixture.h"
 
@@ -21,6 +23,16 @@ namespace {
 const QString kErrorTitle = QStringLiteral("Data File Error");
 
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// Clicks a row of a list with the mouse; the list takes the focus first, as
+// a press gives it, since the focus may change its height.
+void ClickRow(ListBox& list, int row)
+{
+    list.setFocus(Qt::MouseFocusReason);
+    const QModelIndex index = list.model()->index(row, 0);
+    list.scrollTo(index);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
+}
 
 // How the work folder fails the window.
 enum class Fault { FullDisk, ReadOnlyFolder };
@@ -108,7 +120,7 @@ private slots:
         }
 
         const QString file = PathText(m_fixture->recordFile());
-        QVERIFY(!m_fixture->messages.isEmpty());
+        QCOMPARE(m_fixture->messages.size(), 1);
         for (const Message& message : m_fixture->messages) {
             QCOMPARE(message, (Message{QStringLiteral("The record file ") + file +
                                            QStringLiteral(" could not be saved: cannot write ") + file +
@@ -125,6 +137,78 @@ private slots:
         QTest::keyClick(budget, Qt::Key_Return);
         QCOMPARE(m_fixture->messages, QList<Message>{});
         QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "800", "35", {60, 70}));
+    }
+
+    // Changes made while saves fail stay in memory through a group click, and
+    // the next change once the fault is gone saves them all.
+    void changesOutliveFailedSaves_data() { failedSaveSaysWhyAndKeepsTheOldBytes_data(); }
+
+    void changesOutliveFailedSaves()
+    {
+        QFETCH(Fault, fault);
+        QFETCH(QString, reason);
+        const std::string old = RecordFile("2026-12-22", "700", "0");
+        m_fixture->writeFile("record.dat", old);
+        m_fixture->writeFile("proteintable.txt",
+                             "\"Meats\",\"Chicken\",3,\"oz\",21\r\n\"Meats\",\"Tuna\",3,\"oz\",22\r\n");
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        auto* budget = Control<QLineEdit>(window, "txtBudget");
+        auto* groups = Control<ListBox>(window, "lstFoodGroup");
+        auto* items = Control<ListBox>(window, "lstFoodItem");
+        const auto add = [&](int item) {
+            ClickRow(*groups, 4);  // Meats
+            ClickRow(*items, item);
+            QTest::mouseClick(Control<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
+        };
+        const auto figures = [&]() -> QString {
+            return Control<QLabel>(window, "lblTotal")->text() + QLatin1Char('/') +
+                   Control<QLabel>(window, "lblBalance")->text();
+        };
+        const QString file = PathText(m_fixture->recordFile());
+        const Message failed{QStringLiteral("The record file ") + file +
+                                 QStringLiteral(" could not be saved: cannot write ") + file + QStringLiteral(": ") +
+                                 reason +
+                                 QStringLiteral(".\nYour figures are kept in memory and will be saved at the next "
+                                                "change."),
+                             kErrorTitle, true};
+
+        std::optional<FaultInFolder> failing;
+        failing.emplace(fault, m_fixture->folder());
+        budget->clear();
+        QTest::keyClicks(budget, QStringLiteral("150"));
+        QTest::keyClick(budget, Qt::Key_Return);
+        // One entry, one message, though Enter also moves the focus on.
+        QCOMPARE(m_fixture->messages, QList<Message>{failed});
+        QCOMPARE(figures(), QStringLiteral("0/150"));
+        QCOMPARE(m_fixture->recordBytes(), old);
+
+        add(0);
+        QCOMPARE(m_fixture->messages, (QList<Message>{failed, failed}));
+        QCOMPARE(figures(), QStringLiteral("21/129"));
+        QCOMPARE(m_fixture->recordBytes(), old);
+
+        add(1);
+        QCOMPARE(m_fixture->messages, (QList<Message>{failed, failed, failed}));
+        QCOMPARE(figures(), QStringLiteral("43/107"));
+        QCOMPARE(m_fixture->recordBytes(), old);
+
+        // Space freed: a group click does not bring the old file back.
+        failing.reset();
+        m_fixture->messages.clear();
+        ClickRow(*groups, 4);
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+        QCOMPARE(figures(), QStringLiteral("43/107"));
+        QCOMPARE(budget->text(), QStringLiteral("150"));
+        QCOMPARE(m_fixture->recordBytes(), old);
+
+        ClickRow(*items, 0);
+        QTest::mouseClick(Control<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+        QCOMPARE(figures(), QStringLiteral("64/86"));
+        QCOMPARE(m_fixture->recordBytes(), std::string("#2026-12-22#,150,64,0\r\n"
+                                                       "3\r\n\"Chicken\",21\r\n\"Tuna\",22\r\n\"Chicken\",21\r\n"
+                                                       "0\r\n0\r\n0\r\n"));
     }
 
     void fileThatCannotBeMovedAsideIsLeftAlone_data()

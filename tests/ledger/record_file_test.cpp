@@ -293,9 +293,13 @@ TEST_P(DamageTest, ReportsTheLineAndLeavesMemoryUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(RecordFile, DamageTest, ::testing::ValuesIn(kDamageCases), test::CaseName());
 
-TEST(RecordFileTest, EveryProperPrefixIsRefusedAsCutShort)
+// A prefix that ends before the digits of the last grams has lost a field; one
+// that ends inside them cannot be told from a file whose last line lacks its
+// line end, and is read (the cases below).
+TEST(RecordFileTest, EveryPrefixCutBeforeTheLastFieldIsRefusedAsCutShort)
 {
-    for (std::size_t length = 0; length < kExample.size(); ++length) {
+    const std::size_t lastDigits = std::string_view(kExample).rfind(",87\r\n") + 1;
+    for (std::size_t length = 0; length < lastDigits; ++length) {
         SCOPED_TRACE("first " + std::to_string(length) + " bytes");
         DayLedger ledger;
         DietRecords records;
@@ -305,6 +309,70 @@ TEST(RecordFileTest, EveryProperPrefixIsRefusedAsCutShort)
         EXPECT_TRUE(SameState(ledger, records, DayLedger{}, DietRecords{}));
     }
 }
+
+// Files whose last line lacks its line end, as many editors save them: what
+// stands there is read, whatever the last line holds.
+struct LastLineCase {
+    const char* name;
+    std::string bytes;
+    std::int16_t lastGrams;  // of the entry in the oldest day's list
+};
+
+const LastLineCase kLastLineCases[] = {
+    {"NoLineEnd", std::string(kExample.substr(0, kExample.size() - 2)), 87},
+    {"OnlyTheLineFeedMissing", std::string(kExample.substr(0, kExample.size() - 1)), 87},
+    {"BlankAfterTheGrams", std::string(kExample.substr(0, kExample.size() - 2)) + "  ", 87},
+    {"CutInsideTheLastGrams", std::string(kExample.substr(0, kExample.size() - 3)), 8},
+};
+
+class LastLineTest : public ::testing::TestWithParam<LastLineCase> {};
+
+TEST_P(LastLineTest, IsReadAsComplete)
+{
+    DayLedger expected;
+    DietRecords expectedRecords;
+    MakeExampleState(expected, expectedRecords);
+    expectedRecords.Prev3.Entries[0].Grams = GetParam().lastGrams;
+    DayLedger ledger;
+    DietRecords records;
+    ASSERT_EQ(ParseRecordFile(GetParam().bytes, ledger, records), std::nullopt);
+    EXPECT_TRUE(SameState(ledger, records, expected, expectedRecords));
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordFile, LastLineTest, ::testing::ValuesIn(kLastLineCases), test::CaseName());
+
+// A file whose oldest day's list is empty ends in that list's count.
+constexpr std::string_view kEmptyLastList =
+    "#2024-03-05#,120.5,0,0\r\n"
+    "0\r\n"
+    "0\r\n"
+    "1\r\n"
+    "\"Tuna\",110\r\n"
+    "0\r\n";
+
+TEST(RecordFileTest, LastCountWithoutItsLineEndIsRead)
+{
+    DayLedger ledger;
+    DietRecords records;
+    ASSERT_EQ(ParseRecordFile(kEmptyLastList.substr(0, kEmptyLastList.size() - 2), ledger, records), std::nullopt);
+    EXPECT_EQ(records.Prev2.Count, 1);
+    EXPECT_EQ(records.Prev2.Entries[0].Name, "Tuna");
+    EXPECT_EQ(records.Prev3.Count, 0);
+}
+
+// Near misses of a missing last line end: files that have lost a field must
+// still be refused, and the state stays as it was.
+const DamageCase kCutShortCases[] = {
+    {"CutInsideTheLastName", std::string(kExample.substr(0, kExample.size() - 9)), 13, "the file ends early"},
+    {"CutAfterTheLastName", std::string(kExample.substr(0, kExample.size() - 5)), 13, "the file ends early"},
+    {"CutAfterTheLastComma", std::string(kExample.substr(0, kExample.size() - 4)), 13, "the file ends early"},
+    {"CutBeforeTheLastCount", std::string(kEmptyLastList.substr(0, kEmptyLastList.size() - 3)), 6,
+     "the file ends early"},
+    {"CutBeforeTheLastCountsLineEnd", std::string(kEmptyLastList.substr(0, kEmptyLastList.size() - 5)), 5,
+     "the file ends early"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CutShort, DamageTest, ::testing::ValuesIn(kCutShortCases), test::CaseName());
 
 class RecordFolderTest : public ::testing::Test {
 protected:

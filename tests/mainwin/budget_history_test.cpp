@@ -56,19 +56,34 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<double>("budget");
         QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("shown");  // in the box afterwards: the budget in force
 
-        QTest::newRow("0 refused") << "0" << Qt::Key_Return << false << 700.0 << "680";
-        QTest::newRow("negative refused") << "-5" << Qt::Key_Return << false << 700.0 << "680";
-        QTest::newRow("empty refused") << "" << Qt::Key_Return << false << 700.0 << "680";
-        QTest::newRow("no digit refused") << "abc" << Qt::Key_Return << false << 700.0 << "680";
-        QTest::newRow("2001 refused") << "2001" << Qt::Key_Return << false << 700.0 << "680";
-        QTest::newRow("2001 refused on leaving") << "2001" << Qt::Key_Tab << false << 700.0 << "680";
-        QTest::newRow("2000 accepted") << "2000" << Qt::Key_Return << true << 2000.0 << "1980";
-        QTest::newRow("2000.5 accepted unrounded") << "2000.5" << Qt::Key_Return << true << 2000.5 << "1980.5";
-        QTest::newRow("0.5 accepted") << "0.5" << Qt::Key_Return << true << 0.5 << "-19.5";
-        QTest::newRow("150abc accepted as 150") << "150abc" << Qt::Key_Return << true << 150.0 << "130";
-        QTest::newRow("1E3 accepted as 1000") << "1E3" << Qt::Key_Return << true << 1000.0 << "980";
-        QTest::newRow("150 accepted on leaving") << "150" << Qt::Key_Tab << true << 150.0 << "130";
+        QTest::newRow("0 refused") << "0" << Qt::Key_Return << false << 700.0 << "680"
+                                   << "700";
+        QTest::newRow("negative refused") << "-5" << Qt::Key_Return << false << 700.0 << "680"
+                                          << "700";
+        QTest::newRow("empty refused") << "" << Qt::Key_Return << false << 700.0 << "680"
+                                       << "700";
+        QTest::newRow("no digit refused") << "abc" << Qt::Key_Return << false << 700.0 << "680"
+                                          << "700";
+        QTest::newRow("2001 refused") << "2001" << Qt::Key_Return << false << 700.0 << "680"
+                                      << "700";
+        QTest::newRow("2001 refused on leaving") << "2001" << Qt::Key_Tab << false << 700.0 << "680"
+                                                 << "700";
+        QTest::newRow("2000 accepted") << "2000" << Qt::Key_Return << true << 2000.0 << "1980"
+                                       << "2000";
+        QTest::newRow("2000.5 accepted unrounded") << "2000.5" << Qt::Key_Return << true << 2000.5 << "1980.5"
+                                                   << "2000.5";
+        QTest::newRow("0.5 accepted") << "0.5" << Qt::Key_Return << true << 0.5 << "-19.5"
+                                      << "0.5";
+        QTest::newRow("150abc accepted as 150") << "150abc" << Qt::Key_Return << true << 150.0 << "130"
+                                                << "150";
+        QTest::newRow("1E3 accepted as 1000") << "1E3" << Qt::Key_Return << true << 1000.0 << "980"
+                                              << "1000";
+        QTest::newRow("99,5 accepted as 99") << "99,5" << Qt::Key_Return << true << 99.0 << "79"
+                                             << "99";
+        QTest::newRow("150 accepted on leaving") << "150" << Qt::Key_Tab << true << 150.0 << "130"
+                                                 << "150";
     }
 
     void budgetEntry()
@@ -78,6 +93,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(double, budget);
         QFETCH(QString, balance);
+        QFETCH(QString, shown);
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
         auto* box = Control<QLineEdit>(window, "txtBudget");
@@ -88,7 +104,7 @@ private slots:
         QTest::keyClick(box, key);
 
         QCOMPARE(window.ledger().Budget, budget);
-        QCOMPARE(box->text(), accepted ? typed : QStringLiteral("700"));
+        QCOMPARE(box->text(), shown);
         QWidget* focus = accepted ? static_cast<QWidget*>(Control<QPushButton>(window, "cmdExit")) : box;
         QCOMPARE(QApplication::focusWidget(), focus);
         QCOMPARE(Control<QLabel>(window, "lblBalance")->text(), balance);

@@ -140,9 +140,12 @@ private slots:
     void addAcrossChangeOfDate();
     void clearLeavesFactorListAndBoxesShown();
     void groupChosenByKeyboardWhileItemChosen();
+    void itemClickStartsFromOneServing_data();
+    void itemClickStartsFromOneServing();
     void limitToggle();
     void tableLocation_data();
     void tableLocation();
+    void addInAFolderThatCannotBeSynced();
     void missingTableLeavesTheMenu();
     void unreadableTableSaysWhy();
     void badRecordsToldOnce();
@@ -175,6 +178,7 @@ private:
 
     // What record.dat holds.
     [[nodiscard]] bool readBack(DayLedger& ledger, DietRecords& records) const;
+    std::string recordBytes() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<frmVeltrano> m_window;
@@ -269,6 +273,12 @@ void FoodEntryTest::typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 bool FoodEntryTest::readBack(DayLedger& ledger, DietRecords& records) const
 {
     return !ReadRecordFile(folder(), ledger, records);
+}
+
+std::string FoodEntryTest::recordBytes() const
+{
+    std::ifstream file(folder() / kRecordFileName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // What the item menu lists for a group, by the limit and the balance shown.
@@ -482,17 +492,26 @@ void FoodEntryTest::todayListStopsAtOneHundred()
     QCOMPARE(records.Today.Entries[99].Name, std::string("Egg"));
     QCOMPARE(ledger.TodayTotal, 594.0 + 7);
 
+    const std::string hundred = recordBytes();
     QVERIFY(addCheddar());
     QCOMPARE(m_messages,
              (std::vector<Message>{
                  {QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!"),
                   QStringLiteral("Diet Records Update")}}));
-    // Refused, yet its grams count and the file is written.
-    QCOMPARE(text("lblTotal"), QStringLiteral("608"));
-    QVERIFY(readBack(ledger, records));
-    QCOMPARE(records.Today.Count, std::int16_t{100});
-    QCOMPARE(ledger.TodayTotal, 608.0);
+    // Refused, it changes nothing: the total stays the sum of the entries.
+    QCOMPARE(text("lblTotal"), QStringLiteral("601"));
+    QCOMPARE(text("lblBalance"), QStringLiteral("99"));
+    QCOMPARE(recordBytes(), hundred);
     QVERIFY(!shown("lstFoodItem"));
+
+    // Nor does it leave its grams behind for the next day's first entry.
+    m_messages.clear();
+    m_today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
+    QVERIFY(addCheddar());
+    QVERIFY(readBack(ledger, records));
+    QCOMPARE(ledger.TodayTotal, 7.0);
+    QCOMPARE(ledger.DailyTotals[0], std::int16_t{601});
+    QCOMPARE(records.Prev.Count, std::int16_t{100});
 }
 
 void FoodEntryTest::addAcrossChangeOfDate()
@@ -549,6 +568,8 @@ void FoodEntryTest::clearLeavesFactorListAndBoxesShown()
     QVERIFY(!shown("lstMulti"));
 }
 
+// A new group ends the choice of the old group's item: Add is on show again
+// only once an item of the new list is chosen, and adds that item.
 void FoodEntryTest::groupChosenByKeyboardWhileItemChosen()
 {
     writeTable(folder(), kTable);
@@ -558,23 +579,64 @@ void FoodEntryTest::groupChosenByKeyboardWhileItemChosen()
     QVERIFY(chooseItem(0));
     typeKey(Qt::Key_Backtab);
     QVERIFY(control<ListBox>("lstFoodGroup").hasFocus());
-    typeKey(Qt::Key_Down);
+    // Fruits, Grains, Meats: each key is a click of its group.
+    for (int i = 0; i < 3; ++i) typeKey(Qt::Key_Down);
 
-    QVERIFY(!shown("lblValue"));
-    QCOMPARE(text("lblValue"), QStringLiteral("Fruits"));
-    for (const char* still : {"cmdCalc", "cmdMulti", "cmdPortion", "lblFIV", "lstFoodItem"})
-        QVERIFY2(shown(still), still);
-    QCOMPARE(entries("lstFoodItem"), names({"Milk, 2%", "Cheddar"}));
-
-    // The group's name counts as 0 grams of the item chosen before.
-    QVERIFY(press("cmdCalc"));
+    for (const char* hidden : {"cmdCalc", "cmdMulti", "cmdPortion", "lblFIV", "lblValue"})
+        QVERIFY2(!shown(hidden), hidden);
+    QCOMPARE(text("lblValue"), QStringLiteral("Meats"));
+    QCOMPARE(text("lblFIV"), QString());
+    QVERIFY(shown("lstFoodItem"));
+    QCOMPARE(entries("lstFoodItem"), names({"Chicken", "Tuna", "Ham", "Beef", "Pork"}));
+    QVERIFY(!press("cmdCalc"));
     DayLedger ledger;
     DietRecords records;
     QVERIFY(readBack(ledger, records));
+    QCOMPARE(records.Today.Count, std::int16_t{0});
+
+    QVERIFY(chooseItem(1));
+    QVERIFY(press("cmdCalc"));
+    QCOMPARE(m_messages, std::vector<Message>{});
+    QVERIFY(readBack(ledger, records));
     QCOMPARE(records.Today.Count, std::int16_t{1});
-    QCOMPARE(records.Today.Entries[0].Name, std::string("Milk, 2%"));
-    QCOMPARE(records.Today.Entries[0].Grams, std::int16_t{0});
-    QCOMPARE(text("lblTotal"), QStringLiteral("0"));
+    QCOMPARE(records.Today.Entries[0].Name, std::string("Tuna"));
+    QCOMPARE(records.Today.Entries[0].Grams, std::int16_t{22});
+    QCOMPARE(text("lblTotal"), QStringLiteral("22"));
+}
+
+// The amount of one item is not carried to the next: a click on another item
+// puts it back to one serving.
+void FoodEntryTest::itemClickStartsFromOneServing_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("after a portion") << QStringLiteral("cmdPortion");
+    QTest::newRow("after servings") << QStringLiteral("cmdMulti");
+}
+
+void FoodEntryTest::itemClickStartsFromOneServing()
+{
+    QFETCH(QString, mode);
+    writeTable(folder(), kTable);
+    writeRecordFile(folder());
+    openWindow();
+    QVERIFY(chooseGroup("Meats"));
+    QVERIFY(chooseItem(0));
+    QVERIFY(press(mode.toLatin1().constData()));
+    // A factor of 2: two servings, or two oz of a serving of 3 oz.
+    QVERIFY(chooseRow("lstMulti", 1));
+    // Tuna: 22 g in a serving of 3 oz; as a portion of 2 oz it would be 15 g.
+    QVERIFY(chooseItem(1));
+    QVERIFY(shown("cmdMulti"));
+    QVERIFY(shown("cmdPortion"));
+    QVERIFY(press("cmdCalc"));
+
+    QCOMPARE(m_messages, std::vector<Message>{});
+    QCOMPARE(text("lblTotal"), QStringLiteral("22"));
+    DayLedger ledger;
+    DietRecords records;
+    QVERIFY(readBack(ledger, records));
+    QCOMPARE(records.Today.Entries[0].Name, std::string("Tuna"));
+    QCOMPARE(records.Today.Entries[0].Grams, std::int16_t{22});
 }
 
 void FoodEntryTest::limitToggle()
@@ -634,6 +696,45 @@ void FoodEntryTest::tableLocation()
     QVERIFY(chooseGroup("Dairy"));
     QCOMPARE(entries("lstFoodItem"), expected);
     QCOMPARE(m_messages, std::vector<Message>{});
+}
+
+// A folder that can be written but not opened for reading takes the new file
+// by rename, then cannot be synced: the Add is saved, and said to be.
+void FoodEntryTest::addInAFolderThatCannotBeSynced()
+{
+    writeTable(folder(), kTable);
+    writeRecordFile(folder());
+    openWindow();
+    // Leaving the budget box saves too: leave it first.
+    QVERIFY(chooseGroup("Dairy"));
+    namespace fs = std::filesystem;
+    const fs::perms writeAndSearch = fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                                     fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec;
+    fs::permissions(folder(), writeAndSearch);
+    const QString path = QString::fromStdString(folder().string());
+    const Message expected{QStringLiteral("The record file ") + path +
+                               QStringLiteral("/record.dat was saved, but its folder could not be synced (cannot "
+                                              "open the folder ") +
+                               path +
+                               QStringLiteral(": Permission denied), so the change may not survive a power cut."),
+                           QStringLiteral("Data File Error")};
+    const bool told = holdsForUnprivilegedUser([&] {
+        if (!chooseItem(1) || !press("cmdCalc")) return false;
+        if (m_messages != std::vector<Message>{expected}) {
+            const std::unique_ptr<char[]> shownText(toString(m_messages));
+            qWarning("told %s", shownText.get());
+            return false;
+        }
+        return text("lblTotal") == QStringLiteral("7");
+    });
+    fs::permissions(folder(), fs::perms::owner_all);
+    QVERIFY(told);
+    DayLedger ledger;
+    DietRecords records;
+    QVERIFY(readBack(ledger, records));
+    QCOMPARE(records.Today.Count, std::int16_t{1});
+    QCOMPARE(records.Today.Entries[0].Name, std::string("Cheddar"));
+    QCOMPARE(ledger.TodayTotal, 7.0);
 }
 
 void FoodEntryTest::missingTableLeavesTheMenu()

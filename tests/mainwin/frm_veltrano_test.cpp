@@ -158,6 +158,30 @@ private slots:
         QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-23", "700", "0", {35, 98}));
     }
 
+    // The new day's figures show as soon as a group click has filed the old day.
+    void rolloverByGroupClickShowsTheNewDay()
+    {
+        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "120", "35", {98, 110, 87, 95, 100, 92}));
+        m_fixture->writeFile("proteintable.txt", "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n");
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QCOMPARE(Control<QLabel>(window, "lblAverage")->text(), QStringLiteral("No Data Available"));
+        m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
+        auto* groups = Control<ListBox>(window, "lstFoodGroup");
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                          groups->visualRect(groups->model()->index(1, 0)).center());
+
+        QCOMPARE(
+            m_fixture->messages,
+            (QList<Message>{{QStringLiteral("A New Day!!! Data File Updated."), QStringLiteral("New Day"), true}}));
+        QCOMPARE(Control<QLabel>(window, "lblTotal")->text(), QStringLiteral("0"));
+        QCOMPARE(Control<QLabel>(window, "lblBalance")->text(), QStringLiteral("120"));
+        // Seven days now: (35 + 98 + 110 + 87 + 95 + 100 + 92) / 7 = 88.14..., and
+        // no earlier week yet.
+        QCOMPARE(Control<QLabel>(window, "lblAverage")->text(), QStringLiteral("88\r\n\r\n\r\n\r\n\r\n\r\n"));
+        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-23", "120", "0", {35, 98, 110, 87, 95, 100, 92}));
+    }
+
     void figuresShown_data()
     {
         QTest::addColumn<QString>("budget");
@@ -314,6 +338,52 @@ private slots:
                      .arg(folder));
     }
 
+    void exitWithAnUnsavableChangeAsks_data()
+    {
+        QTest::addColumn<bool>("tryAgain");
+        QTest::newRow("quit without saving") << false;
+        QTest::newRow("try again, and it saves") << true;
+    }
+
+    // Exit that cannot save says what would be lost, and saves when asked to
+    // try again once the fault has gone.
+    void exitWithAnUnsavableChangeAsks()
+    {
+        QFETCH(bool, tryAgain);
+        const std::string file = RecordFile("2026-12-22", "700", "35");
+        m_fixture->writeFile("record.dat", file);
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        auto* budget = Control<QLineEdit>(window, "txtBudget");
+        std::optional<FileSizeLimit> limit;
+        limit.emplace();
+        budget->clear();
+        QTest::keyClicks(budget, QStringLiteral("150"));
+        QTest::keyClick(budget, Qt::Key_Return);
+        QCOMPARE(m_fixture->messages.size(), 1);
+        m_fixture->messages.clear();
+        m_fixture->retry = [&] {
+            limit.reset();
+            return tryAgain;
+        };
+
+        QTest::mouseClick(Control<QPushButton>(window, "cmdExit"), Qt::LeftButton);
+        limit.reset();
+
+        const QString path = QString::fromStdString(m_fixture->recordFile().string());
+        QCOMPARE(m_fixture->questions.size(), 1);
+        const Message& question = m_fixture->questions[0];
+        QVERIFY2(question.text.startsWith(QStringLiteral("The record file ") + path +
+                                          QStringLiteral(" could not be saved: cannot write ") + path),
+                 qPrintable(question.text));
+        QVERIFY2(question.text.endsWith(QStringLiteral(".\nTry again, or quit and lose these changes: a budget of "
+                                                       "150, today's total of 35 (0 entries) and a balance of 115.")),
+                 qPrintable(question.text));
+        QCOMPARE(question.title, QStringLiteral("Data File Error"));
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+        QCOMPARE(m_fixture->recordBytes(), tryAgain ? RecordFile("2026-12-22", "150", "35") : file);
+    }
+
     void failedSaveKeepsTheOldFileAndTheFigures()
     {
         const std::string file = RecordFile("2026-12-22", "700", "35");
@@ -328,7 +398,8 @@ private slots:
         }
 
         QCOMPARE(m_fixture->recordBytes(), file);
-        QVERIFY(!m_fixture->messages.isEmpty());
+        // One entry, one message, though Enter also moves the focus on.
+        QCOMPARE(m_fixture->messages.size(), 1);
         const QString start = QStringLiteral("The record file %1 could not be saved: ")
                                   .arg(QString::fromStdString(m_fixture->recordFile().string()));
         const QString end = QStringLiteral(".\nYour figures are kept in memory and will be saved at the next change.");

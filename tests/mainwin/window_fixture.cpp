@@ -43,6 +43,10 @@ Environment WindowFixture::environment()
     environment.showMessage = [this](const QString& text, const QString& title) {
         messages.append({text, title, m_window && m_window->isVisible()});
     };
+    environment.askRetry = [this](const QString& text, const QString& title) {
+        questions.append({text, title, m_window && m_window->isVisible()});
+        return retry && retry();
+    };
     environment.printWindow = [this](QWidget& window) {
         printed = ClientAreaImage(window);
         ++prints;

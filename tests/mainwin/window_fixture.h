@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ public:
 
     Date today = kToday;  // the clock's date; a test may move it on
     QList<Message> messages;
+    // The questions asked whether to try a save again, and how they are
+    // answered: by `retry`, or "Quit Without Saving" when it is not set.
+    QList<Message> questions;
+    std::function<bool()> retry;
     QImage printed;
     int prints = 0;
     QString printAnswer;  // what the printer tells the user

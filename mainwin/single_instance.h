@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QLockFile>
+#include <filesystem>
+
+namespace veltrano {
+
+// Keeps a second copy of Veltrano out of a work folder while this one runs
+// there, so that two copies never save over each other's figures. The lock
+// lies beside the folder's record file; one that a crashed run left behind is
+// taken over.
+class FolderLock final {
+public:
+    explicit FolderLock(const std::filesystem::path& folder);
+    Q_DISABLE_COPY_MOVE(FolderLock)
+
+    // True when another running copy holds the folder: this copy must then
+    // leave the folder's files alone.
+    bool heldElsewhere() const { return m_heldElsewhere; }
+
+private:
+    QLockFile m_lock;
+    bool m_heldElsewhere = false;
+};
+
+// The file that FolderLock holds in `folder`.
+std::filesystem::path FolderLockFile(const std::filesystem::path& folder);
+
+// Tells the user that Veltrano already runs in `folder`; returns the exit
+// status of the copy that was refused.
+int RefuseSecondCopy(const std::filesystem::path& folder);
+
+}  // namespace veltrano
