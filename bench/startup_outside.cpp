@@ -93,19 +93,20 @@ public:
     {
         pollfd watched{xcb_get_file_descriptor(m_connection), POLLIN, 0};
         for (;;) {
+            // Asked before the events are read: a window the child mapped
+            // before it ended has its MapNotify waiting by then.
+            siginfo_t ended{};
+            const bool childEnded =
+                ::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                ended.si_pid == child;
             while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-                const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+                const bool mapped = (event->response_type & ~0x80) == XCB_MAP_NOTIFY &&
                                     reinterpret_cast<xcb_map_notify_event_t*>(event)->event == m_root;
                 std::free(event);
                 if (mapped) return MonotonicNs();
             }
             if (xcb_connection_has_error(m_connection) != 0) fail("lost the connection to the X display");
-            siginfo_t ended{};
-            if (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                ended.si_pid == child) {
-                return 0;
-            }
-            if (MonotonicNs() - startNs > kTimeoutNs) return 0;
+            if (childEnded || MonotonicNs() - startNs > kTimeoutNs) return 0;
             // Short polls, so that a child that dies unmapped is seen soon.
             if (::poll(&watched, 1, 10) < 0 && errno != EINTR) fail(std::string("poll: ") + std::strerror(errno));
         }
