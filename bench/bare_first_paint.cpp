@@ -1,8 +1,8 @@
-// The floor of start-up: a bare Qt Widgets window of the main window's size
-// with one label, up to its first paint.
+// The floor of start-up: a bare Qt Widgets window of the main window's size,
+// linked with Print Support as Veltrano is, up to its first paint. It shows no
+// text: a text would load the font database, which is the cost of controls.
 
 #include <QApplication>
-#include <QLabel>
 #include <QWidget>
 
 #include "bench/first_paint.h"
@@ -16,7 +16,6 @@ int main(int argc, char* argv[])
     QWidget window;
     // 5220 x 5685 twips at 15 twips a pixel.
     window.resize(348, 379);
-    const QLabel label(QStringLiteral("Veltrano"), &window);
     const QuitAtFirstPaint quit(window);
     window.show();
     QApplication::exec();

@@ -3,20 +3,12 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 
 namespace veltrano::bench {
-
-long long MonotonicNs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 QuitAtFirstPaint::QuitAtFirstPaint(QWidget& window) { window.installEventFilter(this); }
 

@@ -1,9 +1,11 @@
 #pragma once
 
-// What both start-up executables share: they quit at their window's first
+// What the start-up executables share: they quit at their window's first
 // paint and say how long it took.
 
 #include <QObject>
+
+#include "bench/startup_runs.h"
 
 class QWidget;
 
@@ -30,8 +32,5 @@ protected:
 private:
     long long m_paintNs = 0;
 };
-
-// CLOCK_MONOTONIC in nanoseconds.
-long long MonotonicNs();
 
 }  // namespace veltrano::bench

@@ -1,17 +1,17 @@
-// Starts Veltrano's start-up executable and the bare window's in turn, each
-// as a new process, and prints the medians of their wall time (from just
-// before the fork to the end of wait4), of their time to the first paint and
-// of their peak RSS, as rows of the figures table: to FILE, or to standard
-// output.
+// Starts Veltrano's start-up executable and the floors' in turn, each as a new
+// process, and prints the medians of their wall time (from just before the
+// fork to the end of wait4), of their time to the first paint and of their
+// peak RSS, as rows of the figures table: to FILE, or to standard output. The
+// floors are the bare window and, when given, the window of the same controls
+// without Veltrano's logic.
 //
-//     bench_startup [--runs=N] [--label=TEXT] [--figures=FILE] VELTRANO_EXE FLOOR_EXE
+//     bench_startup [--runs=N] [--label=TEXT] [--figures=FILE]
+//                   VELTRANO_EXE BARE_FLOOR_EXE [CONTROLS_FLOOR_EXE]
 
-#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,14 +21,15 @@
 #include <unistd.h>
 
 #include "bench/bench_support.h"
+#include "bench/startup_runs.h"
 
 namespace {
 
-using veltrano::bench::DurationText;
-using veltrano::bench::FigureRow;
-using veltrano::bench::SizeText;
+using namespace veltrano::bench;
 
+constexpr std::string_view kProgram = "bench_startup";
 constexpr double kTarget = 1.15;
+constexpr double kControlsTarget = 1.05;
 
 struct Sample {
     double wallNs = 0;
@@ -36,25 +37,14 @@ struct Sample {
     double maxRssKiB = 0;
 };
 
-long long monotonicNs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-[[noreturn]] void fail(const std::string& what)
-{
-    std::cerr << "bench_startup: " << what << '\n';
-    std::exit(1);
-}
+[[noreturn]] void fail(const std::string& what) { FailStartup(kProgram, what); }
 
 // One run of `executable`, which prints "first-paint-ns N" and exits with 0.
 Sample run(const std::string& executable)
 {
     int out[2];
     if (::pipe(out) != 0) fail(std::string("cannot make a pipe: ") + std::strerror(errno));
-    const long long startNs = monotonicNs();
+    const long long startNs = MonotonicNs();
     std::string start = std::to_string(startNs);
     const pid_t pid = ::fork();
     if (pid < 0) fail(std::string("cannot fork: ") + std::strerror(errno));
@@ -81,7 +71,7 @@ Sample run(const std::string& executable)
     rusage usage{};
     if (::wait4(pid, &status, 0, &usage) != pid) fail(std::string("wait4: ") + std::strerror(errno));
     Sample sample;
-    sample.wallNs = static_cast<double>(monotonicNs() - startNs);
+    sample.wallNs = static_cast<double>(MonotonicNs() - startNs);
     sample.maxRssKiB = static_cast<double>(usage.ru_maxrss);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(executable + " failed");
 
@@ -97,67 +87,45 @@ Sample run(const std::string& executable)
     return sample;
 }
 
-double median(std::vector<Sample>& samples, double Sample::*field)
+// The rows of Veltrano's samples against a floor's.
+std::string rows(const std::vector<Sample>& veltrano, const std::vector<Sample>& floor, const std::string& against,
+                 double target, const std::string& label)
 {
-    std::sort(samples.begin(), samples.end(),
-              [field](const Sample& a, const Sample& b) { return a.*field < b.*field; });
-    const std::size_t n = samples.size();
-    return n % 2 == 1 ? samples[n / 2].*field : (samples[n / 2 - 1].*field + samples[n / 2].*field) / 2;
+    std::string text;
+    const auto timeRow = [&](const std::string& figure, double Sample::*field) {
+        const double v = Median(veltrano, field);
+        const double f = Median(floor, field);
+        text += FigureRow(figure + against + label, DurationText(v), DurationText(f), v / f, target);
+    };
+    timeRow("Start-up to first paint", &Sample::firstPaintNs);
+    timeRow("Start-up to exit", &Sample::wallNs);
+    const double v = Median(veltrano, &Sample::maxRssKiB);
+    const double f = Median(floor, &Sample::maxRssKiB);
+    text += FigureRow("Peak RSS" + against + label, SizeText(v), SizeText(f), v / f, kTarget);
+    return text;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    int runs = 20;
-    std::string label;
-    std::string figuresFile;
-    std::vector<std::string> executables;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument.starts_with("--runs=")) {
-            const std::string_view number = argument.substr(7);
-            if (std::from_chars(number.data(), number.data() + number.size(), runs).ec != std::errc() || runs < 1) {
-                fail("--runs takes a number of runs, at least 1");
-            }
-        } else if (argument.starts_with("--label=")) {
-            label = " (" + std::string(argument.substr(8)) + ")";
-        } else if (argument.starts_with("--figures=")) {
-            figuresFile = argument.substr(10);
-        } else {
-            executables.emplace_back(argument);
-        }
-    }
-    if (executables.size() != 2) {
-        fail("usage: bench_startup [--runs=N] [--label=TEXT] [--figures=FILE] VELTRANO_EXE FLOOR_EXE");
-    }
+    const StartupOptions options =
+        ParseStartupOptions(argc, argv, kProgram, 2, 3,
+                            "usage: bench_startup [--runs=N] [--label=TEXT] [--figures=FILE] VELTRANO_EXE "
+                            "BARE_FLOOR_EXE [CONTROLS_FLOOR_EXE]");
 
     // One run of each first fills the page cache; then they take turns, so that
-    // a change of the machine's load touches both alike.
-    run(executables[0]);
-    run(executables[1]);
-    std::vector<Sample> veltrano;
-    std::vector<Sample> floor;
-    for (int i = 0; i < runs; ++i) {
-        veltrano.push_back(run(executables[0]));
-        floor.push_back(run(executables[1]));
+    // a change of the machine's load touches all alike.
+    std::vector<std::vector<Sample>> samples(options.executables.size());
+    for (int i = -1; i < options.runs; ++i) {
+        for (std::size_t p = 0; p < options.executables.size(); ++p) {
+            const Sample sample = run(options.executables[p]);
+            if (i >= 0) samples[p].push_back(sample);
+        }
     }
 
-    std::ofstream file;
-    if (!figuresFile.empty()) {
-        file.open(figuresFile);
-        if (!file) fail("cannot write " + figuresFile);
-    }
-    std::ostream& out = figuresFile.empty() ? std::cout : file;
-    const auto timeRow = [&](const std::string& figure, double Sample::*field) {
-        const double v = median(veltrano, field);
-        const double f = median(floor, field);
-        out << FigureRow(figure + label, DurationText(v), DurationText(f), v / f, kTarget);
-    };
-    timeRow("Start-up to first paint", &Sample::firstPaintNs);
-    timeRow("Start-up to exit", &Sample::wallNs);
-    const double v = median(veltrano, &Sample::maxRssKiB);
-    const double f = median(floor, &Sample::maxRssKiB);
-    out << FigureRow("Peak RSS" + label, SizeText(v), SizeText(f), v / f, kTarget);
-    return out.flush() ? 0 : 1;
+    std::string text = rows(samples[0], samples[1], "", kTarget, options.label);
+    if (samples.size() == 3)
+        text += rows(samples[0], samples[2], ", against its controls", kControlsTarget, options.label);
+    return WriteFigures(options, kProgram, text);
 }

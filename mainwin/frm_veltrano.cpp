@@ -165,7 +165,7 @@ void frmVeltrano::buildControls()
 {
     setObjectName(QStringLiteral("frmVeltrano"));
     setWindowTitle(QStringLiteral("Veltrano"));
-    setWindowIcon(VeltranoIcon());
+    setWindowIcon(VeltranoWindowIcon());
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);

@@ -1,6 +1,7 @@
 #include "mainwin/icon.h"
 
 #include <array>
+#include <initializer_list>
 
 #include <QPixmap>
 
@@ -61,18 +62,22 @@ constexpr std::array<const char*, 1 + 14 + 32> kCalculatorXpm = {
     "                                ",
 };
 
-}  // namespace
-
-QImage VeltranoIconImage() { return QImage(kCalculatorXpm.data()); }
-
-QIcon VeltranoIcon()
+QIcon ScaledIcon(std::initializer_list<int> sizes)
 {
     const QImage image = VeltranoIconImage();
     QIcon icon;
-    for (const int size : {32, 48, 64, 128, 256}) {
+    for (const int size : sizes) {
         icon.addPixmap(QPixmap::fromImage(image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     }
     return icon;
 }
+
+}  // namespace
+
+QImage VeltranoIconImage() { return QImage(kCalculatorXpm.data()); }
+
+QIcon VeltranoIcon() { return ScaledIcon({32, 48, 64, 128, 256}); }
+
+QIcon VeltranoWindowIcon() { return ScaledIcon({32, 48}); }
 
 }  // namespace veltrano

@@ -7,7 +7,13 @@ namespace veltrano {
 
 // Veltrano's own pocket-calculator picture, 32 x 32 pixels in 16 colours.
 QImage VeltranoIconImage();
-// The window icon: the picture, with larger sizes scaled from it pixel for pixel.
+// The icon at every size of the installed icon files: the picture, with larger
+// sizes scaled from it pixel for pixel.
 QIcon VeltranoIcon();
+// The icon the main window carries: its sizes that a window manager draws in
+// title bars and task bars. Every size of a window's icon goes to the X server
+// before the window is first shown; desktops take the larger pictures from the
+// installed icon files.
+QIcon VeltranoWindowIcon();
 
 }  // namespace veltrano

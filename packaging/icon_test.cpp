@@ -43,6 +43,7 @@ private slots:
     void largerSizesEnlargePixelForPixel();
     void iconFilesAreTheWindowIcon_data();
     void iconFilesAreTheWindowIcon();
+    void mainWindowCarriesTheTwoSmallSizes();
 };
 
 void IconTest::pictureIsSixteenColoursOnThirtyTwoPixels()
@@ -99,6 +100,18 @@ void IconTest::iconFilesAreTheWindowIcon()
     const QImage expected =
         veltrano::VeltranoIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(installed.convertToFormat(QImage::Format_ARGB32), expected);
+}
+
+// The main window's own icon holds the title and task bar sizes alone, each
+// the same picture as at that size of the full icon.
+void IconTest::mainWindowCarriesTheTwoSmallSizes()
+{
+    const QIcon windowIcon = veltrano::VeltranoWindowIcon();
+    QCOMPARE(windowIcon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(48, 48)}));
+    for (const int size : {32, 48}) {
+        QCOMPARE(windowIcon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
+                 veltrano::VeltranoIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 QTEST_MAIN(IconTest)

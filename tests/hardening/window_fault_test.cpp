@@ -37,6 +37,14 @@ void ClickRow(ListBox& list, int row)
 // How the work folder fails the window.
 enum class Fault { FullDisk, ReadOnlyFolder };
 
+}  // namespace
+
+// Declared before the first use of the metatype: a declaration after it
+// is an error that only an optimised build reports.
+Q_DECLARE_METATYPE(Fault)
+
+namespace {
+
 // Makes `fault` happen in the fixture's folder until it goes.
 class FaultInFolder {
 public:
@@ -273,8 +281,6 @@ private:
     std::optional<WindowFixture> m_fixture;
     std::optional<Mounted> m_disk;
 };
-
-Q_DECLARE_METATYPE(Fault)
 
 // The private mount namespace is made before Qt starts any thread: a process
 // with threads cannot leave its namespace.

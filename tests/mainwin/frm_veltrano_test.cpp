@@ -421,7 +421,8 @@ private slots:
     {
         frmVeltrano& window = m_fixture->build();
         QCOMPARE(window.windowTitle(), QStringLiteral("Veltrano"));
-        QVERIFY(!window.windowIcon().isNull());
+        // The title and task bar sizes alone: every size goes to the display at start.
+        QCOMPARE(window.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(48, 48)}));
         QCOMPARE(window.size(), QSize(layout::ToPixels(5220), layout::ToPixels(5685)));
         QCOMPARE(Background(window), QColor(192, 192, 255));
         QVERIFY(window.autoFillBackground());

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the start-up drivers share: their command line, the clock they time
+// with, the medians of their runs and the file their rows go to.
+
+#include <algorithm>
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrano::bench {
+
+// CLOCK_MONOTONIC in nanoseconds.
+inline long long MonotonicNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// A driver's command line: [--runs=N] [--label=TEXT] [--figures=FILE] EXECUTABLE...
+struct StartupOptions {
+    int runs = 20;
+    std::string label;        // " (TEXT)", or empty without --label
+    std::string figuresFile;  // empty: standard output
+    std::vector<std::string> executables;
+};
+
+// Reads the command line of the driver `program`, which takes `least` to
+// `most` executables; a wrong one ends the program with `usage`.
+StartupOptions ParseStartupOptions(int argc, char** argv, std::string_view program, std::size_t least, std::size_t most,
+                                   std::string_view usage);
+
+// Says "program: what" on standard error and ends the program with status 1.
+[[noreturn]] void FailStartup(std::string_view program, std::string_view what);
+
+// Writes the figure rows to the options' file, or to standard output; returns
+// the exit status.
+int WriteFigures(const StartupOptions& options, std::string_view program, std::string_view rows);
+
+// The median of one field of the samples.
+template <typename Sample>
+double Median(const std::vector<Sample>& samples, double Sample::*field)
+{
+    std::vector<double> values;
+    values.reserve(samples.size());
+    for (const Sample& sample : samples) values.push_back(sample.*field);
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace veltrano::bench
