@@ -121,25 +121,25 @@ const std::array kExpected = {
 // clang-format on
 
 // 15 twips make a pixel; a place or size is shown at the nearest pixel.
-int Pixels(int twips) { return (twips + 7) / 15; }
+int pixels(int twips) { return (twips + 7) / 15; }
 
-bool IsLabel(Kind kind) { return kind == Kind::Label || kind == Kind::WhiteBox; }
-bool TakesFocus(Kind kind) { return !IsLabel(kind) && kind != Kind::Frame; }
+bool isLabel(Kind kind) { return kind == Kind::Label || kind == Kind::WhiteBox; }
+bool takesFocus(Kind kind) { return !isLabel(kind) && kind != Kind::Frame; }
 
 // The focusable control after `control` in the tab order, the first after the last.
-const Expected& NextInTabOrder(const Expected& control)
+const Expected& nextInTabOrder(const Expected& control)
 {
     const Expected* next = nullptr;
     const Expected* first = nullptr;
     for (const Expected& other : kExpected) {
-        if (!TakesFocus(other.kind)) continue;
+        if (!takesFocus(other.kind)) continue;
         if (!first || other.tab < first->tab) first = &other;
         if (other.tab > control.tab && (!next || other.tab < next->tab)) next = &other;
     }
     return next ? *next : *first;
 }
 
-QString Caption(const QWidget& widget)
+QString caption(const QWidget& widget)
 {
     if (const auto* button = qobject_cast<const QPushButton*>(&widget)) return button->text();
     if (const auto* label = qobject_cast<const QLabel*>(&widget)) return label->text();
@@ -152,7 +152,7 @@ QString Caption(const QWidget& widget)
     return {};
 }
 
-bool HasKind(const QWidget& widget, Kind kind)
+bool hasKind(const QWidget& widget, Kind kind)
 {
     switch (kind) {
         case Kind::Button:
@@ -170,7 +170,7 @@ bool HasKind(const QWidget& widget, Kind kind)
     return false;
 }
 
-QColor Background(const QWidget& widget) { return widget.palette().color(widget.backgroundRole()); }
+QColor background(const QWidget& widget) { return widget.palette().color(widget.backgroundRole()); }
 
 }  // namespace
 
@@ -196,35 +196,35 @@ private slots:
         frmVeltrano& window = m_fixture->build();
         const QWidget* widget = Control<QWidget>(window, control.name);
         QVERIFY(widget);
-        QVERIFY(HasKind(*widget, control.kind));
+        QVERIFY(hasKind(*widget, control.kind));
         const QWidget* parent = control.insideFrame ? Control<QWidget>(window, "Frame1") : &window;
         QCOMPARE(widget->parentWidget(), parent);
 
         // Place and size, kept in twips and shown at the nearest pixels. A
         // label that sizes itself keeps its place and fits its caption in the
         // font at hand; one that wraps words keeps its width too.
-        const QPoint place(Pixels(control.left), Pixels(control.top));
+        const QPoint place(pixels(control.left), pixels(control.top));
         if (control.sizesItself) {
             const auto* label = qobject_cast<const QLabel*>(widget);
             QCOMPARE(label->wordWrap(), control.wraps);
             const QSize fitted = control.wraps
-                                     ? QSize(Pixels(control.width), label->heightForWidth(Pixels(control.width)))
+                                     ? QSize(pixels(control.width), label->heightForWidth(pixels(control.width)))
                                      : label->sizeHint();
             QCOMPARE(widget->geometry(), QRect(place, fitted));
             QCOMPARE(TwipsGeometry(*widget),
                      QRect(control.left, control.top, control.wraps ? control.width : fitted.width() * 15,
                            fitted.height() * 15));
         } else {
-            QCOMPARE(widget->geometry(), QRect(place, QSize(Pixels(control.width), Pixels(control.height))));
+            QCOMPARE(widget->geometry(), QRect(place, QSize(pixels(control.width), pixels(control.height))));
             QCOMPARE(TwipsGeometry(*widget), QRect(control.left, control.top, control.width, control.height));
         }
 
         QCOMPARE(widget->isVisibleTo(&window), control.visible);
         if (control.caption) {
-            QCOMPARE(Caption(*widget), QString::fromUtf8(control.caption));
+            QCOMPARE(caption(*widget), QString::fromUtf8(control.caption));
         } else {
-            QVERIFY(!Caption(*widget).isEmpty());
-            QVERIFY(!Caption(*widget).contains(QLatin1Char('\n')));
+            QVERIFY(!caption(*widget).isEmpty());
+            QVERIFY(!caption(*widget).contains(QLatin1Char('\n')));
         }
         QCOMPARE(widget->toolTip(), QString::fromUtf8(control.tooltip));
 
@@ -250,18 +250,18 @@ private slots:
         switch (control.kind) {
             case Kind::WhiteBox:
                 QVERIFY(widget->autoFillBackground());
-                QCOMPARE(Background(*widget), QColor(255, 255, 255));
+                QCOMPARE(background(*widget), QColor(255, 255, 255));
                 QCOMPARE(qobject_cast<const QFrame*>(widget)->frameShape(), QFrame::Box);
                 break;
             case Kind::Frame:
                 QVERIFY(widget->autoFillBackground());
-                QCOMPARE(Background(*widget), QColor(255, 255, 192));
+                QCOMPARE(background(*widget), QColor(255, 255, 192));
                 QCOMPARE(qobject_cast<const QFrame*>(widget)->frameShape(), QFrame::Box);
                 break;
             case Kind::Label:
                 // Transparent on the window, pale yellow on the frame.
                 QCOMPARE(widget->autoFillBackground(), control.insideFrame);
-                if (control.insideFrame) QCOMPARE(Background(*widget), QColor(255, 255, 192));
+                if (control.insideFrame) QCOMPARE(background(*widget), QColor(255, 255, 192));
                 break;
             case Kind::Button:
                 QVERIFY(qobject_cast<const QPushButton*>(widget)->autoDefault());
@@ -273,11 +273,11 @@ private slots:
 
         // Labels and the frame never take the focus; the others follow each
         // other in the order of their places, hidden ones included.
-        QCOMPARE(widget->focusPolicy() != Qt::NoFocus, TakesFocus(control.kind));
-        if (TakesFocus(control.kind)) {
+        QCOMPARE(widget->focusPolicy() != Qt::NoFocus, takesFocus(control.kind));
+        if (takesFocus(control.kind)) {
             const QWidget* chained = widget->nextInFocusChain();
             while (chained->focusPolicy() == Qt::NoFocus) chained = chained->nextInFocusChain();
-            QCOMPARE(chained->objectName(), QString::fromLatin1(NextInTabOrder(control).name));
+            QCOMPARE(chained->objectName(), QString::fromLatin1(nextInTabOrder(control).name));
         }
 
         // Stacking: labels below the rest; within a layer, earlier above later.
@@ -286,7 +286,7 @@ private slots:
             const Expected& sibling = kExpected[other];
             if (static_cast<int>(other) == row || sibling.insideFrame != control.insideFrame) continue;
             const bool above =
-                IsLabel(control.kind) == IsLabel(sibling.kind) ? row < static_cast<int>(other) : !IsLabel(control.kind);
+                isLabel(control.kind) == isLabel(sibling.kind) ? row < static_cast<int>(other) : !isLabel(control.kind);
             const QWidget* siblingWidget = Control<QWidget>(window, sibling.name);
             QVERIFY2((siblings.indexOf(widget) > siblings.indexOf(siblingWidget)) == above, sibling.name);
         }
@@ -296,7 +296,7 @@ private slots:
     {
         frmVeltrano& window = m_fixture->build();
         const QWidget* heading = Control<QWidget>(window, "Label1");
-        QCOMPARE(heading->mapTo(&window, QPoint(0, 0)), QPoint(Pixels(1200), Pixels(480)));
+        QCOMPARE(heading->mapTo(&window, QPoint(0, 0)), QPoint(pixels(1200), pixels(480)));
     }
 
     void everyControlIsInTheTable()
