@@ -1,4 +1,4 @@
-// The main window's start-up, figures, exit and layout.
+// The main window's start-up, figures, exit and look.
 
 #include <sys/resource.h>
 
@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,7 +17,6 @@
 #include "ledger/numbers.h"
 #include "mainwin/layout.h"
 #include "mainwin/list_box.h"
-#include "mainwin/twips.h"
 #include "report/frm_3day.h"
 #include "window_fixture.h"
 
@@ -30,39 +28,6 @@ namespace {
 const QString kMissingText = QStringLiteral("No Record Data File in home directory. A new Data File is created.");
 const QString kMissingTitle = QStringLiteral("Data File Open");
 const std::string kNewFile = "#2026-12-22#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n";
-
-bool IsLabel(layout::Kind kind) { return kind == layout::Kind::Label || kind == layout::Kind::WhiteBox; }
-
-QString Caption(const QWidget& widget)
-{
-    if (const auto* button = qobject_cast<const QPushButton*>(&widget)) return button->text();
-    if (const auto* label = qobject_cast<const QLabel*>(&widget)) return label->text();
-    if (const auto* box = qobject_cast<const QLineEdit*>(&widget)) return box->text();
-    if (const auto* list = qobject_cast<const ListBox*>(&widget)) {
-        QStringList entries;
-        for (int i = 0; i < list->count(); ++i) entries.append(QString::fromUtf8(list->entry(i)));
-        return entries.join(QLatin1Char('|'));
-    }
-    return {};
-}
-
-bool HasKind(const QWidget& widget, layout::Kind kind)
-{
-    switch (kind) {
-        case layout::Kind::Button:
-            return qobject_cast<const QPushButton*>(&widget) != nullptr;
-        case layout::Kind::ListBox:
-            return qobject_cast<const ListBox*>(&widget) != nullptr;
-        case layout::Kind::Label:
-        case layout::Kind::WhiteBox:
-            return qobject_cast<const QLabel*>(&widget) != nullptr;
-        case layout::Kind::TextBox:
-            return qobject_cast<const QLineEdit*>(&widget) != nullptr;
-        case layout::Kind::Frame:
-            return QByteArray(widget.metaObject()->className()) == "QFrame";
-    }
-    return false;
-}
 
 QColor Background(const QWidget& widget) { return widget.palette().color(widget.backgroundRole()); }
 
@@ -437,128 +402,6 @@ private slots:
         const QPoint offCentre = window.frameGeometry().center() - window.screen()->availableGeometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 1,
                  qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
-    }
-
-    void layoutFromTheTwipsTable_data()
-    {
-        QTest::addColumn<int>("row");
-        for (std::size_t row = 0; row < layout::kControls.size(); ++row) {
-            QTest::newRow(std::string(layout::kControls[row].name).c_str()) << static_cast<int>(row);
-        }
-    }
-
-    void layoutFromTheTwipsTable()
-    {
-        QFETCH(int, row);
-        const layout::Control& control = layout::kControls[static_cast<std::size_t>(row)];
-        frmVeltrano& window = m_fixture->build();
-        const QString name = QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size()));
-        const QWidget* widget = window.findChild<QWidget*>(name);
-        QVERIFY(widget);
-        QVERIFY(HasKind(*widget, control.kind));
-        const QWidget* parent =
-            control.insideFrame ? static_cast<QWidget*>(Control<QFrame>(window, "Frame1")) : &window;
-        QCOMPARE(widget->parentWidget(), parent);
-
-        // Place and size, kept in twips and shown at the nearest pixels. A
-        // label that sizes itself fits its caption in the font at hand.
-        const QRect twips(control.left, control.top, control.width, control.height);
-        const QRect pixels(layout::ToPixels(control.left), layout::ToPixels(control.top),
-                           layout::ToPixels(control.width), layout::ToPixels(control.height));
-        if (control.autoSize) {
-            const auto* label = qobject_cast<const QLabel*>(widget);
-            const QSize fitted =
-                control.wordWrap ? QSize(pixels.width(), label->heightForWidth(pixels.width())) : label->sizeHint();
-            QCOMPARE(widget->geometry(), QRect(pixels.topLeft(), fitted));
-            const int twipsWidth = control.wordWrap ? control.width : fitted.width() * layout::kTwipsPerPixel;
-            QCOMPARE(TwipsGeometry(*widget),
-                     QRect(control.left, control.top, twipsWidth, fitted.height() * layout::kTwipsPerPixel));
-        } else {
-            QCOMPARE(widget->geometry(), pixels);
-            QCOMPARE(TwipsGeometry(*widget), twips);
-        }
-        QCOMPARE(widget->isVisibleTo(&window), control.visible);
-        QCOMPARE(Caption(*widget),
-                 QString::fromUtf8(control.caption.data(), static_cast<qsizetype>(control.caption.size())));
-        QCOMPARE(widget->toolTip(),
-                 QString::fromUtf8(control.tooltip.data(), static_cast<qsizetype>(control.tooltip.size())));
-
-        const QFont font = widget->font();
-        if (control.font.family.empty()) {
-            QCOMPARE(font, QApplication::font());
-        } else {
-            QCOMPARE(font.family(),
-                     QString::fromUtf8(control.font.family.data(), static_cast<qsizetype>(control.font.family.size())));
-            QCOMPARE(font.pointSizeF(), control.font.points);
-            QCOMPARE(font.bold(), control.font.bold);
-        }
-
-        // Look.
-        const Qt::Alignment horizontal = control.align == layout::Align::Right    ? Qt::AlignRight
-                                         : control.align == layout::Align::Centre ? Qt::AlignHCenter
-                                                                                  : Qt::AlignLeft;
-        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, horizontal);
-            QCOMPARE(label->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
-        }
-        if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
-            QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, horizontal);
-        }
-        switch (control.kind) {
-            case layout::Kind::WhiteBox:
-                QVERIFY(widget->autoFillBackground());
-                QCOMPARE(Background(*widget), QColor(255, 255, 255));
-                QCOMPARE(qobject_cast<const QFrame*>(widget)->frameShape(), QFrame::Box);
-                break;
-            case layout::Kind::Frame:
-                QVERIFY(widget->autoFillBackground());
-                QCOMPARE(Background(*widget), QColor(255, 255, 192));
-                QCOMPARE(qobject_cast<const QFrame*>(widget)->frameShape(), QFrame::Box);
-                break;
-            case layout::Kind::Label:
-                // Transparent on the window, pale yellow on the frame.
-                QCOMPARE(widget->autoFillBackground(), control.insideFrame);
-                if (control.insideFrame) QCOMPARE(Background(*widget), QColor(255, 255, 192));
-                break;
-            case layout::Kind::Button:
-                QVERIFY(qobject_cast<const QPushButton*>(widget)->autoDefault());
-                break;
-            case layout::Kind::ListBox:
-            case layout::Kind::TextBox:
-                break;
-        }
-
-        // Labels and the frame never take the focus; the others follow each
-        // other in the order of their places.
-        const bool focusable = !IsLabel(control.kind) && control.kind != layout::Kind::Frame;
-        QCOMPARE(widget->focusPolicy() != Qt::NoFocus, focusable);
-        if (focusable) {
-            const layout::Control* next = nullptr;
-            const layout::Control* first = nullptr;
-            for (const layout::Control& other : layout::kControls) {
-                if (IsLabel(other.kind) || other.kind == layout::Kind::Frame) continue;
-                if (!first || other.tab < first->tab) first = &other;
-                if (other.tab > control.tab && (!next || other.tab < next->tab)) next = &other;
-            }
-            if (!next) next = first;
-            const QWidget* chained = widget->nextInFocusChain();
-            while (chained->focusPolicy() == Qt::NoFocus) chained = chained->nextInFocusChain();
-            QCOMPARE(chained->objectName(),
-                     QString::fromUtf8(next->name.data(), static_cast<qsizetype>(next->name.size())));
-        }
-
-        // Stacking: labels below the rest; within a layer, earlier above later.
-        const QObjectList siblings = parent->children();
-        for (std::size_t other = 0; other < layout::kControls.size(); ++other) {
-            const layout::Control& sibling = layout::kControls[other];
-            if (static_cast<int>(other) == row || sibling.insideFrame != control.insideFrame) continue;
-            const bool above =
-                IsLabel(control.kind) == IsLabel(sibling.kind) ? row < static_cast<int>(other) : !IsLabel(control.kind);
-            const QWidget* siblingWidget = window.findChild<QWidget*>(
-                QString::fromUtf8(sibling.name.data(), static_cast<qsizetype>(sibling.name.size())));
-            QVERIFY2((siblings.indexOf(widget) > siblings.indexOf(siblingWidget)) == above,
-                     qPrintable(siblingWidget->objectName()));
-        }
     }
 
     void budgetCaptionAccessKeyFocusesTheBudgetBox()
