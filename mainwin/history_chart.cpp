@@ -36,10 +36,10 @@ QString daysBeforeToday(int days)
     return days == 1 ? QStringLiteral("1 day before today") : QStringLiteral("%1 days before today").arg(days);
 }
 
-// A step of 1, 2 or 5 times a power of ten giving about five grid lines.
+// A step of 1, 2 or 5 times a power of ten giving four to eight grid lines.
 double tickStep(double span)
 {
-    const double raw = span / 5.0;
+    const double raw = span / 8.0;
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     const double fraction = raw / power;
     const double nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
@@ -165,8 +165,8 @@ QRectF ChartView::plotArea() const
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(grams(tick) % QStringLiteral(" g")));
     }
     const double left = kPad + labelWidth + kPad;
-    const double top = kPad + metrics.height();  // room for the budget's label
-    const double bottom = height() - (kPad + 2 * metrics.height() + kPad);
+    const double top = kPad + metrics.height();                             // room for the budget's label
+    const double bottom = height() - (kPad + 3 * metrics.height() + kPad);  // days, title, legend
     const double right = width() - 2 * kPad;
     return QRectF(QPointF(left, top), QPointF(std::max(left + 1, right), std::max(top + 1, bottom)));
 }
@@ -256,6 +256,33 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.setPen(text);
     painter.drawText(QRectF(plot.left(), dayLabelY + metrics.height(), plot.width(), metrics.height()), Qt::AlignCenter,
                      QStringLiteral("days before today"));
+
+    // The legend: what the colours, the hatch and the step line mean.
+    const double legendY = dayLabelY + 2 * metrics.height();
+    const double swatch = metrics.height() * 0.8;
+    double x = plot.left();
+    const auto legendText = [&](const QString& caption) {
+        x += swatch * 0.4;
+        painter.setPen(text);
+        const double width = metrics.horizontalAdvance(caption) + 2;
+        painter.drawText(QRectF(x, legendY, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, caption);
+        x += width + swatch;
+    };
+    const QRectF overSwatch(x, legendY + (metrics.height() - swatch) / 2, swatch, swatch);
+    painter.fillRect(overSwatch, overBudgetColour(colours));
+    painter.fillRect(overSwatch, QBrush(text, Qt::BDiagPattern));
+    x += swatch;
+    legendText(QStringLiteral("over budget"));
+    const QRectF todaySwatch(x, legendY + (metrics.height() - swatch) / 2, swatch, swatch);
+    painter.fillRect(todaySwatch, colours.color(QPalette::Highlight));
+    painter.setPen(QPen(text, 1.5));
+    painter.drawRect(todaySwatch);
+    x += swatch;
+    legendText(QStringLiteral("today so far"));
+    painter.setPen(QPen(colours.color(QPalette::Link), 2.5));
+    painter.drawLine(QLineF(x, legendY + metrics.height() / 2, x + 2 * swatch, legendY + metrics.height() / 2));
+    x += 2 * swatch;
+    legendText(QStringLiteral("7-day average"));
 
     // The zero axis, the averages' steps and the budget line on top.
     painter.setPen(QPen(text, 1));
