@@ -175,9 +175,10 @@ ChartGeometry ChartView::currentGeometry() const { return ChartLayout(m_ledger, 
 
 QString ChartView::toolTipAt(const QPointF& pos) const
 {
-    for (const ChartBar& bar : currentGeometry().bars) {
-        // A slot-wide column, so that a bar of zero height has a tooltip too.
-        const QRectF column(bar.rect.left(), plotArea().top(), bar.rect.width(), plotArea().height());
+    const ChartGeometry geometry = currentGeometry();
+    for (const ChartBar& bar : geometry.bars) {
+        // The bar's whole column, so that a bar of zero height has a tooltip too.
+        const QRectF column(bar.rect.left(), geometry.plot.top(), bar.rect.width(), geometry.plot.height());
         if (column.contains(pos)) return BarToolTip(bar);
     }
     return {};

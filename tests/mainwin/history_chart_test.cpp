@@ -166,8 +166,9 @@ const std::vector<GeometryCase> kGeometryCases = {
 // day 3 below zero; today 30.
 DayLedger MixedDays() { return LedgerOf({20, 90, -30}, 30, 50); }
 
-// Compared as QRgb: a QColor's spec would tell apart equal colours.
-QRgb PixelAt(const QImage& image, QPointF point) { return image.pixel(point.toPoint()); }
+// The pixel at a point in logical coordinates, at the image's pixel ratio;
+// compared as QRgb, since a QColor's spec would tell apart equal colours.
+QRgb PixelAt(const QImage& image, QPointF point) { return image.pixel((point * image.devicePixelRatio()).toPoint()); }
 
 QRgb Role(const QWidget& widget, QPalette::ColorRole role) { return widget.palette().color(role).rgb(); }
 
@@ -175,7 +176,8 @@ QRgb Role(const QWidget& widget, QPalette::ColorRole role) { return widget.palet
 std::set<QRgb> ColoursAlong(const QImage& image, QPointF start)
 {
     std::set<QRgb> colours;
-    for (int dx = 0; dx < 8; ++dx) colours.insert(image.pixel(start.toPoint() + QPoint(dx, 0)));
+    const QPoint first = (start * image.devicePixelRatio()).toPoint();
+    for (int dx = 0; dx < 8; ++dx) colours.insert(image.pixel(first + QPoint(dx, 0)));
     return colours;
 }
 
@@ -319,6 +321,9 @@ void HistoryChartTest::drawing()
     const ChartBar& yesterday = geometry.bars[2];
     const ChartBar& today = geometry.bars[3];
 
+    // CTest runs this again at QT_SCALE_FACTOR 1.5 and 2: the image is then at that ratio.
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+    QCOMPARE(image.devicePixelRatio(), scale.toDouble());
     QCOMPARE(PixelAt(image, QPointF(1, 1)), palette.color(QPalette::Base).rgb());
     // A day within the budget is one flat colour, the palette's mid tone.
     QCOMPARE(PixelAt(image, yesterday.rect.center()), palette.color(QPalette::Mid).rgb());
@@ -342,14 +347,13 @@ void HistoryChartTest::drawsAtTwiceTheScale()
     image.setDevicePixelRatio(2);
     chart.render(&image);
     const ChartGeometry geometry = chart.currentGeometry();
-    const QPointF yesterday = geometry.bars[2].rect.center() * 2;
-    QCOMPARE(PixelAt(image, yesterday), Role(chart, QPalette::Mid));
-    // The bar's edges sit at twice their logical place: just inside is the bar,
-    // just outside the background.
-    const QRectF edge = geometry.bars[2].rect;
-    QCOMPARE(PixelAt(image, QPointF(edge.left() * 2 + 2, yesterday.y())), Role(chart, QPalette::Mid));
-    QCOMPARE(PixelAt(image, QPointF(edge.left() * 2 - 3, yesterday.y())), Role(chart, QPalette::Base));
-    QVERIFY(ColoursAlong(image, geometry.bars[1].rect.center() * 2).size() >= 2);
+    const QRectF yesterday = geometry.bars[2].rect;
+    QCOMPARE(PixelAt(image, yesterday.center()), Role(chart, QPalette::Mid));
+    // The bar's edges sit at twice their logical place: a device pixel inside
+    // is the bar, one pixel and a half outside the background.
+    QCOMPARE(PixelAt(image, QPointF(yesterday.left() + 1, yesterday.center().y())), Role(chart, QPalette::Mid));
+    QCOMPARE(PixelAt(image, QPointF(yesterday.left() - 1.5, yesterday.center().y())), Role(chart, QPalette::Base));
+    QVERIFY(ColoursAlong(image, geometry.bars[1].rect.center()).size() >= 2);
 }
 
 void HistoryChartTest::copiedFigures()
@@ -412,8 +416,8 @@ void HistoryChartTest::saveImage()
     QImage saved;
     QVERIFY(saved.load(folder.filePath(QStringLiteral("chart.png")), "PNG"));
     QCOMPARE(saved.size(), chart.size() * chart.devicePixelRatio());
-    QCOMPARE(PixelAt(saved, chart.currentGeometry().bars[2].rect.center() * chart.devicePixelRatio()),
-             Role(chart, QPalette::Mid));
+    saved.setDevicePixelRatio(chart.devicePixelRatio());
+    QCOMPARE(PixelAt(saved, chart.currentGeometry().bars[2].rect.center()), Role(chart, QPalette::Mid));
     QVERIFY(host.messages.empty());
 
     // Cancelled: nothing written, nothing said.
