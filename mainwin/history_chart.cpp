@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,17 @@ double tickStep(double span)
     const double fraction = raw / power;
     const double nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
     return std::max(1.0, nice * power);
+}
+
+// The values of the grid lines between a geometry's low and high.
+std::vector<double> ticksOf(const ChartGeometry& geometry)
+{
+    const double step = tickStep(geometry.high - geometry.low);
+    std::vector<double> ticks;
+    for (double tick = std::ceil(geometry.low / step) * step; tick <= geometry.high + 1e-9; tick += step) {
+        ticks.push_back(tick);
+    }
+    return ticks;
 }
 
 // The bars over the budget: a warm colour, lighter on a dark background.
@@ -159,9 +171,8 @@ QRectF ChartView::plotArea() const
 {
     const QFontMetricsF metrics(font());
     const ChartGeometry whole = ChartLayout(m_ledger, QRectF(0, 0, 1, 1));
-    const double step = tickStep(whole.high - whole.low);
     double labelWidth = 0;
-    for (double tick = std::ceil(whole.low / step) * step; tick <= whole.high; tick += step) {
+    for (const double tick : ticksOf(whole)) {
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(grams(tick) % QStringLiteral(" g")));
     }
     const double left = kPad + labelWidth + kPad;
@@ -219,10 +230,9 @@ void ChartView::paintEvent(QPaintEvent*)
     const QColor text = colours.color(QPalette::Text);
 
     // The value axis: grid lines and their labels in grams.
-    const double step = tickStep(geometry.high - geometry.low);
     QColor grid = text;
     grid.setAlphaF(0.15f);
-    for (double tick = std::ceil(geometry.low / step) * step; tick <= geometry.high + 1e-9; tick += step) {
+    for (const double tick : ticksOf(geometry)) {
         const double y = geometry.yOf(tick);
         painter.setPen(QPen(grid, 1));
         painter.drawLine(QLineF(plot.left(), y, plot.right(), y));
