@@ -1,0 +1,51 @@
+#include "mainwin/about.h"
+
+#include <system_error>
+
+#include <QMessageBox>
+#include <QUrl>
+
+#include "veltrano/version.h"
+
+namespace veltrano {
+
+namespace {
+
+QString shown(const std::filesystem::path& path) { return QString::fromStdString(path.string()).toHtmlEscaped(); }
+
+}  // namespace
+
+QString AboutText(const std::filesystem::path& recordFile, const std::filesystem::path& tableFile)
+{
+    return QStringLiteral(
+               "<p><b>Veltrano %1</b></p><p>%2.</p>"
+               "<p>Free software under the MIT licence: see the file copyright that comes with it.</p>"
+               "<p>Record file: %3<br>Food table: %4</p>")
+        .arg(QLatin1String(kVersion), QLatin1String(kDescription), shown(recordFile), shown(tableFile));
+}
+
+void showAbout(QWidget* parent, const std::filesystem::path& recordFile, const std::filesystem::path& tableFile)
+{
+    QMessageBox::about(parent, QStringLiteral("About Veltrano"), AboutText(recordFile, tableFile));
+}
+
+std::filesystem::path UserGuidePath(const std::filesystem::path& programFolder)
+{
+    return (programFolder / ".." / "share" / "doc" / "veltrano" / "user-guide.md").lexically_normal();
+}
+
+Expected<void> OpenUserGuide(const std::filesystem::path& programFolder,
+                             const std::function<bool(const QUrl&)>& openUrl)
+{
+    const std::filesystem::path guide = UserGuidePath(programFolder);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(guide, error)) {
+        return FaultOf("The user guide is not installed: it belongs in " + guide.string());
+    }
+    if (!openUrl(QUrl::fromLocalFile(QString::fromStdString(guide.string())))) {
+        return FaultOf("No program opened the user guide: it is " + guide.string());
+    }
+    return {};
+}
+
+}  // namespace veltrano

@@ -1,0 +1,397 @@
+#include "mainwin/history_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QToolTip>
+
+#include "ledger/rollover.h"
+
+namespace veltrano {
+
+namespace {
+
+const QString kTitle = QStringLiteral("History Chart");
+
+int pastDaysOf(const DayLedger& ledger) { return std::clamp<int>(ledger.DayCount, 0, kDailyTotalSlots); }
+
+// Grams without a locale and without needless decimals: "45", "55.5", "-3".
+QString grams(double value) { return QString::number(value, 'g', 10); }
+
+QString daysBeforeToday(int days)
+{
+    return days == 1 ? QStringLiteral("1 day before today") : QStringLiteral("%1 days before today").arg(days);
+}
+
+// A step of 1, 2 or 5 times a power of ten giving four to eight grid lines.
+double tickStep(double span)
+{
+    const double raw = span / 8.0;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    const double fraction = raw / power;
+    const double nice = fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10;
+    return std::max(1.0, nice * power);
+}
+
+// The values of the grid lines between a geometry's low and high.
+std::vector<double> ticksOf(const ChartGeometry& geometry)
+{
+    const double step = tickStep(geometry.high - geometry.low);
+    std::vector<double> ticks;
+    for (double tick = std::ceil(geometry.low / step) * step; tick <= geometry.high + 1e-9; tick += step) {
+        ticks.push_back(tick);
+    }
+    return ticks;
+}
+
+// The bars over the budget: a warm colour, lighter on a dark background.
+QColor overBudgetColour(const QPalette& palette)
+{
+    const bool dark = palette.color(QPalette::Base).lightness() < 128;
+    return QColor::fromHsl(8, 190, dark ? 150 : 105);
+}
+
+// Labels under the bars: every one when they are few, else every seventh day.
+bool labelsDay(int daysBefore, int barCount) { return barCount <= 10 || daysBefore % 7 == 0; }
+
+constexpr int kPad = 6;
+
+}  // namespace
+
+double ChartGeometry::yOf(double value) const { return plot.bottom() - (value - low) / (high - low) * plot.height(); }
+
+ChartGeometry ChartLayout(const DayLedger& ledger, const QRectF& plot)
+{
+    ChartGeometry geometry;
+    geometry.plot = plot;
+    const int pastDays = pastDaysOf(ledger);
+    const int barCount = pastDays + 1;
+
+    // The averages as the main window computes them, from the same totals.
+    DayLedger averaged = ledger;
+    Get_Averages(averaged);
+    const int weeks = averaged.AverageFlag != 0 ? averaged.WeekCount : 0;
+
+    geometry.low = std::min(0.0, ledger.Budget);
+    geometry.high = std::max(0.0, ledger.Budget);
+    for (int index = 0; index < barCount; ++index) {
+        ChartBar bar;
+        bar.daysBefore = barCount - 1 - index;
+        bar.total =
+            bar.daysBefore == 0 ? ledger.TodayTotal : ledger.DailyTotals[static_cast<std::size_t>(bar.daysBefore - 1)];
+        const int block = (bar.daysBefore - 1) / 7;
+        if (bar.daysBefore > 0 && block < weeks) {
+            bar.hasAverage = true;
+            bar.average = averaged.WeekAverages[static_cast<std::size_t>(block)].value_or(0);
+        }
+        bar.overBudget = bar.total > ledger.Budget;
+        geometry.low = std::min(geometry.low, bar.total);
+        geometry.high = std::max(geometry.high, bar.total);
+        geometry.bars.push_back(bar);
+    }
+    if (geometry.high - geometry.low < 1e-9) geometry.high = geometry.low + 1;
+
+    const double slot = plot.width() / barCount;
+    const double zeroY = geometry.yOf(0);
+    for (int index = 0; index < barCount; ++index) {
+        ChartBar& bar = geometry.bars[static_cast<std::size_t>(index)];
+        const double y = geometry.yOf(bar.total);
+        bar.rect = QRectF(QPointF(plot.left() + (index + 0.1) * slot, std::min(y, zeroY)),
+                          QPointF(plot.left() + (index + 0.9) * slot, std::max(y, zeroY)));
+    }
+    const double budgetY = geometry.yOf(ledger.Budget);
+    geometry.budgetLine = QLineF(plot.left(), budgetY, plot.right(), budgetY);
+    for (int block = 0; block < weeks; ++block) {
+        // The block's oldest day, 7 * block + 7 days before today, is its left end.
+        const int first = barCount - 1 - (7 * block + 7);
+        const double average = averaged.WeekAverages[static_cast<std::size_t>(block)].value_or(0);
+        const double y = geometry.yOf(average);
+        geometry.steps.push_back(
+            {block, average, QLineF(plot.left() + first * slot, y, plot.left() + (first + 7) * slot, y)});
+    }
+    return geometry;
+}
+
+bool HasHistory(const DayLedger& ledger) { return pastDaysOf(ledger) + 1 >= 2; }
+
+QString ChartCsv(const DayLedger& ledger)
+{
+    QString csv = QStringLiteral("day,total,budget,average\n");
+    for (const ChartBar& bar : ChartLayout(ledger, QRectF(0, 0, 1, 1)).bars) {
+        csv += QString::number(bar.daysBefore) % u',' % grams(bar.total) % u',' % grams(ledger.Budget) % u',' %
+               (bar.hasAverage ? grams(bar.average) : QString()) % u'\n';
+    }
+    return csv;
+}
+
+QString BarToolTip(const ChartBar& bar)
+{
+    const QString day = bar.daysBefore == 0 ? QStringLiteral("Today so far") : daysBeforeToday(bar.daysBefore);
+    return day % QStringLiteral(": ") % grams(bar.total) % QStringLiteral(" grams");
+}
+
+QString ChartSummary(const DayLedger& ledger)
+{
+    const int pastDays = pastDaysOf(ledger);
+    const QString days = pastDays == 1 ? QStringLiteral("day") : QStringLiteral("%1 days").arg(pastDays);
+    return QStringLiteral("Daily totals of the last %1 against a budget of %2 grams; today so far %3 grams")
+        .arg(days, grams(ledger.Budget), grams(ledger.TodayTotal));
+}
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("historyChart"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("History chart"));
+    setAccessibleDescription(ChartSummary(m_ledger));
+}
+
+void ChartView::setLedger(const DayLedger& ledger)
+{
+    m_ledger = ledger;
+    setAccessibleDescription(ChartSummary(m_ledger));
+    update();
+}
+
+QRectF ChartView::plotArea() const
+{
+    const QFontMetricsF metrics(font());
+    const ChartGeometry whole = ChartLayout(m_ledger, QRectF(0, 0, 1, 1));
+    double labelWidth = 0;
+    for (const double tick : ticksOf(whole)) {
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(grams(tick) % QStringLiteral(" g")));
+    }
+    const double left = kPad + labelWidth + kPad;
+    const double top = kPad + metrics.height();                             // room for the budget's label
+    const double bottom = height() - (kPad + 3 * metrics.height() + kPad);  // days, title, legend
+    const double right = width() - 2 * kPad;
+    return QRectF(QPointF(left, top), QPointF(std::max(left + 1, right), std::max(top + 1, bottom)));
+}
+
+ChartGeometry ChartView::currentGeometry() const { return ChartLayout(m_ledger, plotArea()); }
+
+QString ChartView::toolTipAt(const QPointF& pos) const
+{
+    const ChartGeometry geometry = currentGeometry();
+    for (const ChartBar& bar : geometry.bars) {
+        // The bar's whole column, so that a bar of zero height has a tooltip too.
+        const QRectF column(bar.rect.left(), geometry.plot.top(), bar.rect.width(), geometry.plot.height());
+        if (column.contains(pos)) return BarToolTip(bar);
+    }
+    return {};
+}
+
+QImage ChartView::image() { return grab().toImage(); }
+
+QSize ChartView::sizeHint() const { return {640, 360}; }
+
+QSize ChartView::minimumSizeHint() const { return {320, 200}; }
+
+bool ChartView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ChartView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& colours = palette();
+    painter.fillRect(rect(), colours.color(QPalette::Base));
+
+    const ChartGeometry geometry = currentGeometry();
+    const QRectF& plot = geometry.plot;
+    const QFontMetricsF metrics(font());
+    const QColor text = colours.color(QPalette::Text);
+
+    // The value axis: grid lines and their labels in grams.
+    QColor grid = text;
+    grid.setAlphaF(0.15f);
+    for (const double tick : ticksOf(geometry)) {
+        const double y = geometry.yOf(tick);
+        painter.setPen(QPen(grid, 1));
+        painter.drawLine(QLineF(plot.left(), y, plot.right(), y));
+        painter.setPen(text);
+        const QRectF label(kPad, y - metrics.height() / 2, plot.left() - 2 * kPad, metrics.height());
+        painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, grams(tick) % QStringLiteral(" g"));
+    }
+
+    // The bars: past days in the mid tone, today in the highlight; over the
+    // budget in a warm colour and hatched, so that it shows without colour too.
+    const int barCount = static_cast<int>(geometry.bars.size());
+    const double dayLabelY = plot.bottom() + kPad;
+    for (const ChartBar& bar : geometry.bars) {
+        const QColor fill = bar.overBudget        ? overBudgetColour(colours)
+                            : bar.daysBefore == 0 ? colours.color(QPalette::Highlight)
+                                                  : colours.color(QPalette::Mid);
+        painter.fillRect(bar.rect, fill);
+        if (bar.overBudget) painter.fillRect(bar.rect, QBrush(text, Qt::BDiagPattern));
+        if (bar.daysBefore == 0) {
+            painter.setPen(QPen(text, 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(bar.rect);
+        }
+        if (labelsDay(bar.daysBefore, barCount)) {
+            painter.setPen(text);
+            const QString day = bar.daysBefore == 0 ? QStringLiteral("today") : QString::number(bar.daysBefore);
+            const double centre = bar.rect.center().x();
+            const double half = metrics.horizontalAdvance(day) / 2 + 1;
+            painter.drawText(QRectF(centre - half, dayLabelY, 2 * half, metrics.height()), Qt::AlignCenter, day);
+        }
+    }
+    painter.setPen(text);
+    painter.drawText(QRectF(plot.left(), dayLabelY + metrics.height(), plot.width(), metrics.height()), Qt::AlignCenter,
+                     QStringLiteral("days before today"));
+
+    // The legend: what the colours, the hatch and the step line mean.
+    const double legendY = dayLabelY + 2 * metrics.height();
+    const double swatch = metrics.height() * 0.8;
+    double x = plot.left();
+    const auto legendText = [&](const QString& caption) {
+        x += swatch * 0.4;
+        painter.setPen(text);
+        const double width = metrics.horizontalAdvance(caption) + 2;
+        painter.drawText(QRectF(x, legendY, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, caption);
+        x += width + swatch;
+    };
+    const QRectF overSwatch(x, legendY + (metrics.height() - swatch) / 2, swatch, swatch);
+    painter.fillRect(overSwatch, overBudgetColour(colours));
+    painter.fillRect(overSwatch, QBrush(text, Qt::BDiagPattern));
+    x += swatch;
+    legendText(QStringLiteral("over budget"));
+    const QRectF todaySwatch(x, legendY + (metrics.height() - swatch) / 2, swatch, swatch);
+    painter.fillRect(todaySwatch, colours.color(QPalette::Highlight));
+    painter.setPen(QPen(text, 1.5));
+    painter.drawRect(todaySwatch);
+    x += swatch;
+    legendText(QStringLiteral("today so far"));
+    painter.setPen(QPen(colours.color(QPalette::Link), 2.5));
+    painter.drawLine(QLineF(x, legendY + metrics.height() / 2, x + 2 * swatch, legendY + metrics.height() / 2));
+    x += 2 * swatch;
+    legendText(QStringLiteral("7-day average"));
+
+    // The zero axis, the averages' steps and the budget line on top.
+    painter.setPen(QPen(text, 1));
+    painter.drawLine(QLineF(plot.left(), geometry.yOf(0), plot.right(), geometry.yOf(0)));
+    painter.setPen(QPen(colours.color(QPalette::Link), 2.5));
+    for (const AverageStep& averageStep : geometry.steps) painter.drawLine(averageStep.line);
+    painter.setPen(QPen(text, 1.5, Qt::DashLine));
+    painter.drawLine(geometry.budgetLine);
+    const QString budget = QStringLiteral("budget %1 g").arg(grams(m_ledger.Budget));
+    painter.drawText(QRectF(plot.left(), geometry.budgetLine.y1() - metrics.height(), plot.width(), metrics.height()),
+                     Qt::AlignRight | Qt::AlignBottom, budget);
+}
+
+ChartEnvironment DesktopChartEnvironment(std::function<Expected<QString>(const QImage&)> printImage)
+{
+    ChartEnvironment environment;
+    environment.chooseImageFile = [](QWidget& parent) {
+        return QFileDialog::getSaveFileName(&parent, QStringLiteral("Save Image"), QStringLiteral("history-chart.png"),
+                                            QStringLiteral("PNG images (*.png)"));
+    };
+    environment.printImage = std::move(printImage);
+    environment.showMessage = [](const QString& text, const QString& title) {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    };
+    return environment;
+}
+
+HistoryChart::HistoryChart(ChartEnvironment environment, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_env(std::move(environment))
+{
+    setObjectName(QStringLiteral("frmHistoryChart"));
+    setWindowTitle(kTitle);
+    m_chart = new ChartView(this);
+    m_noHistory = new QLabel(
+        QStringLiteral("No history yet: the chart shows your days once a day of use has ended besides today."), this);
+    m_noHistory->setObjectName(QStringLiteral("noHistory"));
+    m_noHistory->setAlignment(Qt::AlignCenter);
+    m_noHistory->setWordWrap(true);
+    m_noHistory->setFocusPolicy(Qt::StrongFocus);
+    m_noHistory->setAccessibleName(kTitle);
+    m_stack = new QStackedLayout(this);
+    m_stack->addWidget(m_chart);
+    m_stack->addWidget(m_noHistory);
+
+    const auto addEntry = [this](const QString& caption, QKeySequence::StandardKey key, void (HistoryChart::*act)()) {
+        auto* action = new QAction(caption, this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, act);
+        addAction(action);
+    };
+    addEntry(QStringLiteral("&Save Image..."), QKeySequence::Save, &HistoryChart::saveImage);
+    addEntry(QStringLiteral("&Copy Data"), QKeySequence::Copy, &HistoryChart::copyData);
+    addEntry(QStringLiteral("&Print..."), QKeySequence::Print, &HistoryChart::printChart);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    showLedger(m_ledger);
+}
+
+void HistoryChart::showLedger(const DayLedger& ledger)
+{
+    m_ledger = ledger;
+    m_chart->setLedger(ledger);
+    const bool hasHistory = HasHistory(ledger);
+    m_stack->setCurrentWidget(hasHistory ? static_cast<QWidget*>(m_chart) : m_noHistory);
+    for (QAction* action : actions()) action->setEnabled(hasHistory);
+}
+
+void HistoryChart::saveImage()
+{
+    QString path = m_env.chooseImageFile(*this);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+    if (!m_chart->image().save(path, "PNG")) {
+        m_env.showMessage(QStringLiteral("The image could not be saved as %1.").arg(path), kTitle);
+    }
+}
+
+void HistoryChart::copyData() { QGuiApplication::clipboard()->setText(ChartCsv(m_ledger)); }
+
+void HistoryChart::printChart()
+{
+    const Expected<QString> printed = m_env.printImage(m_chart->image());
+    if (!printed) {
+        m_env.showMessage(QString::fromStdString(printed.error().text) % u'.', kTitle);
+    } else if (!printed->isEmpty()) {
+        m_env.showMessage(*printed, kTitle);
+    }
+}
+
+void HistoryChart::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+    } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QMenu::exec(actions(), mapToGlobal(rect().center()), nullptr, this);
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+}  // namespace veltrano

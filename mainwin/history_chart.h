@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QLineF>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "ledger/day_ledger.h"
+#include "ledger/expected.h"
+
+class QImage;
+class QLabel;
+class QStackedLayout;
+
+namespace veltrano {
+
+// One bar of the chart: a past day of use, or today so far.
+struct ChartBar {
+    int daysBefore = 0;  // 0 is today
+    double total = 0;
+    double average = 0;  // of the day's 7-day block, when hasAverage
+    bool hasAverage = false;
+    bool overBudget = false;
+    QRectF rect;  // from the zero axis up, or down for a negative total
+};
+
+// One step of the 7-day averages: block k covers the days 7k + 1 to 7k + 7
+// before today.
+struct AverageStep {
+    int block = 0;
+    double average = 0;
+    QLineF line;
+};
+
+// Where everything lies in a plot area, in the area's logical coordinates.
+struct ChartGeometry {
+    QRectF plot;
+    double low = 0;              // the value at the plot's bottom edge
+    double high = 0;             // the value at its top edge
+    std::vector<ChartBar> bars;  // oldest on the left, today last
+    QLineF budgetLine;
+    std::vector<AverageStep> steps;  // block 0, the latest, first
+
+    // The y of `value` in the plot.
+    double yOf(double value) const;
+};
+
+// Lays out the ledger's past days and today in `plot`: one slot of equal width
+// a bar, the bar in its middle four fifths; the value axis spans from the
+// lowest of zero and the figures to the highest of the budget and the figures.
+ChartGeometry ChartLayout(const DayLedger& ledger, const QRectF& plot);
+
+// A chart needs today and at least one past day.
+bool HasHistory(const DayLedger& ledger);
+
+// The plotted figures as CSV: a header line, then a line a bar, oldest first.
+QString ChartCsv(const DayLedger& ledger);
+
+// "3 days before today: 45 grams", or today's.
+QString BarToolTip(const ChartBar& bar);
+
+// What the chart shows, in a sentence, for a screen reader.
+QString ChartSummary(const DayLedger& ledger);
+
+// The chart itself, drawn with QPainter in logical coordinates so that it is
+// sharp at any scale factor, in the palette's colours. Qt Charts was weighed
+// and left out: Debian 12 ships it under GPL-3 only while Veltrano is MIT, it
+// pulls in the QML runtime, and upstream has deprecated it; the few shapes
+// drawn here need none of it.
+class ChartView final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ChartView(QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(ChartView)
+
+    void setLedger(const DayLedger& ledger);
+
+    // The plot area inside the axis labels, and the layout in it, at the
+    // widget's present size.
+    QRectF plotArea() const;
+    ChartGeometry currentGeometry() const;
+
+    // The tooltip at `pos`: the bar's day and total, empty off the bars.
+    QString toolTipAt(const QPointF& pos) const;
+
+    // The chart at the screen's device pixel ratio.
+    QImage image();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    DayLedger m_ledger;
+};
+
+// What the chart window takes from its surroundings.
+struct ChartEnvironment {
+    // Asks where to save the image; empty when the user cancels.
+    std::function<QString(QWidget& parent)> chooseImageFile;
+    // Prints the image: what the user is to be told (empty when nothing),
+    // or why it could not be printed.
+    std::function<Expected<QString>(const QImage& image)> printImage;
+    // A modal message box with one OK button.
+    std::function<void(const QString& text, const QString& title)> showMessage;
+};
+
+// A file dialog and message boxes, around the given printing.
+ChartEnvironment DesktopChartEnvironment(std::function<Expected<QString>(const QImage&)> printImage);
+
+// The "History Chart" window: the chart of the ledger's daily totals, or a
+// note that there is no history yet. Its context menu and shortcuts save
+// the image, copy the figures and print.
+class HistoryChart final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HistoryChart(ChartEnvironment environment, QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(HistoryChart)
+
+    // Shows `ledger`; the main window calls it whenever its figures change.
+    void showLedger(const DayLedger& ledger);
+
+    ChartView* chart() const { return m_chart; }
+
+    void saveImage();
+    void copyData();
+    void printChart();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ChartEnvironment m_env;
+    DayLedger m_ledger;
+    ChartView* m_chart = nullptr;
+    QLabel* m_noHistory = nullptr;
+    QStackedLayout* m_stack = nullptr;
+};
+
+}  // namespace veltrano

@@ -1,0 +1,475 @@
+// The history chart: its layout as plain values, what it draws at chosen
+// pixels, the copied figures, and its window's entries.
+
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "mainwin/history_chart.h"
+
+using namespace veltrano;
+
+namespace {
+
+// A ledger of past totals, newest first, today's total and the budget.
+DayLedger LedgerOf(std::initializer_list<int> pastTotals, double today, double budget)
+{
+    DayLedger ledger;
+    for (const int total : pastTotals) {
+        ledger.DailyTotals[static_cast<std::size_t>(ledger.DayCount++)] = static_cast<std::int16_t>(total);
+    }
+    ledger.TodayTotal = today;
+    ledger.Budget = budget;
+    return ledger;
+}
+
+// `count` past days of the same total.
+DayLedger SameDays(int count, int total, double today, double budget)
+{
+    DayLedger ledger = LedgerOf({}, today, budget);
+    ledger.DayCount = static_cast<std::int16_t>(count);
+    ledger.DailyTotals.fill(static_cast<std::int16_t>(total));
+    return ledger;
+}
+
+struct BarCheck {
+    int index;  // from the left
+    int daysBefore;
+    QRectF rect;
+    bool overBudget;
+    std::optional<double> average;
+};
+
+struct StepCheck {
+    int block;
+    double average;
+    QLineF line;
+};
+
+struct GeometryCase {
+    const char* name;
+    DayLedger ledger;
+    QRectF plot;
+    int barCount;
+    double budgetY;
+    std::vector<BarCheck> bars;
+    std::vector<StepCheck> steps;
+};
+
+// Day d before today (1 to 20) holds d grams; today 3, budget 10.
+DayLedger TwentyDays()
+{
+    DayLedger ledger = LedgerOf({}, 3, 10);
+    ledger.DayCount = 20;
+    for (int slot = 0; slot < 20; ++slot) ledger.DailyTotals[static_cast<std::size_t>(slot)] = std::int16_t(slot + 1);
+    return ledger;
+}
+
+// 49 days of 50 grams but the oldest, 120; today 70 against 60.
+DayLedger FortyNineDays()
+{
+    DayLedger ledger = SameDays(49, 50, 70, 60);
+    ledger.DailyTotals[48] = 120;
+    return ledger;
+}
+
+// Each plot is 100 units a bar wide or sized so that the values fall on round
+// numbers: a slot of width w holds its bar from 0.1 w to 0.9 w.
+const std::vector<GeometryCase> kGeometryCases = {
+    {"no past day",
+     LedgerOf({}, 25, 50),
+     QRectF(0, 0, 100, 100),
+     1,
+     0,
+     {{0, 0, QRectF(10, 50, 80, 50), false, std::nullopt}},
+     {}},
+    {"one past day",
+     LedgerOf({40}, 20, 50),
+     QRectF(0, 0, 200, 100),
+     2,
+     0,
+     {{0, 1, QRectF(10, 20, 80, 80), false, std::nullopt}, {1, 0, QRectF(110, 60, 80, 40), false, std::nullopt}},
+     {}},
+    {"plot away from the origin",
+     LedgerOf({40}, 20, 50),
+     QRectF(30, 10, 200, 100),
+     2,
+     10,
+     {{0, 1, QRectF(40, 30, 80, 80), false, std::nullopt}, {1, 0, QRectF(140, 70, 80, 40), false, std::nullopt}},
+     {}},
+    // From -20 to 60 over 160: 2 units a gram, zero at 120.
+    {"a negative total",
+     LedgerOf({-20, 60}, 10, 40),
+     QRectF(0, 0, 300, 160),
+     3,
+     40,
+     {{0, 2, QRectF(10, 0, 80, 120), true, std::nullopt},
+      {1, 1, QRectF(110, 120, 80, 40), false, std::nullopt},
+      {2, 0, QRectF(210, 100, 80, 20), false, std::nullopt}},
+     {}},
+    {"a budget above every total",
+     LedgerOf({10, 20, 30}, 5, 100),
+     QRectF(0, 0, 400, 200),
+     4,
+     0,
+     {{0, 3, QRectF(10, 140, 80, 60), false, std::nullopt},
+      {2, 1, QRectF(210, 180, 80, 20), false, std::nullopt},
+      {3, 0, QRectF(310, 190, 80, 10), false, std::nullopt}},
+     {}},
+    // Days 1 to 7 hold 10 to 70: one block, averaging 40.
+    {"seven days",
+     LedgerOf({10, 20, 30, 40, 50, 60, 70}, 0, 35),
+     QRectF(0, 0, 800, 140),
+     8,
+     70,
+     {{0, 7, QRectF(10, 0, 80, 140), true, 40},
+      {3, 4, QRectF(310, 60, 80, 80), true, 40},
+      {4, 3, QRectF(410, 80, 80, 60), false, 40},
+      {6, 1, QRectF(610, 120, 80, 20), false, 40},
+      {7, 0, QRectF(710, 140, 80, 0), false, std::nullopt}},
+     {{0, 40, QLineF(0, 60, 700, 60)}}},
+    // Two complete blocks: days 1-7 average 4, days 8-14 average 11.
+    {"twenty days",
+     TwentyDays(),
+     QRectF(0, 0, 2100, 200),
+     21,
+     100,
+     {{0, 20, QRectF(10, 0, 80, 200), true, std::nullopt},
+      {5, 15, QRectF(510, 50, 80, 150), true, std::nullopt},
+      {6, 14, QRectF(610, 60, 80, 140), true, 11},
+      {13, 7, QRectF(1310, 130, 80, 70), false, 4},
+      {19, 1, QRectF(1910, 190, 80, 10), false, 4},
+      {20, 0, QRectF(2010, 170, 80, 30), false, std::nullopt}},
+     {{0, 4, QLineF(1300, 160, 2000, 160)}, {1, 11, QLineF(600, 90, 1300, 90)}}},
+    // Seven blocks; the oldest holds the 120 and averages floor(420 / 7) = 60.
+    {"forty-nine days",
+     FortyNineDays(),
+     QRectF(0, 0, 5000, 240),
+     50,
+     120,
+     {{0, 49, QRectF(10, 0, 80, 240), true, 60},
+      {7, 42, QRectF(710, 140, 80, 100), false, 50},
+      {48, 1, QRectF(4810, 140, 80, 100), false, 50},
+      {49, 0, QRectF(4910, 100, 80, 140), true, std::nullopt}},
+     {{0, 50, QLineF(4200, 140, 4900, 140)}, {5, 50, QLineF(700, 140, 1400, 140)}, {6, 60, QLineF(0, 120, 700, 120)}}},
+};
+
+// Past totals newest first: day 1 at 20, day 2 at 90 over the budget of 50,
+// day 3 below zero; today 30.
+DayLedger MixedDays() { return LedgerOf({20, 90, -30}, 30, 50); }
+
+// The pixel at a point in logical coordinates, at the image's pixel ratio;
+// compared as QRgb, since a QColor's spec would tell apart equal colours.
+QRgb PixelAt(const QImage& image, QPointF point) { return image.pixel((point * image.devicePixelRatio()).toPoint()); }
+
+QRgb Role(const QWidget& widget, QPalette::ColorRole role) { return widget.palette().color(role).rgb(); }
+
+// The distinct colours along the 8 pixels right of `start`: a hatch's period.
+std::set<QRgb> ColoursAlong(const QImage& image, QPointF start)
+{
+    std::set<QRgb> colours;
+    const QPoint first = (start * image.devicePixelRatio()).toPoint();
+    for (int dx = 0; dx < 8; ++dx) colours.insert(image.pixel(first + QPoint(dx, 0)));
+    return colours;
+}
+
+struct Message {
+    QString text;
+    QString title;
+};
+
+// A chart window whose file chooser, printer and messages are recorded.
+struct ChartHost {
+    explicit ChartHost(const DayLedger& ledger)
+        : window(ChartEnvironment{[this](QWidget&) { return chosenFile; },
+                                  [this](const QImage& image) {
+                                      printed.push_back(image);
+                                      return printAnswer;
+                                  },
+                                  [this](const QString& text, const QString& title) {
+                                      messages.push_back({text, title});
+                                  }})
+    {
+        window.showLedger(ledger);
+        window.resize(640, 400);
+        window.show();
+        window.activateWindow();
+    }
+
+    QString chosenFile;
+    Expected<QString> printAnswer = QString();
+    std::vector<QImage> printed;
+    std::vector<Message> messages;
+    HistoryChart window;
+};
+
+}  // namespace
+
+class HistoryChartTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layout_data();
+    void layout();
+    void toolTips_data();
+    void toolTips();
+    void drawing_data();
+    void drawing();
+    void drawsAtTwiceTheScale();
+    void copiedFigures();
+    void noHistoryUntilADayHasEnded();
+    void saveImage();
+    void printAnswers_data();
+    void printAnswers();
+    void escapeCloses();
+};
+
+void HistoryChartTest::layout_data()
+{
+    QTest::addColumn<int>("caseIndex");
+    for (std::size_t i = 0; i < kGeometryCases.size(); ++i) {
+        QTest::newRow(kGeometryCases[i].name) << static_cast<int>(i);
+    }
+}
+
+void HistoryChartTest::layout()
+{
+    QFETCH(int, caseIndex);
+    const GeometryCase& expected = kGeometryCases[static_cast<std::size_t>(caseIndex)];
+    const ChartGeometry geometry = ChartLayout(expected.ledger, expected.plot);
+
+    QCOMPARE(static_cast<int>(geometry.bars.size()), expected.barCount);
+    for (const BarCheck& check : expected.bars) {
+        const ChartBar& bar = geometry.bars[static_cast<std::size_t>(check.index)];
+        QCOMPARE(bar.daysBefore, check.daysBefore);
+        QCOMPARE(bar.rect, check.rect);
+        QCOMPARE(bar.overBudget, check.overBudget);
+        QCOMPARE(bar.hasAverage, check.average.has_value());
+        if (check.average) QCOMPARE(bar.average, *check.average);
+    }
+    QCOMPARE(geometry.budgetLine,
+             QLineF(expected.plot.left(), expected.budgetY, expected.plot.right(), expected.budgetY));
+    for (const StepCheck& check : expected.steps) {
+        const auto step = std::find_if(geometry.steps.begin(), geometry.steps.end(),
+                                       [&](const AverageStep& s) { return s.block == check.block; });
+        QVERIFY2(step != geometry.steps.end(), "a block has no step");
+        QCOMPARE(step->average, check.average);
+        QCOMPARE(step->line, check.line);
+    }
+    // Every complete block has a step, and no incomplete one.
+    QCOMPARE(static_cast<int>(geometry.steps.size()), (expected.barCount - 1) / 7);
+}
+
+void HistoryChartTest::toolTips_data()
+{
+    QTest::addColumn<int>("barIndex");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("oldest, below zero") << 0 << QStringLiteral("3 days before today: -30 grams");
+    QTest::newRow("over the budget") << 1 << QStringLiteral("2 days before today: 90 grams");
+    QTest::newRow("yesterday") << 2 << QStringLiteral("1 day before today: 20 grams");
+    QTest::newRow("today") << 3 << QStringLiteral("Today so far: 30 grams");
+}
+
+void HistoryChartTest::toolTips()
+{
+    QFETCH(int, barIndex);
+    QFETCH(QString, toolTip);
+    ChartHost host(MixedDays());
+    ChartView& chart = *host.window.chart();
+    const ChartBar bar = chart.currentGeometry().bars[static_cast<std::size_t>(barIndex)];
+    QCOMPARE(chart.toolTipAt(bar.rect.center()), toolTip);
+    // Above a short bar, in its column, still the same day.
+    QCOMPARE(chart.toolTipAt(QPointF(bar.rect.center().x(), chart.plotArea().top() + 1)), toolTip);
+    QCOMPARE(chart.toolTipAt(QPointF(1, 1)), QString());
+}
+
+void HistoryChartTest::drawing_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QPalette light;
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    light.setColor(QPalette::Mid, QColor(150, 150, 150));
+    light.setColor(QPalette::Highlight, QColor(40, 90, 200));
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Mid, QColor(90, 90, 90));
+    dark.setColor(QPalette::Highlight, QColor(60, 140, 240));
+    QTest::newRow("light") << light;
+    QTest::newRow("dark") << dark;
+}
+
+void HistoryChartTest::drawing()
+{
+    QFETCH(QPalette, palette);
+    ChartHost host(MixedDays());
+    ChartView& chart = *host.window.chart();
+    chart.setPalette(palette);
+    const QImage image = chart.grab().toImage();
+    const ChartGeometry geometry = chart.currentGeometry();
+    const ChartBar& belowZero = geometry.bars[0];
+    const ChartBar& over = geometry.bars[1];
+    const ChartBar& yesterday = geometry.bars[2];
+    const ChartBar& today = geometry.bars[3];
+
+    // CTest runs this again at QT_SCALE_FACTOR 1.5 and 2: the image is then at that ratio.
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+    QCOMPARE(image.devicePixelRatio(), scale.toDouble());
+    QCOMPARE(PixelAt(image, QPointF(1, 1)), palette.color(QPalette::Base).rgb());
+    // A day within the budget is one flat colour, the palette's mid tone.
+    QCOMPARE(PixelAt(image, yesterday.rect.center()), palette.color(QPalette::Mid).rgb());
+    QCOMPARE(ColoursAlong(image, yesterday.rect.center()).size(), std::size_t(1));
+    // Over the budget: hatched, and not in the colour of the days within it.
+    QVERIFY(ColoursAlong(image, over.rect.center()).size() >= 2);
+    QVERIFY(!ColoursAlong(image, over.rect.center()).count(palette.color(QPalette::Mid).rgb()));
+    // Today stands apart from the past days.
+    QCOMPARE(PixelAt(image, today.rect.center()), palette.color(QPalette::Highlight).rgb());
+    // A negative total is drawn below the zero axis, inside the widget.
+    QVERIFY(belowZero.rect.top() > geometry.yOf(0) - 0.5);
+    QVERIFY(belowZero.rect.bottom() <= chart.height());
+    QCOMPARE(PixelAt(image, belowZero.rect.center()), palette.color(QPalette::Mid).rgb());
+}
+
+void HistoryChartTest::drawsAtTwiceTheScale()
+{
+    ChartHost host(MixedDays());
+    ChartView& chart = *host.window.chart();
+    QImage image(chart.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    chart.render(&image);
+    const ChartGeometry geometry = chart.currentGeometry();
+    const QRectF yesterday = geometry.bars[2].rect;
+    QCOMPARE(PixelAt(image, yesterday.center()), Role(chart, QPalette::Mid));
+    // The bar's edges sit at twice their logical place: a device pixel inside
+    // is the bar, one pixel and a half outside the background.
+    QCOMPARE(PixelAt(image, QPointF(yesterday.left() + 1, yesterday.center().y())), Role(chart, QPalette::Mid));
+    QCOMPARE(PixelAt(image, QPointF(yesterday.left() - 1.5, yesterday.center().y())), Role(chart, QPalette::Base));
+    QVERIFY(ColoursAlong(image, geometry.bars[1].rect.center()).size() >= 2);
+}
+
+void HistoryChartTest::copiedFigures()
+{
+    // Days 1 to 7 hold 10 to 70, averaging 40; day 8 is in no complete block.
+    const DayLedger ledger = LedgerOf({10, 20, 30, 40, 50, 60, 70, 5}, 12, 45.5);
+    const QString expected = QStringLiteral(
+        "day,total,budget,average\n"
+        "8,5,45.5,\n"
+        "7,70,45.5,40\n"
+        "6,60,45.5,40\n"
+        "5,50,45.5,40\n"
+        "4,40,45.5,40\n"
+        "3,30,45.5,40\n"
+        "2,20,45.5,40\n"
+        "1,10,45.5,40\n"
+        "0,12,45.5,\n");
+    QCOMPARE(ChartCsv(ledger), expected);
+
+    ChartHost host(ledger);
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&host.window, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+}
+
+void HistoryChartTest::noHistoryUntilADayHasEnded()
+{
+    ChartHost host(LedgerOf({}, 40, 60));
+    const auto* note = host.window.findChild<QLabel*>(QStringLiteral("noHistory"));
+    QVERIFY(note);
+    QVERIFY(note->isVisible());
+    QVERIFY(note->text().startsWith(QStringLiteral("No history yet: ")));
+    QVERIFY(!host.window.chart()->isVisible());
+    for (const QAction* action : host.window.actions()) QVERIFY(!action->isEnabled());
+
+    // The day that ends brings the chart, with its summary for a screen reader.
+    host.window.showLedger(LedgerOf({40}, 10, 60));
+    QVERIFY(host.window.chart()->isVisible());
+    QVERIFY(!note->isVisible());
+    QCOMPARE(host.window.chart()->accessibleDescription(),
+             QStringLiteral("Daily totals of the last day against a budget of 60 grams; today so far 10 grams"));
+    for (const QAction* action : host.window.actions()) QVERIFY(action->isEnabled());
+    host.window.showLedger(FortyNineDays());
+    QCOMPARE(host.window.chart()->accessibleDescription(),
+             QStringLiteral("Daily totals of the last 49 days against a budget of 60 grams; today so far 70 grams"));
+}
+
+void HistoryChartTest::saveImage()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ChartHost host(MixedDays());
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    ChartView& chart = *host.window.chart();
+
+    // A name without a suffix becomes a PNG of the chart at the screen's ratio.
+    host.chosenFile = folder.filePath(QStringLiteral("chart"));
+    QTest::keyClick(&host.window, Qt::Key_S, Qt::ControlModifier);
+    QImage saved;
+    QVERIFY(saved.load(folder.filePath(QStringLiteral("chart.png")), "PNG"));
+    QCOMPARE(saved.size(), chart.size() * chart.devicePixelRatio());
+    saved.setDevicePixelRatio(chart.devicePixelRatio());
+    QCOMPARE(PixelAt(saved, chart.currentGeometry().bars[2].rect.center()), Role(chart, QPalette::Mid));
+    QVERIFY(host.messages.empty());
+
+    // Cancelled: nothing written, nothing said.
+    host.chosenFile.clear();
+    host.window.saveImage();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("chart.png")});
+    QVERIFY(host.messages.empty());
+
+    // A folder that does not exist: the user is told, by name.
+    host.chosenFile = folder.filePath(QStringLiteral("missing/chart.png"));
+    host.window.saveImage();
+    QCOMPARE(host.messages.size(), std::size_t(1));
+    QCOMPARE(host.messages[0].text, QStringLiteral("The image could not be saved as %1.").arg(host.chosenFile));
+    QCOMPARE(host.messages[0].title, QStringLiteral("History Chart"));
+}
+
+void HistoryChartTest::printAnswers_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("printed") << false << QString() << QStringList();
+    QTest::newRow("into a PDF") << false << QStringLiteral("Printed into Veltrano-x.pdf.")
+                                << QStringList{QStringLiteral("Printed into Veltrano-x.pdf.")};
+    QTest::newRow("failed") << true << QStringLiteral("The page could not be printed")
+                            << QStringList{QStringLiteral("The page could not be printed.")};
+}
+
+void HistoryChartTest::printAnswers()
+{
+    QFETCH(bool, fails);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, shown);
+    ChartHost host(MixedDays());
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    host.printAnswer = fails ? Expected<QString>(FaultOf(answer.toStdString())) : Expected<QString>(answer);
+    QTest::keyClick(&host.window, Qt::Key_P, Qt::ControlModifier);
+
+    QCOMPARE(host.printed.size(), std::size_t(1));
+    QCOMPARE(host.printed[0].size(), host.window.chart()->size() * host.window.chart()->devicePixelRatio());
+    QStringList messages;
+    for (const Message& message : host.messages) messages.append(message.text);
+    QCOMPARE(messages, shown);
+}
+
+void HistoryChartTest::escapeCloses()
+{
+    ChartHost host(MixedDays());
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    QTest::keyClick(host.window.chart(), Qt::Key_Escape);
+    QVERIFY(!host.window.isVisible());
+}
+
+QTEST_MAIN(HistoryChartTest)
+#include "history_chart_test.moc"
