@@ -54,8 +54,7 @@ std::vector<Item> itemsOf(const MenuSelection& selection)
 
 bool sameFaults(const MenuSelection& a, const MenuSelection& b)
 {
-    return a.badRecords == b.badRecords && a.fault.has_value() == b.fault.has_value() &&
-           (!a.fault || (a.fault->line == b.fault->line && a.fault->fault == b.fault->fault));
+    return a.badRecords == b.badRecords && a.fault == b.fault;
 }
 
 // The table with a blank before every line that starts with the group's quoted name.
@@ -119,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(selection.fault.has_value() == (selection.badRecords > 0), "a fault is reported when a record is skipped");
     Check(selection.badRecords <= lines, "no more bad records than lines");
     if (selection.fault) {
-        Check(selection.fault->line >= 1 && selection.fault->line <= lines && !selection.fault->fault.empty(),
+        Check(selection.fault->line >= 1 && selection.fault->line <= lines && !selection.fault->text.empty(),
               "a fault names a line of the table and a reason");
     }
     const std::vector<Item> items = itemsOf(selection);

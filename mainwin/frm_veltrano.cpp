@@ -16,7 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "ledger/durable_file.h"
+#include "ledger/file_io.h"
 #include "ledger/numbers.h"
 #include "ledger/record_file.h"
 #include "ledger/rollover.h"
@@ -325,24 +325,25 @@ void frmVeltrano::Load_Data()
         Create_Record_File();
         return;
     }
-    if (const std::optional<RecordFault> fault = ReadRecordFile(folder, m_ledger, m_records)) {
+    if (const auto read = ReadRecordFile(folder, m_ledger, m_records); !read) {
+        const Fault& fault = read.error();
         const QString where =
-            fault->line > 0 ? QStringLiteral("line %1: %2").arg(fault->line).arg(QString::fromStdString(fault->fault))
-                            : QString::fromStdString(fault->fault);
+            fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(QString::fromStdString(fault.text))
+                           : QString::fromStdString(fault.text);
         QString text = QStringLiteral("The record file ") % PathText(folder / kRecordFileName) %
                        QStringLiteral(" is damaged (") % where % QStringLiteral(").\n");
-        std::string error;
-        const std::optional<std::filesystem::path> kept =
-            KeepDamagedAside(folder, m_env.now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString(), error);
+        const auto kept =
+            KeepDamagedAside(folder, m_env.now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
         if (kept) {
             text += QStringLiteral("It was kept as ") % PathText(kept->filename()) % QStringLiteral(" in ") %
                     PathText(kept->parent_path()) % QStringLiteral(".");
             m_env.showMessage(text, QStringLiteral("Data File Error"));
             Create_Record_File();
         } else {
-            m_keepFileReason = QStringLiteral("it is damaged and could not be moved aside (") %
-                               QString::fromStdString(error) % QStringLiteral("), so it is not written over");
-            text += QStringLiteral("It could not be moved aside (") % QString::fromStdString(error) %
+            const QString error = QString::fromStdString(kept.error().text);
+            m_keepFileReason = QStringLiteral("it is damaged and could not be moved aside (") % error %
+                               QStringLiteral("), so it is not written over");
+            text += QStringLiteral("It could not be moved aside (") % error %
                     QStringLiteral(
                         "), so it is left as it is and not written over. Veltrano starts with a new "
                         "record that is kept in memory only.");
@@ -374,9 +375,9 @@ void frmVeltrano::Save_Data()
     if (reason.isEmpty()) {
         // Line 1 holds the day the figures belong to, not the clock's date: a
         // save after midnight must not pass the unfinished day off as the new one.
-        const std::optional<std::string> error = WriteRecordFile(m_env.workFolder, m_ledger, m_records);
-        if (!error) return;
-        reason = QString::fromStdString(*error);
+        const auto written = WriteRecordFile(m_env.workFolder, m_ledger, m_records);
+        if (written) return;
+        reason = QString::fromStdString(written.error().text);
         outlook = QStringLiteral("Your figures are kept in memory and will be saved at the next change.");
     }
     m_env.showMessage(QStringLiteral("The record file ") % PathText(file) % QStringLiteral(" could not be saved: ") %

@@ -41,8 +41,8 @@ std::string SaveInThisProcess(const fs::path& folder)
     DayLedger ledger;
     DietRecords records;
     test::MakeChangingState(kNewState, ledger, records);
-    const auto error = WriteRecordFile(folder, ledger, records);
-    return error ? "failed: " + *error : "saved";
+    const auto written = WriteRecordFile(folder, ledger, records);
+    return written ? "saved" : "failed: " + written.error().text;
 }
 
 // A work folder with an old record file in it, and the fault's means.
