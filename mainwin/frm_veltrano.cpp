@@ -59,7 +59,7 @@ TextList ListItems(std::string_view items)
     TextList entries;
     while (!items.empty()) {
         const std::size_t bar = items.find('|');
-        entries.push_back(items.substr(0, bar));
+        entries.emplace_back(items.substr(0, bar));
         items = bar == std::string_view::npos ? std::string_view() : items.substr(bar + 1);
     }
     return entries;

@@ -211,9 +211,9 @@ MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view grou
             return;
         }
         if (record->grams <= bound) {
-            selection.names.push_back(record->name);
+            selection.names.emplace_back(record->name);
             selection.servingSizes.push_back(NumberText(record->servingSize));
-            selection.units.push_back(record->unit);
+            selection.units.emplace_back(record->unit);
             selection.grams.push_back(NumberText(record->grams));
         }
     });
