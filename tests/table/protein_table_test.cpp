@@ -292,9 +292,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, SelectMenuItemsTest, testing::ValuesIn(kSelectC
 
 TEST(SelectMenuItemsLinesTest, CutsLinesOfEveryLengthAndCountsThem)
 {
-    // Names of 0 to 199 bytes put the line ends at every place in the reader's
-    // blocks, with long stretches of none; blank lines and a record cut short
-    // near the end count as lines, and the last line has no line end.
+    // Names of 0 to 199 bytes give lines of many lengths, long and short;
+    // blank lines and a record cut short near the end count as lines, and
+    // the last line has no line end.
     std::string table;
     std::vector<std::string> expected;
     constexpr int kLines = 400;
