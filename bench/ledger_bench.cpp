@@ -9,7 +9,6 @@
 
 #include "bench/bench_support.h"
 #include "bench/figures.h"
-#include "ledger/durable_file.h"
 #include "ledger/record_file.h"
 
 namespace veltrano::bench {
@@ -43,8 +42,8 @@ void LoadData(benchmark::State& state)
             state.SkipWithError("record.dat is gone");
             break;
         }
-        if (const auto fault = ReadRecordFile(files.folder.path(), ledger, records)) {
-            state.SkipWithError(fault->fault.c_str());
+        if (const auto read = ReadRecordFile(files.folder.path(), ledger, records); !read) {
+            state.SkipWithError(read.error().text.c_str());
             break;
         }
         benchmark::DoNotOptimize(records);
@@ -66,8 +65,9 @@ void SaveData(benchmark::State& state)
 {
     const RecordFolder& files = recordFolder();
     for (auto _ : state) {
-        if (const auto error = WriteRecordFile(files.folder.path(), files.state.ledger, files.state.records)) {
-            state.SkipWithError(error->c_str());
+        if (const auto written = WriteRecordFile(files.folder.path(), files.state.ledger, files.state.records);
+            !written) {
+            state.SkipWithError(written.error().text.c_str());
             break;
         }
     }

@@ -1,8 +1,10 @@
-// Choosing a group's items from a table of 100,000 records, beside cutting
-// the same bytes into lines.
+// Choosing a group's items from a table of 100,000 records and from the
+// shipped table, each beside cutting the same bytes into lines.
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +25,17 @@ const std::string& table()
     return bytes;
 }
 
-void SelectItems(benchmark::State& state)
+const std::string& shippedTable()
 {
-    const std::string& bytes = table();
+    static const std::string bytes = [] {
+        std::ifstream file(std::string(VELTRANO_SHIPPED_TABLE_FOLDER) + "/" + kProteinTableFileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }();
+    return bytes;
+}
+
+void select(benchmark::State& state, const std::string& bytes)
+{
     std::size_t listed = 0;
     for (auto _ : state) {
         const MenuSelection selection = SelectMenuItems(bytes, kChosenGroup, MenuBound(false, ""));
@@ -35,15 +45,19 @@ void SelectItems(benchmark::State& state)
     state.counters["listed"] = static_cast<double>(listed);
 }
 
-void SelectItemsFloor(benchmark::State& state)
+void floor(benchmark::State& state, const std::string& bytes)
 {
-    const std::string& bytes = table();
     std::vector<std::string_view> lines;
     for (auto _ : state) {
         SplitLines(bytes, lines);
         benchmark::DoNotOptimize(lines.data());
     }
 }
+
+void SelectItems(benchmark::State& state) { select(state, table()); }
+void SelectItemsFloor(benchmark::State& state) { floor(state, table()); }
+void SelectShippedItems(benchmark::State& state) { select(state, shippedTable()); }
+void SelectShippedItemsFloor(benchmark::State& state) { floor(state, shippedTable()); }
 
 }  // namespace
 
@@ -53,8 +67,13 @@ using namespace veltrano::bench;
 
 BENCHMARK(SelectItems)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectItemsFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SelectShippedItems)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectShippedItemsFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return RunFigures(argc, argv, {{"SelectMenuItems alone, 100,000 records", "SelectItems", "SelectItemsFloor", 0}});
+    return RunFigures(
+        argc, argv,
+        {{"SelectMenuItems alone, 100,000 records", "SelectItems", "SelectItemsFloor", 0},
+         {"SelectMenuItems alone, the shipped table", "SelectShippedItems", "SelectShippedItemsFloor", 0}});
 }

@@ -194,8 +194,8 @@ void AddAction(benchmark::State& state)
     }
     DayLedger ledger;
     DietRecords records;
-    const auto fault = ReadRecordFile(window.recordFile().parent_path(), ledger, records);
-    if (fault || records.Today.Count != kTodayBeforeAdd + 1) state.SkipWithError("the Add stored no entry");
+    const auto read = ReadRecordFile(window.recordFile().parent_path(), ledger, records);
+    if (!read || records.Today.Count != kTodayBeforeAdd + 1) state.SkipWithError("the Add stored no entry");
 }
 
 // A durable save of a record file of the same size.

@@ -13,7 +13,11 @@
 //   line lists a prefix of what the whole table lists;
 // - a record reads the same whichever way it is written: a blank before each
 //   line that starts with the group's quoted name, which the reader skips
-//   but which keeps the line from its quick reading, changes nothing;
+//   but which keeps the line from being passed over at its first bytes,
+//   changes nothing;
+// - reading every record agrees: the group's records within the bound among
+//   all those ReadAllRecords gives are the items listed, and it finds at
+//   least the bad records that the selection finds;
 // - MenuBound is 2001 with the limit off, else the caption's value rounded half
 //   to even and held within 16 bits.
 #include <algorithm>
@@ -54,8 +58,7 @@ std::vector<Item> itemsOf(const MenuSelection& selection)
 
 bool sameFaults(const MenuSelection& a, const MenuSelection& b)
 {
-    return a.badRecords == b.badRecords && a.fault.has_value() == b.fault.has_value() &&
-           (!a.fault || (a.fault->line == b.fault->line && a.fault->fault == b.fault->fault));
+    return a.badRecords == b.badRecords && a.fault == b.fault;
 }
 
 // The table with a blank before every line that starts with the group's quoted name.
@@ -119,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(selection.fault.has_value() == (selection.badRecords > 0), "a fault is reported when a record is skipped");
     Check(selection.badRecords <= lines, "no more bad records than lines");
     if (selection.fault) {
-        Check(selection.fault->line >= 1 && selection.fault->line <= lines && !selection.fault->fault.empty(),
+        Check(selection.fault->line >= 1 && selection.fault->line <= lines && !selection.fault->text.empty(),
               "a fault names a line of the table and a reason");
     }
     const std::vector<Item> items = itemsOf(selection);
@@ -143,6 +146,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     Check(next == items.size(), "the bound lists nothing that is not listed without one");
+
+    const TableRecords all = ReadAllRecords(table);
+    Check(all.fault.has_value() == (all.badRecords > 0) && all.badRecords >= selection.badRecords,
+          "reading every record finds every bad record of the group");
+    std::size_t listed = 0;
+    for (const TableRecord& record : all.records) {
+        if (record.group != group || record.grams > bound) {
+            continue;
+        }
+        Check(listed < items.size() && items[listed][0] == record.name &&
+                  items[listed][1] == NumberText(record.servingSize) && items[listed][2] == record.unit &&
+                  items[listed][3] == NumberText(record.grams),
+              "every record of the group within the bound is listed as read");
+        ++listed;
+    }
+    Check(listed == items.size(), "nothing is listed that reading every record does not give");
 
     // The table cut after one of its lines, chosen by the input.
     std::size_t cut = table.find('\n', static_cast<std::size_t>(bound) % (table.size() + 1));

@@ -144,7 +144,7 @@ bool sameAfterFirstSave(const State& loaded, const State& reloaded)
 State loadSaved(const std::string& bytes, const State& over)
 {
     State state = over;
-    Check(!ParseRecordFile(bytes, state.ledger, state.records), "a saved file loads again");
+    Check(ParseRecordFile(bytes, state.ledger, state.records).has_value(), "a saved file loads again");
     checkLimits(state);
     return state;
 }
@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     before.records.Prev.Entries[100] = {"kept", 7};
 
     State first = before;
-    if (ParseRecordFile(input, first.ledger, first.records)) {
+    if (!ParseRecordFile(input, first.ledger, first.records)) {
         Check(untouched(first, before), "a refused file changes nothing");
         return 0;
     }

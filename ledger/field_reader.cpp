@@ -18,32 +18,32 @@ FieldReader::FieldReader(std::string_view bytes) : m_bytes(bytes) {}
 
 bool FieldReader::atEnd() const { return m_pos == m_bytes.size() && m_lastSeparator != Separator::Comma; }
 
-bool FieldReader::fail(std::string reason)
+// A field ends at a comma, a line feed or the end of the file. The line's
+// line feed is looked for once, and each comma only before it.
+std::size_t FieldReader::separatorFrom(std::size_t from)
 {
-    m_fault = std::move(reason);
-    return false;
+    if (m_lineFeed == std::string_view::npos || m_lineFeed < from) {
+        m_lineFeed = m_bytes.find('\n', from);
+        if (m_lineFeed == std::string_view::npos) {
+            m_lineFeed = m_bytes.size();
+        }
+    }
+    const std::size_t comma = m_bytes.substr(0, m_lineFeed).find(',', from);
+    return comma == std::string_view::npos ? m_lineFeed : comma;
 }
 
-std::optional<std::string_view> FieldReader::nextField()
+Expected<std::string_view> FieldReader::nextField()
 {
     m_fieldLine = m_line;
     if (atEnd()) {
-        fail("the file ends early");
-        return std::nullopt;
+        return fault("the file ends early");
     }
     while (m_pos < m_bytes.size() && isBlank(m_bytes[m_pos])) {
         ++m_pos;
     }
 
-    // A field ends at a comma, a line feed or the end of the file; the CR of a
-    // CR LF belongs to the line end, while a lone CR is an ordinary character.
-    const auto separatorFrom = [this](std::size_t from) {
-        while (from < m_bytes.size() && m_bytes[from] != ',' && m_bytes[from] != '\n') {
-            ++from;
-        }
-        return from;
-    };
-
+    // The CR of a CR LF belongs to the line end, while a lone CR is an
+    // ordinary character.
     std::string_view value;
     if (m_pos < m_bytes.size() && m_bytes[m_pos] == '"') {
         const std::size_t start = m_pos + 1;
@@ -53,12 +53,10 @@ std::optional<std::string_view> FieldReader::nextField()
         // A quoted text never spans lines, and a CR inside one is refused too, so
         // that no text read ever holds a character the writer cannot carry.
         if (quoted.find('\n') != std::string_view::npos || quoted.find('\r') != std::string_view::npos) {
-            fail("a line ends inside a quoted text");
-            return std::nullopt;
+            return fault("a line ends inside a quoted text");
         }
         if (close == std::string_view::npos) {
-            fail("the file ends early");
-            return std::nullopt;
+            return fault("the file ends early");
         }
         value = quoted;
         // Whatever stands between the closing quote and the separator is dropped.
@@ -89,35 +87,35 @@ std::optional<std::string_view> FieldReader::nextField()
     return value;
 }
 
-std::optional<std::string_view> FieldReader::readText() { return nextField(); }
+Expected<std::string_view> FieldReader::readText() { return nextField(); }
 
-std::optional<double> FieldReader::readNumber()
+Expected<double> FieldReader::readNumber()
 {
     const auto value = nextField();
     if (!value) {
-        return std::nullopt;
+        return value.error();
     }
     return Val(*value);
 }
 
-std::optional<std::int16_t> FieldReader::readInt16()
+Expected<std::int16_t> FieldReader::readInt16()
 {
     const auto number = readNumber();
     if (!number) {
-        return std::nullopt;
+        return number.error();
     }
     const auto whole = ToInt16(*number);
     if (!whole) {
-        fail(NumberText(*number) + " is outside -32768 to 32767");
+        return fault(NumberText(*number) + " is outside -32768 to 32767");
     }
-    return whole;
+    return *whole;
 }
 
-std::optional<Date> FieldReader::readDate()
+Expected<Date> FieldReader::readDate()
 {
     const auto value = nextField();
     if (!value) {
-        return std::nullopt;
+        return value.error();
     }
     // Exactly #yyyy-mm-dd#, and a day that the calendar has.
     const std::string_view v = *value;
@@ -143,8 +141,7 @@ std::optional<Date> FieldReader::readDate()
             }
         }
     }
-    fail("no date of the form #yyyy-mm-dd#");
-    return std::nullopt;
+    return fault("no date of the form #yyyy-mm-dd#");
 }
 
 }  // namespace veltrano

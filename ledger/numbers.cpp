@@ -56,32 +56,10 @@ double radixValue(std::string_view digits, int base)
     return fitsExactly ? static_cast<double>(exact) : wide;
 }
 
-// The value of a text that is nothing but a whole number of at most 15
-// digits, with an optional '-': most numbers of both files are such.
-std::optional<double> plainWhole(std::string_view text)
-{
-    const bool negative = !text.empty() && text.front() == '-';
-    const std::string_view digits = text.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > 15) {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    for (char c : digits) {
-        if (!isDigit(c)) {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return static_cast<double>(negative ? -value : value);
-}
-
 }  // namespace
 
 double Val(std::string_view text)
 {
-    if (const auto whole = plainWhole(text)) {
-        return *whole;
-    }
     // Blanks, tabs and line feeds anywhere do not count.
     std::string s;
     s.reserve(text.size());

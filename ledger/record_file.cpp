@@ -2,16 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
-
-#include "ledger/durable_file.h"
 #include "ledger/field_reader.h"
+#include "ledger/file_io.h"
 #include "ledger/field_writer.h"
 #include "ledger/numbers.h"
 
@@ -94,13 +88,13 @@ public:
         const std::size_t stray = rest.find_first_not_of(" \t\r\n");
         if (stray != std::string_view::npos) {
             m_fault.line = m_reader.line() + 1 + static_cast<int>(std::count(rest.begin(), rest.begin() + stray, '\n'));
-            m_fault.fault = "unexpected data after the last record";
+            m_fault.text = "unexpected data after the last record";
             return false;
         }
         return true;
     }
 
-    const RecordFault& fault() const { return m_fault; }
+    const Fault& fault() const { return m_fault; }
 
 private:
     bool parseList(ParsedList& list)
@@ -134,14 +128,14 @@ private:
     // line lacks its line end; a further field that the layout wants is then
     // missing, and the next read says that the file ends early.
     template <typename T>
-    bool ended(const std::optional<T>& field, bool lastOfLine)
+    bool ended(const Expected<T>& field, bool lastOfLine)
     {
         if (m_reader.lastSeparator() == FieldReader::Separator::EndOfFile &&
             !(lastOfLine && field && lastFieldHasData())) {
             return fail("the file ends early");
         }
         if (!field) {
-            return fail(m_reader.fault());
+            return fail(field.error().text);
         }
         const bool lineEnded = m_reader.lastSeparator() != FieldReader::Separator::Comma;
         if (lastOfLine && !lineEnded) {
@@ -162,16 +156,15 @@ private:
         return last.find_first_not_of(" \t\r") != std::string_view::npos;
     }
 
-    bool fail(std::string fault)
+    bool fail(std::string text)
     {
-        m_fault.line = m_reader.line();
-        m_fault.fault = std::move(fault);
+        m_fault = Fault{m_reader.line(), std::move(text)};
         return false;
     }
 
     std::string_view m_bytes;
     FieldReader m_reader;
-    RecordFault m_fault;
+    Fault m_fault;
 };
 
 }  // namespace
@@ -201,7 +194,7 @@ void ResetToNewFile(DayLedger& ledger, DietRecords& records, Date today)
     }
 }
 
-std::optional<RecordFault> ParseRecordFile(std::string_view bytes, DayLedger& ledger, DietRecords& records)
+Expected<void> ParseRecordFile(std::string_view bytes, DayLedger& ledger, DietRecords& records)
 {
     // A damaged file changes nothing: parse into a copy of the ledger and lists
     // whose names still lie in the bytes, and take them only when whole. Each
@@ -222,7 +215,7 @@ std::optional<RecordFault> ParseRecordFile(std::string_view bytes, DayLedger& le
         }
         ++parsed;
     }
-    return std::nullopt;
+    return {};
 }
 
 bool RecordFileExists(const fs::path& folder)
@@ -233,53 +226,35 @@ bool RecordFileExists(const fs::path& folder)
     return fs::status(folder / kRecordFileName, ec).type() != fs::file_type::not_found;
 }
 
-std::optional<RecordFault> ReadRecordFile(const fs::path& folder, DayLedger& ledger, DietRecords& records)
+Expected<void> ReadRecordFile(const fs::path& folder, DayLedger& ledger, DietRecords& records)
 {
-    std::string error;
-    const auto bytes = ReadWholeFile(folder / kRecordFileName, error);
+    const auto bytes = ReadWholeFile(folder / kRecordFileName);
     if (!bytes) {
-        return RecordFault{0, "cannot be opened: " + error};
+        return FaultOf("cannot be opened: " + bytes.error().text);
     }
-    return ParseRecordFile(ViewOf(*bytes), ledger, records);
+    return ParseRecordFile(*bytes, ledger, records);
 }
 
-std::optional<std::string> WriteRecordFile(const fs::path& folder, const DayLedger& ledger, const DietRecords& records)
+Expected<Written> WriteRecordFile(const fs::path& folder, const DayLedger& ledger, const DietRecords& records)
 {
     return WriteFileDurably(folder / kRecordFileName, RecordFileBytes(ledger, records));
 }
 
-DurableWrite SaveRecordFile(const fs::path& folder, const DayLedger& ledger, const DietRecords& records)
-{
-    return ReplaceFileDurably(folder / kRecordFileName, RecordFileBytes(ledger, records));
-}
-
-std::optional<fs::path> KeepDamagedAside(const fs::path& folder, const std::string& stamp, std::string& error)
+Expected<fs::path> KeepDamagedAside(const fs::path& folder, const std::string& stamp)
 {
     const fs::path record = folder / kRecordFileName;
     const std::string base = std::string(kRecordFileName) + ".damaged-" + stamp;
     for (int n = 1;; ++n) {
-        const fs::path aside = folder / (n == 1 ? base : base + '-' + std::to_string(n));
-        // Neither way overwrites an earlier damaged file: RENAME_NOREPLACE, or
-        // where the file system lacks it, a new link and then the old name removed.
-        int moved = ::renameat2(AT_FDCWD, record.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
-        if (moved != 0 && errno == EINVAL) {
-            moved = ::link(record.c_str(), aside.c_str());
-            if (moved == 0 && ::unlink(record.c_str()) != 0) {
-                const int unlinkError = errno;
-                ::unlink(aside.c_str());
-                errno = unlinkError;
-                moved = -1;
-            }
+        fs::path aside = folder / (n == 1 ? base : base + '-' + std::to_string(n));
+        const auto moved = RenameWithoutReplacing(record, aside);
+        if (!moved) {
+            return moved.error();
         }
-        if (moved == 0) {
+        if (*moved) {
             // The move is done whatever the sync says; the next save of a new
             // record file syncs the folder again and reports a failure then.
-            SyncFolder(folder.empty() ? fs::path(".") : folder);
+            (void)SyncFolder(folder.empty() ? fs::path(".") : folder);
             return aside;
-        }
-        if (errno != EEXIST) {
-            error = "cannot rename " + record.string() + ": " + std::strerror(errno);
-            return std::nullopt;
         }
     }
 }

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ledger/durable_file.h"
 #include "ledger/field_writer.h"
 #include "ledger/numbers.h"
 #include "ledger/rollover.h"
@@ -45,8 +44,6 @@ QString fromUtf8(std::string_view bytes)
 
 std::string toUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
-QString pathText(const std::filesystem::path& path) { return fromUtf8(path.string()); }
-
 }  // namespace
 
 void frmVeltrano::lstFoodGroup_Click()
@@ -72,29 +69,17 @@ void frmVeltrano::Table_Step()
     if (lblValue->text().isEmpty()) {
         return;
     }
-    const auto table = FindProteinTable(m_env.workFolder, m_env.shippedTableFolder);
-    if (!table) {
-        m_env.showMessage(
-            QStringLiteral("Protein Value Table Data File is missing! Copy the file to ") + pathText(m_env.workFolder),
-            dataFileError());
+    const std::int16_t bound = MenuBound(LimitOn != kFalse, toUtf8(lblBalance->text()));
+    auto menu = LoadMenu(m_env.workFolder, m_env.shippedTableFolder, toUtf8(lblValue->text()), bound);
+    if (!menu) {
+        m_env.showMessage(fromUtf8(menu.error().text), dataFileError());
         return;
     }
-    std::string reason;
-    const auto bytes = ReadWholeFile(*table, reason);
-    if (!bytes) {
-        m_env.showMessage(QStringLiteral("Protein Value Table Data File %1 cannot be read: %2.")
-                              .arg(pathText(*table), fromUtf8(reason)),
-                          dataFileError());
-        return;
-    }
-    Fill_Menu(ViewOf(*bytes));
+    Fill_Menu(std::move(*menu));
 }
 
-void frmVeltrano::Fill_Menu(std::string_view tableBytes)
+void frmVeltrano::Fill_Menu(MenuSelection selection)
 {
-    const std::int16_t bound = MenuBound(LimitOn != kFalse, toUtf8(lblBalance->text()));
-    MenuSelection selection = SelectMenuItems(tableBytes, toUtf8(lblValue->text()), bound);
-
     lstFoodItem->writeFromStart(std::move(selection.names));
     lstServing->writeFromStart(std::move(selection.servingSizes));
     lstUnit->writeFromStart(std::move(selection.units));
@@ -108,7 +93,7 @@ void frmVeltrano::Fill_Menu(std::string_view tableBytes)
         m_env.showMessage(QStringLiteral("%1, line %2: %3. %4")
                               .arg(QString::fromLatin1(kProteinTableFileName))
                               .arg(selection.fault->line)
-                              .arg(fromUtf8(selection.fault->fault), leftOut),
+                              .arg(fromUtf8(selection.fault->text), leftOut),
                           dataFileError());
     }
 }

@@ -16,7 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "ledger/durable_file.h"
+#include "ledger/file_io.h"
 #include "ledger/numbers.h"
 #include "ledger/record_file.h"
 #include "ledger/rollover.h"
@@ -59,7 +59,7 @@ TextList ListItems(std::string_view items)
     TextList entries;
     while (!items.empty()) {
         const std::size_t bar = items.find('|');
-        entries.push_back(items.substr(0, bar));
+        entries.emplace_back(items.substr(0, bar));
         items = bar == std::string_view::npos ? std::string_view() : items.substr(bar + 1);
     }
     return entries;
@@ -326,24 +326,25 @@ void frmVeltrano::Load_Data()
         Create_Record_File();
         return;
     }
-    if (const std::optional<RecordFault> fault = ReadRecordFile(folder, m_ledger, m_records)) {
+    if (const auto read = ReadRecordFile(folder, m_ledger, m_records); !read) {
+        const Fault& fault = read.error();
         const QString where =
-            fault->line > 0 ? QStringLiteral("line %1: %2").arg(fault->line).arg(QString::fromStdString(fault->fault))
-                            : QString::fromStdString(fault->fault);
+            fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(QString::fromStdString(fault.text))
+                           : QString::fromStdString(fault.text);
         QString text = QStringLiteral("The record file ") % PathText(folder / kRecordFileName) %
                        QStringLiteral(" is damaged (") % where % QStringLiteral(").\n");
-        std::string error;
-        const std::optional<std::filesystem::path> kept =
-            KeepDamagedAside(folder, m_env.now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString(), error);
+        const auto kept =
+            KeepDamagedAside(folder, m_env.now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
         if (kept) {
             text += QStringLiteral("It was kept as ") % PathText(kept->filename()) % QStringLiteral(" in ") %
                     PathText(kept->parent_path()) % QStringLiteral(".");
             m_env.showMessage(text, QStringLiteral("Data File Error"));
             Create_Record_File();
         } else {
-            m_keepFileReason = QStringLiteral("it is damaged and could not be moved aside (") %
-                               QString::fromStdString(error) % QStringLiteral("), so it is not written over");
-            text += QStringLiteral("It could not be moved aside (") % QString::fromStdString(error) %
+            const QString error = QString::fromStdString(kept.error().text);
+            m_keepFileReason = QStringLiteral("it is damaged and could not be moved aside (") % error %
+                               QStringLiteral("), so it is not written over");
+            text += QStringLiteral("It could not be moved aside (") % error %
                     QStringLiteral(
                         "), so it is left as it is and not written over. Veltrano starts with a new "
                         "record that is kept in memory only.");
@@ -385,19 +386,19 @@ QString frmVeltrano::writeRecord()
     if (reason.isEmpty()) {
         // Line 1 holds the day the figures belong to, not the clock's date: a
         // save after midnight must not pass the unfinished day off as the new one.
-        const DurableWrite written = SaveRecordFile(m_env.workFolder, m_ledger, m_records);
-        m_unsaved = written.failure.has_value();
-        if (!m_unsaved) {
-            if (written.folderNotSynced) {
+        const Expected<Written> written = WriteRecordFile(m_env.workFolder, m_ledger, m_records);
+        m_unsaved = !written;
+        if (written) {
+            if (written->folderNotSynced) {
                 m_env.showMessage(QStringLiteral("The record file ") % PathText(file) %
                                       QStringLiteral(" was saved, but its folder could not be synced (") %
-                                      QString::fromStdString(*written.folderNotSynced) %
+                                      QString::fromStdString(written->folderNotSynced->text) %
                                       QStringLiteral("), so the change may not survive a power cut."),
                                   QStringLiteral("Data File Error"));
             }
             return {};
         }
-        reason = QString::fromStdString(*written.failure);
+        reason = QString::fromStdString(written.error().text);
     }
     return QStringLiteral("The record file ") % PathText(file) % QStringLiteral(" could not be saved: ") % reason %
            QStringLiteral(".");

@@ -18,6 +18,7 @@ namespace veltrano {
 
 class ListBox;
 class frm3Day;
+struct MenuSelection;
 
 // What the window takes from its surroundings. The program passes the working
 // folder, the local clock and QMessageBox; a test passes its own.
@@ -90,7 +91,7 @@ private:
     // Food selection and entry.
     void lstFoodGroup_Click();
     void Table_Step();
-    void Fill_Menu(std::string_view tableBytes);
+    void Fill_Menu(MenuSelection selection);
     void lstFoodItem_Click();
     void lstFoodItem_GotFocus();
     void lstFoodItem_LostFocus();

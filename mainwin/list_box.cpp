@@ -44,7 +44,7 @@ public:
         const std::size_t replaced = std::min(entries.size(), before);
         const std::size_t after = std::max(entries.size(), before);
         if (after > before) beginInsertRows({}, static_cast<int>(before), static_cast<int>(after) - 1);
-        m_entries.writeFromStart(std::move(entries));
+        WriteFromStart(m_entries, std::move(entries));
         if (after > before) endInsertRows();
         if (replaced > 0) emit dataChanged(index(0), index(static_cast<int>(replaced) - 1), {Qt::DisplayRole});
     }
@@ -54,7 +54,7 @@ public:
         n = std::min(n, m_entries.size());
         if (n == 0) return;
         beginRemoveRows({}, 0, static_cast<int>(n) - 1);
-        m_entries.removeFirst(n);
+        RemoveFirst(m_entries, n);
         endRemoveRows();
     }
 

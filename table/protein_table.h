@@ -5,18 +5,37 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "ledger/expected.h"
 #include "table/text_list.h"
 
 namespace veltrano {
 
 inline constexpr const char* kProteinTableFileName = "proteintable.txt";
 
-// A record of the table that could not be read; the records before it are listed.
-struct TableFault {
-    int line = 0;
-    std::string fault;
+// A record of the table; its texts are views into the table's bytes.
+struct TableRecord {
+    std::string_view group;
+    std::string_view name;
+    std::int16_t servingSize = 0;
+    std::string_view unit;
+    std::int16_t grams = 0;
+
+    bool operator==(const TableRecord&) const = default;
 };
+
+// Reads the record on `line` (its line end may follow). The fault's line is
+// 0: the caller knows which line of the table it gave.
+Expected<TableRecord> ReadTableRecord(std::string_view line);
+
+// Every record of a table, of every group, in the order of the file.
+struct TableRecords {
+    std::vector<TableRecord> records;
+    std::optional<Fault> fault;  // the first bad record, if any
+    int badRecords = 0;          // how many records were skipped
+};
+TableRecords ReadAllRecords(std::string_view tableBytes);
 
 // The listed records in the order of the file, a column for each list, with
 // the numbers as NumberText writes them.
@@ -25,8 +44,8 @@ struct MenuSelection {
     TextList servingSizes;
     TextList units;
     TextList grams;
-    std::optional<TableFault> fault;  // the first bad record, if any
-    int badRecords = 0;               // how many records were skipped
+    std::optional<Fault> fault;  // the first bad record, if any
+    int badRecords = 0;          // how many records were skipped
 };
 
 // The largest protein grams listed: 2001, or the balance shown when the limit
@@ -42,5 +61,11 @@ MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view grou
 // shipped in `shippedFolder`. nullopt when neither exists.
 std::optional<std::filesystem::path> FindProteinTable(const std::filesystem::path& workFolder,
                                                       const std::filesystem::path& shippedFolder);
+
+// Finds the table (FindProteinTable), reads it and selects `group`'s records
+// within `bound`. A table missing from both folders and one that cannot be
+// read each give their own message, whole, as the user is shown it.
+Expected<MenuSelection> LoadMenu(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
+                                 std::string_view group, std::int16_t bound);
 
 }  // namespace veltrano

@@ -44,12 +44,12 @@ std::vector<std::string> TemporariesIn(const fs::path& folder)
     return names;
 }
 
-std::string SaveReport(const DurableWrite& written)
+std::string SaveReport(const Expected<Written>& written)
 {
-    if (written.failure) {
-        return "failed: " + *written.failure;
+    if (!written) {
+        return "failed: " + written.error().text;
     }
-    return written.folderNotSynced ? "saved, folder not synced: " + *written.folderNotSynced : "saved";
+    return written->folderNotSynced ? "saved, folder not synced: " + written->folderNotSynced->text : "saved";
 }
 
 }  // namespace veltrano::test

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ledger/day_ledger.h"
-#include "ledger/durable_file.h"
+#include "ledger/file_io.h"
 
 namespace veltrano::test {
 
@@ -18,7 +18,7 @@ void MakeChangingState(std::uint32_t seq, DayLedger& ledger, DietRecords& record
 
 // What a caller is told by one save: "saved", "failed: REASON", or
 // "saved, folder not synced: REASON".
-std::string SaveReport(const DurableWrite& written);
+std::string SaveReport(const Expected<Written>& written);
 
 // The names of the temporary files that a save leaves next to
 // folder/record.dat while it runs, sorted.

@@ -41,7 +41,7 @@ std::string SaveInThisProcess(const fs::path& folder)
     DayLedger ledger;
     DietRecords records;
     test::MakeChangingState(kNewState, ledger, records);
-    return test::SaveReport(SaveRecordFile(folder, ledger, records));
+    return test::SaveReport(WriteRecordFile(folder, ledger, records));
 }
 
 // A work folder with an old record file in it, and the fault's means.

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "changing_state.h"
-#include "ledger/durable_file.h"
+#include "ledger/file_io.h"
 #include "ledger/record_file.h"
 #include "ledger_state.h"
 #include "temp_folder.h"
@@ -38,7 +38,7 @@ constexpr int kLongestDelayMicroseconds = 6000;
     DietRecords records;
     for (std::uint32_t seq = first;; ++seq) {
         MakeChangingState(seq, ledger, records);
-        if (WriteRecordFile(folder, ledger, records)) {
+        if (!WriteRecordFile(folder, ledger, records)) {
             ::_exit(1);
         }
         if (::write(report, &seq, sizeof seq) != sizeof seq) {
@@ -52,9 +52,9 @@ constexpr int kLongestDelayMicroseconds = 6000;
 {
     DayLedger loaded;
     DietRecords loadedRecords;
-    if (const auto fault = ReadRecordFile(folder, loaded, loadedRecords)) {
+    if (const auto read = ReadRecordFile(folder, loaded, loadedRecords); !read) {
         return ::testing::AssertionFailure()
-               << "record.dat does not load: line " << fault->line << ": " << fault->fault;
+               << "record.dat does not load: line " << read.error().line << ": " << read.error().text;
     }
     DayLedger expected;
     DietRecords expectedRecords;
@@ -74,7 +74,8 @@ TEST(KillDuringSaveTest, RecordFileHoldsTheLastFinishedSaveOrTheNext)
         DayLedger ledger;
         DietRecords records;
         MakeChangingState(held, ledger, records);
-        ASSERT_EQ(WriteRecordFile(folder.path(), ledger, records), std::nullopt);
+        const auto written = WriteRecordFile(folder.path(), ledger, records);
+        ASSERT_TRUE(written) << written.error().text;
     }
     int killedWhileWriting = 0;
     for (int kill = 1; kill <= kKills; ++kill) {

@@ -49,13 +49,14 @@ int main(int argc, char** argv)
         }
         test::MakeChangingState(seq, ledger, records);
         for (unsigned i = 0; i < times; ++i) {
-            std::cout << test::SaveReport(SaveRecordFile(folder, ledger, records)) << '\n';
+            std::cout << test::SaveReport(WriteRecordFile(folder, ledger, records)) << '\n';
         }
         return 0;
     }
     if (mode == "load" && argc == 3) {
-        const auto fault = ReadRecordFile(folder, ledger, records);
-        std::cout << (fault ? "refused: " + std::to_string(fault->line) + ": " + fault->fault : std::string("loaded"))
+        const auto read = ReadRecordFile(folder, ledger, records);
+        std::cout << (read ? std::string("loaded")
+                           : "refused: " + std::to_string(read.error().line) + ": " + read.error().text)
                   << '\n';
         return 0;
     }

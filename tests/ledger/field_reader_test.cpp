@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "expected_view.h"
 
 namespace veltrano {
 namespace {
 
+using test::FaultText;
 using test::PrintTo;
+using test::ValueOf;
 using namespace std::chrono_literals;
 using Separator = FieldReader::Separator;
 
@@ -67,13 +70,12 @@ TEST_P(FieldsTest, ReadsFieldsSeparatorsAndLines)
     std::vector<ReadField> fields;
     while (!reader.atEnd() && fields.size() <= c.fields.size()) {
         const auto value = reader.readText();
-        ASSERT_TRUE(value) << reader.fault();
+        ASSERT_TRUE(value) << value.error().text;
         fields.push_back({std::string(*value), reader.lastSeparator(), reader.line()});
     }
     EXPECT_EQ(fields, c.fields);
     // Asking for a field after the end is a failure.
-    EXPECT_FALSE(reader.readText());
-    EXPECT_EQ(reader.fault(), "the file ends early");
+    EXPECT_EQ(FaultText(reader.readText()), "the file ends early");
 }
 
 INSTANTIATE_TEST_SUITE_P(FieldReader, FieldsTest, ::testing::ValuesIn(kFieldsCases), test::CaseName());
@@ -97,10 +99,11 @@ TEST_P(FieldFailureTest, ReportsTheFaultAndItsLine)
 {
     const FailureCase& c = GetParam();
     FieldReader reader(c.bytes);
-    std::optional<std::string_view> value;
-    while ((value = reader.readText())) {
+    auto value = reader.readText();
+    while (value) {
+        value = reader.readText();
     }
-    EXPECT_EQ(reader.fault(), c.fault);
+    EXPECT_EQ(value.error(), (Fault{c.line, std::string(c.fault)}));
     EXPECT_EQ(reader.line(), c.line);
 }
 
@@ -129,11 +132,12 @@ class NumberFieldTest : public ::testing::TestWithParam<NumberFieldCase> {};
 TEST_P(NumberFieldTest, ReadsNumbersAndSixteenBitIntegers)
 {
     const NumberFieldCase& c = GetParam();
-    EXPECT_EQ(FieldReader(c.bytes).readNumber(), c.number);
+    EXPECT_EQ(ValueOf(FieldReader(c.bytes).readNumber()), c.number);
     FieldReader reader(c.bytes);
-    EXPECT_EQ(reader.readInt16(), c.int16);
+    const auto int16 = reader.readInt16();
+    EXPECT_EQ(ValueOf(int16), c.int16);
     if (!c.int16) {
-        EXPECT_EQ(reader.fault(), "40000 is outside -32768 to 32767");
+        EXPECT_EQ(FaultText(int16), "40000 is outside -32768 to 32767");
     }
 }
 
@@ -162,10 +166,10 @@ class DateFieldTest : public ::testing::TestWithParam<DateFieldCase> {};
 TEST_P(DateFieldTest, ReadsOnlyCalendarDatesInHashes)
 {
     const DateFieldCase& c = GetParam();
-    FieldReader reader(c.bytes);
-    EXPECT_EQ(reader.readDate(), c.date);
+    const auto date = FieldReader(c.bytes).readDate();
+    EXPECT_EQ(ValueOf(date), c.date);
     if (!c.date) {
-        EXPECT_EQ(reader.fault(), "no date of the form #yyyy-mm-dd#");
+        EXPECT_EQ(FaultText(date), "no date of the form #yyyy-mm-dd#");
     }
 }
 

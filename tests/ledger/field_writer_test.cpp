@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "expected_view.h"
 
 #include "ledger/field_reader.h"
 
@@ -46,10 +47,10 @@ TEST_P(EncodableTextTest, WrittenTextReadsBackAsItsEncodableForm)
     writer.writeLine({TextField{c.text}, 12.0});
     writer.writeLine({TextField{"next"}});
     FieldReader reader(writer.bytes());
-    EXPECT_EQ(reader.readText(), std::string(c.encodable));
-    EXPECT_EQ(reader.readNumber(), 12.0);
+    EXPECT_EQ(test::ValueOf(reader.readText()), std::string(c.encodable));
+    EXPECT_EQ(test::ValueOf(reader.readNumber()), 12.0);
     EXPECT_EQ(reader.lastSeparator(), FieldReader::Separator::LineEnd);
-    EXPECT_EQ(reader.readText(), "next");
+    EXPECT_EQ(test::ValueOf(reader.readText()), "next");
     EXPECT_EQ(reader.line(), 2);
     EXPECT_TRUE(reader.atEnd());
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "expected_view.h"
 
 #include "comma_locale.h"
 #include "ledger_state.h"
@@ -92,7 +93,7 @@ TEST_P(ExampleFileTest, ExampleReadsIntoTheState)
 {
     DayLedger ledger;
     DietRecords records;
-    ASSERT_EQ(ParseRecordFile(kExample, ledger, records), std::nullopt);
+    ASSERT_EQ(test::FaultIn(ParseRecordFile(kExample, ledger, records)), std::nullopt);
     DayLedger expected;
     DietRecords expectedRecords;
     MakeExampleState(expected, expectedRecords);
@@ -136,7 +137,7 @@ TEST(RecordFileTest, LoadChangesOnlyTheStoredFields)
     ledger.WeekCount = 1;
     ledger.DailyTotals[5] = 77;
     records.Today.Entries[5] = {"old", 5};
-    ASSERT_EQ(ParseRecordFile(kExample, ledger, records), std::nullopt);
+    ASSERT_EQ(test::FaultIn(ParseRecordFile(kExample, ledger, records)), std::nullopt);
     EXPECT_EQ(ledger.Balance, 1);
     EXPECT_EQ(ledger.AverageFlag, 1);
     EXPECT_EQ(ledger.WeekAverages[0], 65);
@@ -150,10 +151,11 @@ TEST(RecordFileTest, ValuesAreLoadedWithoutRangeChecks)
 {
     DayLedger ledger;
     DietRecords records;
-    ASSERT_EQ(ParseRecordFile(ExampleWithLine(1, "#2024-03-05#,5000,-3.25,3"), ledger, records), std::nullopt);
+    ASSERT_EQ(test::FaultIn(ParseRecordFile(ExampleWithLine(1, "#2024-03-05#,5000,-3.25,3"), ledger, records)),
+              std::nullopt);
     EXPECT_EQ(ledger.Budget, 5000);
     EXPECT_EQ(ledger.TodayTotal, -3.25);
-    ASSERT_EQ(ParseRecordFile(ExampleWithLine(1, "#2024-03-05#,0,46,3"), ledger, records), std::nullopt);
+    ASSERT_EQ(test::FaultIn(ParseRecordFile(ExampleWithLine(1, "#2024-03-05#,0,46,3"), ledger, records)), std::nullopt);
     EXPECT_EQ(ledger.Budget, 0);
 }
 
@@ -179,7 +181,7 @@ TEST_P(VariantTest, ReadsAsTheExample)
 {
     DayLedger ledger;
     DietRecords records;
-    ASSERT_EQ(ParseRecordFile(GetParam().bytes, ledger, records), std::nullopt);
+    ASSERT_EQ(test::FaultIn(ParseRecordFile(GetParam().bytes, ledger, records)), std::nullopt);
     DayLedger expected;
     DietRecords expectedRecords;
     MakeExampleState(expected, expectedRecords);
@@ -216,7 +218,7 @@ TEST(RecordFileTest, FullSectionsRoundTrip)
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 458);
     DayLedger read;
     DietRecords readRecords;
-    ASSERT_EQ(ParseRecordFile(bytes, read, readRecords), std::nullopt);
+    ASSERT_EQ(test::FaultIn(ParseRecordFile(bytes, read, readRecords)), std::nullopt);
     EXPECT_TRUE(SameState(read, readRecords, ledger, records));
     EXPECT_EQ(RecordFileBytes(read, readRecords), bytes);
 }
@@ -232,7 +234,7 @@ TEST(RecordFileTest, NamesTheEncodingCannotCarryKeepTheFileInStep)
     records.Today.Entries[1].Name = "two\r\nlines";
     DayLedger read;
     DietRecords readRecords;
-    ASSERT_EQ(ParseRecordFile(RecordFileBytes(ledger, records), read, readRecords), std::nullopt);
+    ASSERT_EQ(test::FaultIn(ParseRecordFile(RecordFileBytes(ledger, records), read, readRecords)), std::nullopt);
     EXPECT_EQ(readRecords.Today.Entries[0].Name, "Say 'cheese'");
     EXPECT_EQ(readRecords.Today.Entries[1].Name, "two  lines");
     EXPECT_EQ(readRecords.Today.Entries[1].Grams, 12);
@@ -284,10 +286,9 @@ TEST_P(DamageTest, ReportsTheLineAndLeavesMemoryUnchanged)
     const DayLedger before = ledger;
     const DietRecords beforeRecords = records;
 
-    const auto fault = ParseRecordFile(c.bytes, ledger, records);
-    ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->line, c.line);
-    EXPECT_EQ(fault->fault, c.fault);
+    const auto parsed = ParseRecordFile(c.bytes, ledger, records);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error(), (Fault{c.line, std::string(c.fault)}));
     EXPECT_TRUE(SameState(ledger, records, before, beforeRecords));
 }
 
@@ -303,9 +304,8 @@ TEST(RecordFileTest, EveryPrefixCutBeforeTheLastFieldIsRefusedAsCutShort)
         SCOPED_TRACE("first " + std::to_string(length) + " bytes");
         DayLedger ledger;
         DietRecords records;
-        const auto fault = ParseRecordFile(kExample.substr(0, length), ledger, records);
-        ASSERT_TRUE(fault);
-        EXPECT_EQ(fault->fault, "the file ends early");
+        const auto parsed = ParseRecordFile(kExample.substr(0, length), ledger, records);
+        EXPECT_EQ(test::FaultText(parsed), "the file ends early");
         EXPECT_TRUE(SameState(ledger, records, DayLedger{}, DietRecords{}));
     }
 }
@@ -335,7 +335,7 @@ TEST_P(LastLineTest, IsReadAsComplete)
     expectedRecords.Prev3.Entries[0].Grams = GetParam().lastGrams;
     DayLedger ledger;
     DietRecords records;
-    ASSERT_EQ(ParseRecordFile(GetParam().bytes, ledger, records), std::nullopt);
+    ASSERT_EQ(test::FaultIn(ParseRecordFile(GetParam().bytes, ledger, records)), std::nullopt);
     EXPECT_TRUE(SameState(ledger, records, expected, expectedRecords));
 }
 
@@ -354,7 +354,8 @@ TEST(RecordFileTest, LastCountWithoutItsLineEndIsRead)
 {
     DayLedger ledger;
     DietRecords records;
-    ASSERT_EQ(ParseRecordFile(kEmptyLastList.substr(0, kEmptyLastList.size() - 2), ledger, records), std::nullopt);
+    ASSERT_EQ(test::FaultIn(ParseRecordFile(kEmptyLastList.substr(0, kEmptyLastList.size() - 2), ledger, records)),
+              std::nullopt);
     EXPECT_EQ(records.Prev2.Count, 1);
     EXPECT_EQ(records.Prev2.Entries[0].Name, "Tuna");
     EXPECT_EQ(records.Prev3.Count, 0);
@@ -386,52 +387,47 @@ protected:
 TEST_F(RecordFolderTest, MissingFileIsReportedAsNotOpened)
 {
     EXPECT_FALSE(RecordFileExists(m_folder.path()));
-    const auto fault = ReadRecordFile(m_folder.path(), m_ledger, m_records);
-    ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->line, 0);
-    EXPECT_EQ(fault->fault, "cannot be opened: No such file or directory");
+    EXPECT_EQ(test::FaultIn(ReadRecordFile(m_folder.path(), m_ledger, m_records)),
+              (Fault{0, "cannot be opened: No such file or directory"}));
 }
 
 TEST_F(RecordFolderTest, FolderInPlaceOfTheFileIsNotOpened)
 {
     fs::create_directory(record());
     EXPECT_TRUE(RecordFileExists(m_folder.path()));
-    const auto fault = ReadRecordFile(m_folder.path(), m_ledger, m_records);
-    ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->line, 0);
-    EXPECT_EQ(fault->fault, "cannot be opened: it is a folder, not a file");
+    EXPECT_EQ(test::FaultIn(ReadRecordFile(m_folder.path(), m_ledger, m_records)),
+              (Fault{0, "cannot be opened: it is a folder, not a file"}));
 }
 
 TEST_F(RecordFolderTest, WrittenFileHoldsTheBytesAndReadsBack)
 {
     MakeExampleState(m_ledger, m_records);
-    ASSERT_EQ(WriteRecordFile(m_folder.path(), m_ledger, m_records), std::nullopt);
+    ASSERT_EQ(test::FaultIn(WriteRecordFile(m_folder.path(), m_ledger, m_records)), std::nullopt);
     EXPECT_TRUE(RecordFileExists(m_folder.path()));
     EXPECT_EQ(test::ReadBytes(record()), kExample);
     DayLedger read;
     DietRecords readRecords;
-    ASSERT_EQ(ReadRecordFile(m_folder.path(), read, readRecords), std::nullopt);
+    ASSERT_EQ(test::FaultIn(ReadRecordFile(m_folder.path(), read, readRecords)), std::nullopt);
     EXPECT_TRUE(SameState(read, readRecords, m_ledger, m_records));
 }
 
 TEST_F(RecordFolderTest, DamagedFilesAreKeptAsideWithoutOverwriting)
 {
-    std::string error;
     test::WriteBytes(record(), "first damaged");
-    const auto first = KeepDamagedAside(m_folder.path(), "20240305-101500", error);
-    ASSERT_TRUE(first) << error;
+    const auto first = KeepDamagedAside(m_folder.path(), "20240305-101500");
+    ASSERT_TRUE(first) << first.error().text;
     EXPECT_EQ(*first, m_folder.path() / "record.dat.damaged-20240305-101500");
     EXPECT_FALSE(fs::exists(record()));
 
     test::WriteBytes(record(), "second damaged");
-    const auto second = KeepDamagedAside(m_folder.path(), "20240305-101500", error);
-    ASSERT_TRUE(second) << error;
+    const auto second = KeepDamagedAside(m_folder.path(), "20240305-101500");
+    ASSERT_TRUE(second) << second.error().text;
     EXPECT_EQ(*second, m_folder.path() / "record.dat.damaged-20240305-101500-2");
     EXPECT_EQ(test::ReadBytes(*first), "first damaged");
     EXPECT_EQ(test::ReadBytes(*second), "second damaged");
 
-    EXPECT_FALSE(KeepDamagedAside(m_folder.path(), "20240305-101500", error));
-    EXPECT_EQ(error, "cannot rename " + record().string() + ": No such file or directory");
+    EXPECT_EQ(test::FaultIn(KeepDamagedAside(m_folder.path(), "20240305-101500")),
+              FaultOf("cannot rename " + record().string() + ": No such file or directory"));
 }
 
 }  // namespace

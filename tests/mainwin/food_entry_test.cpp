@@ -20,7 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ledger/durable_file.h"
+#include "ledger/file_io.h"
 #include "ledger/record_file.h"
 #include "mainwin/frm_veltrano.h"
 #include "mainwin/list_box.h"
@@ -89,7 +89,7 @@ void writeRecordFile(const std::filesystem::path& folder,
     DietRecords records;
     ResetToNewFile(ledger, records, kToday);
     if (change) change(ledger, records);
-    QVERIFY(!WriteRecordFile(folder, ledger, records));
+    QVERIFY(WriteRecordFile(folder, ledger, records));
 }
 
 // Today's list holding `count` eggs of 6 grams each, counted in the total.
@@ -272,7 +272,7 @@ void FoodEntryTest::typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 bool FoodEntryTest::readBack(DayLedger& ledger, DietRecords& records) const
 {
-    return !ReadRecordFile(folder(), ledger, records);
+    return ReadRecordFile(folder(), ledger, records).has_value();
 }
 
 std::string FoodEntryTest::recordBytes() const
@@ -684,10 +684,9 @@ void FoodEntryTest::tableLocation()
         writeTable(folder(), kTable);
         expected = names({"Milk, 2%", "Cheddar"});
     } else {
-        std::string error;
-        const auto bytes = ReadWholeFile(shipped / kProteinTableFileName, error);
-        QVERIFY2(bytes, error.c_str());
-        const TextList names = SelectMenuItems(ViewOf(*bytes), "Dairy", 2001).names;
+        const auto bytes = ReadWholeFile(shipped / kProteinTableFileName);
+        QVERIFY2(bytes, bytes ? "" : bytes.error().text.c_str());
+        const TextList names = SelectMenuItems(*bytes, "Dairy", 2001).names;
         for (std::size_t i = 0; i < names.size(); ++i) expected << QString::fromUtf8(names[i]);
         QVERIFY(!expected.isEmpty());
     }

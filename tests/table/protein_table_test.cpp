@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "expected_view.h"
 #include "temp_folder.h"
 
 namespace veltrano {
@@ -80,7 +81,7 @@ struct SelectCase {
     std::string_view group;
     std::int16_t bound;
     std::vector<std::string> rows;
-    std::optional<TableFault> fault;
+    std::optional<Fault> fault;
     int badRecords;
 };
 
@@ -93,11 +94,7 @@ TEST_P(SelectMenuItemsTest, ListsTheGroupsItemsAndReportsTheFirstFault)
     const SelectCase& c = GetParam();
     const MenuSelection selection = SelectMenuItems(c.table, c.group, c.bound);
     EXPECT_EQ(Rows(selection), c.rows);
-    ASSERT_EQ(selection.fault.has_value(), c.fault.has_value());
-    if (c.fault) {
-        EXPECT_EQ(selection.fault->line, c.fault->line);
-        EXPECT_EQ(selection.fault->fault, c.fault->fault);
-    }
+    EXPECT_EQ(selection.fault, c.fault);
     EXPECT_EQ(selection.badRecords, c.badRecords);
 }
 
@@ -111,6 +108,13 @@ constexpr std::string_view kMixedTable =
 
 const SelectCase kSelectCases[] = {
     {"EmptyTable", "", "Dairy", 2001, {}, std::nullopt, 0},
+    {"ShortLinesOfOtherGroupsPassedOver",
+     "Meats\r\nMeats,Ham\r\n \"Fruits\"\r\n\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n",
+     "Dairy",
+     2001,
+     {"Milk | 8 | fl oz | 8"},
+     std::nullopt,
+     0},
     {"FileOrderAndDuplicatesKept",
      kMixedTable,
      "Dairy",
@@ -182,7 +186,7 @@ const SelectCase kSelectCases[] = {
      "Dairy",
      2001,
      {"Cheese | 1 | oz | 7"},
-     TableFault{1, "the item name cannot be read: a line ends inside a quoted text"},
+     Fault{1, "the item name cannot be read: a line ends inside a quoted text"},
      1},
     {"EightBitNamesPassedThrough",
      "\"Dairy\",\"Cr\xe8me fra\xee"
@@ -213,7 +217,7 @@ const SelectCase kSelectCases[] = {
      "Dairy",
      2001,
      {"Milk | 8 | fl oz | 8"},
-     TableFault{4, "the record has 3 of its 5 fields"},
+     Fault{4, "the record has 3 of its 5 fields"},
      1},
     {"RecordCutShortInTheMiddle",
      "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n"
@@ -222,14 +226,14 @@ const SelectCase kSelectCases[] = {
      "Dairy",
      2001,
      {"Milk | 8 | fl oz | 8", "Butter | 1 | tbsp | 0"},
-     TableFault{2, "the record has 4 of its 5 fields"},
+     Fault{2, "the record has 4 of its 5 fields"},
      1},
     {"RecordCutShortByTheEndOfTheFile",
      "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n\"Dairy\",\"Cheese\",1",
      "Dairy",
      2001,
      {"Milk | 8 | fl oz | 8"},
-     TableFault{2, "the record has 3 of its 5 fields"},
+     Fault{2, "the record has 3 of its 5 fields"},
      1},
     {"FaultsOfOtherGroupsLeftForTheirOwnClick",
      "\"Meats\",\"Ham\"\r\n\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n",
@@ -243,21 +247,21 @@ const SelectCase kSelectCases[] = {
      "Meats",
      2001,
      {"Beef | 3 | oz | 22"},
-     TableFault{1, "the record has 2 of its 5 fields"},
+     Fault{1, "the record has 2 of its 5 fields"},
      1},
     {"UnreadableGroupFieldReported",
      "\"Dairy,Milk,8,fl oz,8\r\n\"Dairy\",\"Cheese\",1,\"oz\",7\r\n",
      "Dairy",
      2001,
      {"Cheese | 1 | oz | 7"},
-     TableFault{1, "the group cannot be read: a line ends inside a quoted text"},
+     Fault{1, "the group cannot be read: a line ends inside a quoted text"},
      1},
     {"LineWithMoreThanFiveFields",
      "\"Dairy\",\"Milk\",8,\"fl oz\",8,\"extra\"\r\n\"Dairy\",\"Cheese\",1,\"oz\",7\r\n",
      "Dairy",
      2001,
      {"Cheese | 1 | oz | 7"},
-     TableFault{1, "the record has more than 5 fields"},
+     Fault{1, "the record has more than 5 fields"},
      1},
     {"GramsOutside16Bits",
      "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n\"Dairy\",\"Whey vat\",1,\"vat\",40000\r\n"
@@ -265,7 +269,7 @@ const SelectCase kSelectCases[] = {
      "Dairy",
      2001,
      {"Milk | 8 | fl oz | 8", "Cheese | 1 | oz | 7"},
-     TableFault{2, "the protein grams 40000 are outside -32768 to 32767"},
+     Fault{2, "the protein grams 40000 are outside -32768 to 32767"},
      1},
     {"FirstOfSeveralFaultsReported",
      "\"Dairy\",\"Tanker\",70000,\"fl oz\",8\r\n\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n"
@@ -273,14 +277,14 @@ const SelectCase kSelectCases[] = {
      "Dairy",
      2001,
      {"Milk | 8 | fl oz | 8"},
-     TableFault{1, "the serving size 70000 is outside -32768 to 32767"},
+     Fault{1, "the serving size 70000 is outside -32768 to 32767"},
      3},
     {"UnclosedQuoteSpoilsOnlyItsLine",
      "\"Dairy\",\"Milk,8,fl oz,8\r\n\"Dairy\",\"Cheese\",1,\"oz\",7\r\n",
      "Dairy",
      2001,
      {"Cheese | 1 | oz | 7"},
-     TableFault{1, "the item name cannot be read: a line ends inside a quoted text"},
+     Fault{1, "the item name cannot be read: a line ends inside a quoted text"},
      1},
 };
 
@@ -288,9 +292,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, SelectMenuItemsTest, testing::ValuesIn(kSelectC
 
 TEST(SelectMenuItemsLinesTest, CutsLinesOfEveryLengthAndCountsThem)
 {
-    // Names of 0 to 199 bytes put the line ends at every place in the reader's
-    // blocks, with long stretches of none; blank lines and a record cut short
-    // near the end count as lines, and the last line has no line end.
+    // Names of 0 to 199 bytes give lines of many lengths, long and short;
+    // blank lines and a record cut short near the end count as lines, and
+    // the last line has no line end.
     std::string table;
     std::vector<std::string> expected;
     constexpr int kLines = 400;
@@ -312,6 +316,67 @@ TEST(SelectMenuItemsLinesTest, CutsLinesOfEveryLengthAndCountsThem)
     ASSERT_TRUE(selection.fault.has_value());
     EXPECT_EQ(selection.fault->line, kCutShort);
     EXPECT_EQ(selection.badRecords, 1);
+}
+
+// ---- Reading single records and every record --------------------------------
+
+struct RecordCase {
+    const char* name;
+    std::string_view line;
+    std::optional<TableRecord> record;
+    std::optional<std::string> fault;
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+const RecordCase kRecordCases[] = {
+    {"CrLfEnded", "\"Dairy\",\"Milk, 2%\",8,\"fl oz\",8\r\n", TableRecord{"Dairy", "Milk, 2%", 8, "fl oz", 8}, {}},
+    {"NoLineEnd", "\"Meats\",\"Ham\",3,\"oz\",-2", TableRecord{"Meats", "Ham", 3, "oz", -2}, {}},
+    {"UnquotedFieldsAndBlanks",
+     " Fruits , Apple ,1.5, medium ,0\n",
+     TableRecord{"Fruits", "Apple", 2, "medium", 0},
+     {}},
+    {"ShortRecord", "\"Dairy\",\"Milk\",8\r\n", {}, "the record has 3 of its 5 fields"},
+    {"LongRecord", "\"Dairy\",\"Milk\",8,\"oz\",8,9\r\n", {}, "the record has more than 5 fields"},
+    {"GramsBeyond16Bits",
+     "\"Dairy\",\"Milk\",8,\"oz\",40000\r\n",
+     {},
+     "the protein grams 40000 are outside -32768 to 32767"},
+    {"QuoteNotClosed", "\"Dairy\",\"Milk", {}, "the item name cannot be read: the file ends early"},
+};
+
+class ReadTableRecordTest : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(ReadTableRecordTest, ReadsTheFiveFieldsOrSaysWhyNot)
+{
+    const RecordCase& c = GetParam();
+    const auto record = ReadTableRecord(c.line);
+    ASSERT_EQ(record.has_value(), c.record.has_value()) << (record ? "" : record.error().text);
+    if (c.record) {
+        EXPECT_EQ(*record, *c.record);
+    } else {
+        EXPECT_EQ(record.error(), (Fault{0, *c.fault}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ReadTableRecordTest, testing::ValuesIn(kRecordCases), CaseName<RecordCase>);
+
+TEST(ReadAllRecordsTest, ReadsEveryGroupAndCountsEveryBadRecord)
+{
+    // A bad record of any group counts, unlike in a group's selection.
+    const std::string_view table =
+        "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n"
+        "\r\n"
+        "\"Meats\",\"Ham\",3\r\n"
+        "\"Meats\",\"Beef\",3,\"oz\",21\r\n"
+        "\"Fruits\",\"Apple\",1,\"medium\",70000\r\n"
+        "\"Grains\",\"Oats\",1,\"cup\",6";
+    const TableRecords all = ReadAllRecords(table);
+    EXPECT_EQ(all.records,
+              (std::vector<TableRecord>{
+                  {"Dairy", "Milk", 8, "fl oz", 8}, {"Meats", "Beef", 3, "oz", 21}, {"Grains", "Oats", 1, "cup", 6}}));
+    EXPECT_EQ(all.fault, (Fault{3, "the record has 3 of its 5 fields"}));
+    EXPECT_EQ(all.badRecords, 2);
 }
 
 // ---- Where the table is found ----------------------------------------------
@@ -381,6 +446,25 @@ const FindCase kFindCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Folders, FindProteinTableTest, testing::ValuesIn(kFindCases), CaseName<FindCase>);
+
+TEST_F(TableFolders, LoadMenuSelectsFromTheUsersOwnTable)
+{
+    PutTable(shipped());
+    std::ofstream(work() / kProteinTableFileName) << "\"Dairy\",\"Kefir\",8,\"fl oz\",9\r\n"
+                                                     "\"Dairy\",\"Cream\",1,\"tbsp\",0\r\n";
+    const auto menu = LoadMenu(work(), shipped(), "Dairy", 5);
+    ASSERT_TRUE(menu) << menu.error().text;
+    EXPECT_EQ(Rows(*menu), (std::vector<std::string>{"Cream | 1 | tbsp | 0"}));
+    EXPECT_EQ(menu->fault, std::nullopt);
+}
+
+TEST_F(TableFolders, LoadMenuWithoutATableSaysWhereToCopyIt)
+{
+    const auto menu = LoadMenu(work(), shipped(), "Dairy", 2001);
+    ASSERT_FALSE(menu);
+    EXPECT_EQ(menu.error(),
+              (Fault{0, "Protein Value Table Data File is missing! Copy the file to " + work().string()}));
+}
 
 TEST_F(TableFolders, FolderOfTheTablesNameIsNoTable)
 {

@@ -63,7 +63,7 @@ TEST_F(ShippedTableTest, EveryRecordIsListedUnderOneOfTheSixGroups)
     for (const std::string& group : kGroups) {
         const MenuSelection selection = SelectMenuItems(m_bytes, group, MenuBound(false, ""));
         EXPECT_FALSE(selection.fault.has_value())
-            << group << ": line " << selection.fault->line << ": " << selection.fault->fault;
+            << group << ": line " << selection.fault->line << ": " << selection.fault->text;
         EXPECT_EQ(selection.badRecords, 0) << group;
         EXPECT_FALSE(selection.names.empty()) << group << " has no items";
         listed += selection.names.size();

@@ -29,7 +29,7 @@ class TextListWriteTest : public testing::TestWithParam<WriteCase> {};
 TEST_P(TextListWriteTest, WritesOverTheFirstEntriesAndKeepsTheRest)
 {
     TextList list = GetParam().before;
-    list.writeFromStart(GetParam().written);
+    WriteFromStart(list, GetParam().written);
     EXPECT_EQ(EntriesOf(list), GetParam().after);
     // What was written back reads as a list built entry by entry.
     TextList rebuilt;
@@ -55,13 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TextListTest, RemoveFirstDropsEntriesFromTheFront)
 {
     TextList list{"Milk", "", "Oats", "Yogurt"};
-    list.removeFirst(2);
+    RemoveFirst(list, 2);
     EXPECT_EQ(EntriesOf(list), (Entries{"Oats", "Yogurt"}));
     list.push_back("Bran");
     EXPECT_EQ(EntriesOf(list), (Entries{"Oats", "Yogurt", "Bran"}));
-    list.removeFirst(0);
+    RemoveFirst(list, 0);
     EXPECT_EQ(list.size(), 3u);
-    list.removeFirst(10);
+    RemoveFirst(list, 10);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list, TextList());
 }

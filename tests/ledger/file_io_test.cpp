@@ -1,4 +1,4 @@
-#include "ledger/durable_file.h"
+#include "ledger/file_io.h"
 
 #include <csignal>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "expected_view.h"
 
 #include "ledger/record_file.h"
 #include "temp_folder.h"
@@ -21,12 +22,13 @@
 namespace veltrano {
 namespace {
 
+using test::FaultText;
 using test::PrintTo;
 namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::WriteBytes;
 
-class DurableFileTest : public ::testing::Test {
+class FileIoTest : public ::testing::Test {
 protected:
     fs::path target() const { return m_folder.path() / "record.dat"; }
 
@@ -46,35 +48,35 @@ protected:
 
 using Names = std::vector<std::string>;
 
-TEST_F(DurableFileTest, CreatesANewFile)
+TEST_F(FileIoTest, CreatesANewFile)
 {
-    EXPECT_EQ(WriteFileDurably(target(), "new\r\n"), std::nullopt);
+    EXPECT_EQ(FaultText(WriteFileDurably(target(), "new\r\n")), std::nullopt);
     EXPECT_EQ(ReadBytes(target()), "new\r\n");
     EXPECT_EQ(names(), Names{"record.dat"});
 }
 
-TEST_F(DurableFileTest, ReplacesAnOldFileAndKeepsItsPermissions)
+TEST_F(FileIoTest, ReplacesAnOldFileAndKeepsItsPermissions)
 {
     WriteBytes(target(), "a much longer old content\r\n");
     fs::permissions(target(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(WriteFileDurably(target(), "new"), std::nullopt);
+    EXPECT_EQ(FaultText(WriteFileDurably(target(), "new")), std::nullopt);
     EXPECT_EQ(ReadBytes(target()), "new");
     EXPECT_EQ(fs::status(target()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(names(), Names{"record.dat"});
 }
 
-TEST_F(DurableFileTest, ReplacesTheDataALinkPointsToAndKeepsTheLink)
+TEST_F(FileIoTest, ReplacesTheDataALinkPointsToAndKeepsTheLink)
 {
     fs::create_directory(m_folder.path() / "data");
     WriteBytes(m_folder.path() / "data" / "real.dat", "old");
     fs::create_symlink("data/real.dat", target());
-    EXPECT_EQ(WriteFileDurably(target(), "new"), std::nullopt);
+    EXPECT_EQ(FaultText(WriteFileDurably(target(), "new")), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(target()));
     EXPECT_EQ(ReadBytes(m_folder.path() / "data" / "real.dat"), "new");
 
     fs::create_symlink("data/later.dat", m_folder.path() / "dangling");
-    EXPECT_EQ(WriteFileDurably(m_folder.path() / "dangling", "created"), std::nullopt);
+    EXPECT_EQ(FaultText(WriteFileDurably(m_folder.path() / "dangling", "created")), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(m_folder.path() / "dangling"));
     EXPECT_EQ(ReadBytes(m_folder.path() / "data" / "later.dat"), "created");
 }
@@ -91,7 +93,7 @@ bool TrueInChild(const std::function<bool()>& check)
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-using Save = std::function<std::optional<std::string>()>;
+using Save = std::function<Expected<Written>()>;
 
 // Runs `save` where the folder cannot be written: as root (for whom the
 // permission bits do not count) in a child that drops to nobody, otherwise
@@ -102,7 +104,7 @@ bool SaveFailsInUnwritableFolder(const fs::path& folder, const Save& save, const
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     if (::geteuid() != 0) {
         fs::permissions(folder, kReadOnly);
-        const bool failed = save() == expected;
+        const bool failed = FaultText(save()) == expected;
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
         return failed;
     }
@@ -110,11 +112,11 @@ bool SaveFailsInUnwritableFolder(const fs::path& folder, const Save& save, const
     return TrueInChild([&] {
         constexpr uid_t kNobody = 65534;
         return ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
-               ::setresuid(kNobody, kNobody, kNobody) == 0 && save() == expected;
+               ::setresuid(kNobody, kNobody, kNobody) == 0 && FaultText(save()) == expected;
     });
 }
 
-TEST_F(DurableFileTest, FailedSaveKeepsTheOldFileAndSaysWhy)
+TEST_F(FileIoTest, FailedSaveKeepsTheOldFileAndSaysWhy)
 {
     WriteBytes(target(), "old bytes\r\n");
     EXPECT_TRUE(SaveFailsInUnwritableFolder(
@@ -124,7 +126,7 @@ TEST_F(DurableFileTest, FailedSaveKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(names(), Names{"record.dat"});
 }
 
-TEST_F(DurableFileTest, FailedRecordSaveKeepsTheOldRecordFile)
+TEST_F(FileIoTest, FailedRecordSaveKeepsTheOldRecordFile)
 {
     WriteBytes(target(), "#2024-03-05#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n");
     DayLedger ledger;
@@ -138,34 +140,35 @@ TEST_F(DurableFileTest, FailedRecordSaveKeepsTheOldRecordFile)
 
 // A write that stops part way (here at the process's file size limit) must
 // not cost the old file: it is never opened for writing.
-TEST_F(DurableFileTest, WriteStoppedPartWayKeepsTheOldFile)
+TEST_F(FileIoTest, WriteStoppedPartWayKeepsTheOldFile)
 {
     WriteBytes(target(), "old bytes\r\n");
     const std::string expected = "cannot write " + target().string() + ": File too large";
     EXPECT_TRUE(TrueInChild([&] {
         const rlimit limit{16, 16};
         return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
-               WriteFileDurably(target(), std::string(100, 'x')) == expected;
+               FaultText(WriteFileDurably(target(), std::string(100, 'x'))) == expected;
     }));
     EXPECT_EQ(ReadBytes(target()), "old bytes\r\n");
     EXPECT_EQ(names(), Names{"record.dat"});
 }
 
-TEST_F(DurableFileTest, FolderInPlaceOfTheTargetIsAFailure)
+TEST_F(FileIoTest, FolderInPlaceOfTheTargetIsAFailure)
 {
     fs::create_directory(target());
-    EXPECT_EQ(WriteFileDurably(target(), "new"), "cannot write " + target().string() + ": Is a directory");
+    EXPECT_EQ(FaultText(WriteFileDurably(target(), "new")), "cannot write " + target().string() + ": Is a directory");
     EXPECT_TRUE(fs::is_directory(target()));
     EXPECT_EQ(names(), Names{"record.dat"});
 }
 
-TEST_F(DurableFileTest, MissingFolderIsAFailure)
+TEST_F(FileIoTest, MissingFolderIsAFailure)
 {
     const fs::path file = m_folder.path() / "gone" / "record.dat";
-    EXPECT_EQ(WriteFileDurably(file, "new"), "cannot write " + file.string() + ": No such file or directory");
+    EXPECT_EQ(FaultText(WriteFileDurably(file, "new")),
+              "cannot write " + file.string() + ": No such file or directory");
 }
 
-TEST_F(DurableFileTest, StaleTemporariesOfTheTargetAreRemovedAndNeverTakenForIt)
+TEST_F(FileIoTest, StaleTemporariesOfTheTargetAreRemovedAndNeverTakenForIt)
 {
     for (const char* name : {".record.dat.123-1.veltrano-tmp", ".record.dat.9-9.veltrano-tmp",
                              ".other.dat.1-1.veltrano-tmp", ".record.dat.veltrano-tmp", "record.dat.bak"}) {
@@ -195,19 +198,58 @@ const ReadCase kReadCases[] = {
     {"NamedPipe", [](const fs::path& file) { ::mkfifo(file.c_str(), 0600); }, std::nullopt, "it is not a regular file"},
 };
 
-class ReadWholeFileTest : public DurableFileTest, public ::testing::WithParamInterface<ReadCase> {};
+class ReadWholeFileTest : public FileIoTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReadWholeFileTest, ReadsRegularFilesOnly)
 {
     const ReadCase& c = GetParam();
     c.make(target());
-    std::string error;
-    const auto bytes = ReadWholeFile(target(), error);
-    EXPECT_EQ(bytes ? std::optional<std::string>(ViewOf(*bytes)) : std::nullopt, c.bytes);
-    EXPECT_EQ(error, c.error);
+    const auto bytes = ReadWholeFile(target());
+    EXPECT_EQ(test::ValueOf(bytes), c.bytes);
+    EXPECT_EQ(FaultText(bytes).value_or(""), c.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(DurableFile, ReadWholeFileTest, ::testing::ValuesIn(kReadCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(FileIo, ReadWholeFileTest, ::testing::ValuesIn(kReadCases), test::CaseName());
+
+struct RenameCase {
+    const char* name;
+    const char* from;  // bytes of "from", nullptr for no such file
+    const char* to;    // bytes of "to", nullptr for no such file
+    std::optional<bool> moved;
+    const char* fromAfter;  // nullptr when "from" is gone after it
+    const char* toAfter;
+};
+
+const RenameCase kRenameCases[] = {
+    {"FreeName", "damaged", nullptr, true, nullptr, "damaged"},
+    {"TakenNameIsLeftAlone", "damaged", "earlier", false, "damaged", "earlier"},
+    {"MissingSourceIsAFault", nullptr, nullptr, std::nullopt, nullptr, nullptr},
+};
+
+class RenameTest : public FileIoTest, public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(RenameTest, NeverReplacesTheNewName)
+{
+    const RenameCase& c = GetParam();
+    const fs::path from = m_folder.path() / "from";
+    const fs::path to = m_folder.path() / "to";
+    const auto bytesOf = [](const fs::path& file) {
+        return fs::exists(file) ? std::optional<std::string>(ReadBytes(file)) : std::nullopt;
+    };
+    const auto optionalText = [](const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; };
+    if (c.from) WriteBytes(from, c.from);
+    if (c.to) WriteBytes(to, c.to);
+
+    const auto moved = RenameWithoutReplacing(from, to);
+    EXPECT_EQ(test::ValueOf(moved), c.moved);
+    if (!c.moved) {
+        EXPECT_EQ(FaultText(moved), "cannot rename " + from.string() + ": No such file or directory");
+    }
+    EXPECT_EQ(bytesOf(from), optionalText(c.fromAfter));
+    EXPECT_EQ(bytesOf(to), optionalText(c.toAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileIo, RenameTest, ::testing::ValuesIn(kRenameCases), test::CaseName());
 
 }  // namespace
 }  // namespace veltrano

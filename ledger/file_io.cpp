@@ -1,4 +1,4 @@
-#include "ledger/durable_file.h"
+#include "ledger/file_io.h"
 
 #include <atomic>
 #include <cerrno>
@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,16 +20,16 @@ constexpr std::string_view kTemporarySuffix = ".veltrano-tmp";
 
 std::string errnoText(int error) { return std::strerror(error); }
 
-std::string failure(std::string_view what, const fs::path& file, int error)
+Fault failure(std::string_view what, const fs::path& file, int error)
 {
-    return std::string(what) + ' ' + file.string() + ": " + errnoText(error);
+    return FaultOf(std::string(what) + ' ' + file.string() + ": " + errnoText(error));
 }
 
 fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 // Follows `target` through symbolic links to the file whose data they reach
 // (which need not exist yet), so that replacing it leaves the links in place.
-std::optional<fs::path> resolveLinks(const fs::path& target, std::string& error)
+Expected<fs::path> resolveLinks(const fs::path& target)
 {
     constexpr int kMaxLinks = 40;
     fs::path resolved = target;
@@ -40,13 +41,11 @@ std::optional<fs::path> resolveLinks(const fs::path& target, std::string& error)
         std::error_code ec;
         const fs::path link = fs::read_symlink(resolved, ec);
         if (ec) {
-            error = "cannot follow the link " + resolved.string() + ": " + ec.message();
-            return std::nullopt;
+            return FaultOf("cannot follow the link " + resolved.string() + ": " + ec.message());
         }
         resolved = link.is_absolute() ? link : folderOf(resolved) / link;
     }
-    error = failure("cannot follow the link", target, ELOOP);
-    return std::nullopt;
+    return failure("cannot follow the link", target, ELOOP);
 }
 
 // The start of the names of target's temporaries: ".record.dat.".
@@ -81,7 +80,7 @@ bool writeAll(int fd, std::string_view bytes)
 
 // A file system that cannot sync a folder says EINVAL; there is nothing more
 // to do then.
-std::optional<std::string> SyncFolder(const fs::path& folder)
+Expected<void> SyncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -95,26 +94,19 @@ std::optional<std::string> SyncFolder(const fs::path& folder)
     if (error != 0) {
         return failure("cannot flush the folder", folder, error);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> WriteFileDurably(const fs::path& target, std::string_view bytes)
+Expected<Written> WriteFileDurably(const fs::path& target, std::string_view bytes)
 {
-    DurableWrite written = ReplaceFileDurably(target, bytes);
-    return written.failure ? std::move(written.failure) : std::move(written.folderNotSynced);
-}
-
-DurableWrite ReplaceFileDurably(const fs::path& target, std::string_view bytes)
-{
-    std::string error;
-    const auto resolved = resolveLinks(target, error);
+    const auto resolved = resolveLinks(target);
     if (!resolved) {
-        return {error, std::nullopt};
+        return resolved.error();
     }
     const fs::path temporary = temporaryFor(*resolved);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return {failure("cannot write", target, errno), std::nullopt};
+        return failure("cannot write", target, errno);
     }
     // Every step is checked; the first that fails leaves the target as it was.
     const auto abandon = [&](int failedErrno, bool open) {
@@ -122,7 +114,7 @@ DurableWrite ReplaceFileDurably(const fs::path& target, std::string_view bytes)
             ::close(fd);
         }
         ::unlink(temporary.c_str());
-        return DurableWrite{failure("cannot write", target, failedErrno), std::nullopt};
+        return failure("cannot write", target, failedErrno);
     };
     struct stat old {};
     if (::stat(resolved->c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
@@ -137,13 +129,17 @@ DurableWrite ReplaceFileDurably(const fs::path& target, std::string_view bytes)
     if (::rename(temporary.c_str(), resolved->c_str()) != 0) {
         return abandon(errno, false);
     }
-    return {std::nullopt, SyncFolder(folderOf(*resolved))};
+    // The new file is in place now, whatever the folder's sync says.
+    Written written;
+    if (auto synced = SyncFolder(folderOf(*resolved)); !synced) {
+        written.folderNotSynced = synced.error();
+    }
+    return written;
 }
 
 void RemoveStaleTemporaries(const fs::path& target)
 {
-    std::string error;
-    const auto resolved = resolveLinks(target, error);
+    const auto resolved = resolveLinks(target);
     if (!resolved) {
         return;
     }
@@ -158,28 +154,50 @@ void RemoveStaleTemporaries(const fs::path& target)
     }
 }
 
-std::optional<FileBytes> ReadWholeFile(const fs::path& file, std::string& error)
+Expected<bool> RenameWithoutReplacing(const fs::path& from, const fs::path& to)
+{
+    // Neither way replaces `to`: RENAME_NOREPLACE, or where the file system
+    // lacks it, a new link and then the old name removed.
+    int moved = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && errno == EINVAL) {
+        moved = ::link(from.c_str(), to.c_str());
+        if (moved == 0 && ::unlink(from.c_str()) != 0) {
+            const int unlinkError = errno;
+            ::unlink(to.c_str());
+            errno = unlinkError;
+            moved = -1;
+        }
+    }
+    if (moved == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    return failure("cannot rename", from, errno);
+}
+
+Expected<std::string> ReadWholeFile(const fs::path& file)
 {
     // O_NONBLOCK keeps a named pipe from blocking the open; it is refused below.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        error = errnoText(errno);
-        return std::nullopt;
+        return FaultOf(errnoText(errno));
     }
+    const auto fail = [fd](std::string reason) {
+        ::close(fd);
+        return FaultOf(std::move(reason));
+    };
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        error = errnoText(errno);
-        ::close(fd);
-        return std::nullopt;
+        return fail(errnoText(errno));
     }
     if (!S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
-        ::close(fd);
-        return std::nullopt;
+        return fail(S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
     }
-    // Read straight into an uncleared buffer of the file's size, growing it only should
-    // the file grow meanwhile.
-    FileBytes bytes(static_cast<std::size_t>(st.st_size) + 1);
+    // A buffer of the file's size and one byte more, grown only should the file
+    // grow meanwhile: the read that fills it short shows the end.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
@@ -190,9 +208,7 @@ std::optional<FileBytes> ReadWholeFile(const fs::path& file, std::string& error)
             if (errno == EINTR) {
                 continue;
             }
-            error = errnoText(errno);
-            ::close(fd);
-            return std::nullopt;
+            return fail(errnoText(errno));
         }
         if (got == 0) {
             break;
