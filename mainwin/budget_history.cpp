@@ -10,8 +10,9 @@
 
 #include "ledger/numbers.h"
 #include "ledger/rollover.h"
-#include "mainwin/list_box.h"
-#include "mainwin/twips.h"
+#include "ui/list_box.h"
+#include "ui/text.h"
+#include "ui/twips.h"
 
 namespace veltrano {
 
@@ -40,13 +41,12 @@ void frmVeltrano::txtBudget_LostFocus() { Get_Budget(); }
 void frmVeltrano::Get_Budget()
 {
     SetCaption(*lblValue, QString());
-    const QByteArray typed = txtBudget->text().toUtf8();
-    const double value = Val(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+    const double value = Val(toUtf8(txtBudget->text()));
     if (value > kBudgetAbove && value < kBudgetBelow) {
         m_ledger.Budget = value;
         cmdExit->setFocus();
     } else {
-        txtBudget->setText(QString::fromStdString(NumberText(m_ledger.Budget)));
+        txtBudget->setText(fromUtf8(NumberText(m_ledger.Budget)));
         txtBudget->setFocus();
     }
     Get_Balance(m_ledger);

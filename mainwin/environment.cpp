@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QMessageBox>
 
-#include "report/print_image.h"
+#include "ui/print_image.h"
 
 namespace veltrano {
 

@@ -22,9 +22,10 @@
 #include "ledger/rollover.h"
 #include "mainwin/icon.h"
 #include "mainwin/layout.h"
-#include "mainwin/list_box.h"
-#include "mainwin/twips.h"
 #include "report/frm_3day.h"
+#include "ui/list_box.h"
+#include "ui/text.h"
+#include "ui/twips.h"
 
 namespace veltrano {
 
@@ -34,10 +35,6 @@ const QColor kWindowColour(192, 192, 255);
 const QColor kPaleYellow(255, 255, 192);
 const QColor kWhite(255, 255, 255);
 constexpr int kCreditLineMilliseconds = 5000;
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 bool IsLabel(layout::Kind kind) { return kind == layout::Kind::Label || kind == layout::Kind::WhiteBox; }
 
@@ -75,7 +72,7 @@ void SetBackground(QWidget& widget, const QColor& colour)
 
 QWidget* MakeControl(const layout::Control& control, QWidget* parent)
 {
-    const QString caption = FromUtf8(control.caption);
+    const QString caption = fromUtf8(control.caption);
     switch (control.kind) {
         case layout::Kind::Button: {
             auto* button = new QPushButton(caption, parent);
@@ -119,7 +116,7 @@ QWidget* MakeControl(const layout::Control& control, QWidget* parent)
 
 QFont FontOf(const layout::Font& font)
 {
-    QFont made(FromUtf8(font.family));
+    QFont made(fromUtf8(font.family));
     made.setPointSizeF(font.points);
     made.setBold(font.bold);
     return made;
@@ -171,16 +168,16 @@ void frmVeltrano::buildControls()
     setPalette(colours);
     SetBackground(*this, kWindowColour);
     // The window may be resized; the controls keep their places.
-    resize(layout::ToPixels(layout::kClientWidth), layout::ToPixels(layout::kClientHeight));
+    resize(ToPixels(layout::kClientWidth), ToPixels(layout::kClientHeight));
 
     std::vector<std::pair<const layout::Control*, QWidget*>> controls;
     for (const layout::Control& control : layout::kControls) {
         QWidget* parent = this;
         if (control.insideFrame) parent = findChild<QFrame*>(QStringLiteral("Frame1"));
         QWidget* widget = MakeControl(control, parent);
-        widget->setObjectName(FromUtf8(control.name));
+        widget->setObjectName(fromUtf8(control.name));
         if (!control.font.family.empty()) widget->setFont(FontOf(control.font));
-        if (!control.tooltip.empty()) widget->setToolTip(FromUtf8(control.tooltip));
+        if (!control.tooltip.empty()) widget->setToolTip(fromUtf8(control.tooltip));
         SetTwipsGeometry(*widget, QRect(control.left, control.top, control.width, control.height));
         if (!control.visible) widget->hide();
         controls.emplace_back(&control, widget);
@@ -299,7 +296,7 @@ void frmVeltrano::Form_Load()
 {
     RemoveStaleTemporaries(m_env.workFolder / kRecordFileName);
     Load_Data();
-    txtBudget->setText(QString::fromStdString(NumberText(m_ledger.Budget)));
+    txtBudget->setText(fromUtf8(NumberText(m_ledger.Budget)));
     Get_Balance(m_ledger);
     Get_Averages(m_ledger);
     Show_Totals();
@@ -329,14 +326,14 @@ void frmVeltrano::Load_Data()
         const QString where =
             fault->line > 0 ? QStringLiteral("line %1: %2").arg(fault->line).arg(QString::fromStdString(fault->fault))
                             : QString::fromStdString(fault->fault);
-        QString text = QStringLiteral("The record file ") % PathText(folder / kRecordFileName) %
+        QString text = QStringLiteral("The record file ") % pathText(folder / kRecordFileName) %
                        QStringLiteral(" is damaged (") % where % QStringLiteral(").\n");
         std::string error;
         const std::optional<std::filesystem::path> kept =
             KeepDamagedAside(folder, m_env.now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString(), error);
         if (kept) {
-            text += QStringLiteral("It was kept as ") % PathText(kept->filename()) % QStringLiteral(" in ") %
-                    PathText(kept->parent_path()) % QStringLiteral(".");
+            text += QStringLiteral("It was kept as ") % pathText(kept->filename()) % QStringLiteral(" in ") %
+                    pathText(kept->parent_path()) % QStringLiteral(".");
             m_env.showMessage(text, QStringLiteral("Data File Error"));
             Create_Record_File();
         } else {
@@ -379,7 +376,7 @@ void frmVeltrano::Save_Data()
         reason = QString::fromStdString(*error);
         outlook = QStringLiteral("Your figures are kept in memory and will be saved at the next change.");
     }
-    m_env.showMessage(QStringLiteral("The record file ") % PathText(file) % QStringLiteral(" could not be saved: ") %
+    m_env.showMessage(QStringLiteral("The record file ") % pathText(file) % QStringLiteral(" could not be saved: ") %
                           reason % QStringLiteral(".\n") % outlook,
                       QStringLiteral("Data File Error"));
 }
@@ -392,14 +389,14 @@ void frmVeltrano::New_Day()
 
 void frmVeltrano::Show_Totals()
 {
-    SetCaption(*lblTotal, QString::fromStdString(NumberText(m_ledger.TodayTotal)));
-    SetCaption(*lblBalance, QString::fromStdString(NumberText(m_ledger.Balance)));
+    SetCaption(*lblTotal, fromUtf8(NumberText(m_ledger.TodayTotal)));
+    SetCaption(*lblBalance, fromUtf8(NumberText(m_ledger.Balance)));
     if (m_ledger.AverageFlag == 0) {
         SetCaption(*lblAverage, QStringLiteral("No Data Available"));
     } else {
-        QString averages = QString::fromStdString(NumberText(m_ledger.WeekAverages[0]));
+        QString averages = fromUtf8(NumberText(m_ledger.WeekAverages[0]));
         for (std::size_t i = 1; i < m_ledger.WeekAverages.size(); ++i) {
-            averages += QStringLiteral("\r\n") % QString::fromStdString(NumberText(m_ledger.WeekAverages[i]));
+            averages += QStringLiteral("\r\n") % fromUtf8(NumberText(m_ledger.WeekAverages[i]));
         }
         SetCaption(*lblAverage, averages);
     }

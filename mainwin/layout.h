@@ -6,8 +6,7 @@
 
 namespace veltrano::layout {
 
-// Sizes and places in twips: 1440 to the inch, 15 to a device-independent pixel.
-inline constexpr int kTwipsPerPixel = 15;
+// The client area in twips (twips.h).
 inline constexpr int kClientWidth = 5220;
 inline constexpr int kClientHeight = 5685;
 
@@ -88,8 +87,5 @@ inline constexpr std::array kControls = {
     Control{"Label2", Kind::Label, "Today's &Budget", 240, 1680, 2172, 336, kTimes, true, 0, {}, Align::Left, true},
 };
 // clang-format on
-
-// Pixels of a twips length, rounded to the nearest pixel.
-constexpr int ToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 }  // namespace veltrano::layout

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "report/display_text.h"
 #include "report/report_text.h"
+#include "ui/display_text.h"
+#include "ui/twips.h"
 
 namespace veltrano {
 
@@ -18,12 +19,10 @@ namespace {
 
 const QString kCaption = QStringLiteral("3 Day Diet Report");
 
-// The window is laid out in twips; 15 twips make one device-independent pixel,
-// and each place and size goes to the nearest pixel.
-constexpr int Pixels(int twips) { return (twips + 7) / 15; }
+// The window is laid out in twips; each place and size goes to the nearest pixel.
 QRect PixelRect(int left, int top, int width, int height)
 {
-    return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
+    return {ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height)};
 }
 
 constexpr int kClientWidth = 4290;
@@ -75,7 +74,7 @@ frm3Day::frm3Day(const DietRecords& records, std::function<QString(QWidget&)> pr
     setObjectName(QStringLiteral("frm3Day"));
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
+    setFixedSize(ToPixels(kClientWidth), ToPixels(kClientHeight));
 
     cmdClose3Day = new QPushButton(QStringLiteral("Close"), this);
     cmdClose3Day->setObjectName(QStringLiteral("cmdClose3Day"));

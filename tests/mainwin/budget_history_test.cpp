@@ -9,8 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "mainwin/list_box.h"
-#include "mainwin/twips.h"
+#include "ui/list_box.h"
+#include "ui/twips.h"
 #include "window_fixture.h"
 
 using namespace veltrano;

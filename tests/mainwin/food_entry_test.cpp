@@ -23,8 +23,8 @@
 #include "ledger/durable_file.h"
 #include "ledger/record_file.h"
 #include "mainwin/frm_veltrano.h"
-#include "mainwin/list_box.h"
-#include "mainwin/twips.h"
+#include "ui/list_box.h"
+#include "ui/twips.h"
 #include "table/protein_table.h"
 
 using namespace veltrano;

@@ -17,8 +17,8 @@
 
 #include "ledger/numbers.h"
 #include "mainwin/layout.h"
-#include "mainwin/list_box.h"
-#include "mainwin/twips.h"
+#include "ui/list_box.h"
+#include "ui/twips.h"
 #include "report/frm_3day.h"
 #include "window_fixture.h"
 
@@ -351,7 +351,7 @@ private slots:
         frmVeltrano& window = m_fixture->build();
         QCOMPARE(window.windowTitle(), QStringLiteral("Veltrano"));
         QVERIFY(!window.windowIcon().isNull());
-        QCOMPARE(window.size(), QSize(layout::ToPixels(5220), layout::ToPixels(5685)));
+        QCOMPARE(window.size(), QSize(ToPixels(5220), ToPixels(5685)));
         QCOMPARE(Background(window), QColor(192, 192, 255));
         QVERIFY(window.autoFillBackground());
         QCOMPARE(window.palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -391,16 +391,16 @@ private slots:
         // Place and size, kept in twips and shown at the nearest pixels. A
         // label that sizes itself fits its caption in the font at hand.
         const QRect twips(control.left, control.top, control.width, control.height);
-        const QRect pixels(layout::ToPixels(control.left), layout::ToPixels(control.top),
-                           layout::ToPixels(control.width), layout::ToPixels(control.height));
+        const QRect pixels(ToPixels(control.left), ToPixels(control.top), ToPixels(control.width),
+                           ToPixels(control.height));
         if (control.autoSize) {
             const auto* label = qobject_cast<const QLabel*>(widget);
             const QSize fitted =
                 control.wordWrap ? QSize(pixels.width(), label->heightForWidth(pixels.width())) : label->sizeHint();
             QCOMPARE(widget->geometry(), QRect(pixels.topLeft(), fitted));
-            const int twipsWidth = control.wordWrap ? control.width : fitted.width() * layout::kTwipsPerPixel;
+            const int twipsWidth = control.wordWrap ? control.width : fitted.width() * kTwipsPerPixel;
             QCOMPARE(TwipsGeometry(*widget),
-                     QRect(control.left, control.top, twipsWidth, fitted.height() * layout::kTwipsPerPixel));
+                     QRect(control.left, control.top, twipsWidth, fitted.height() * kTwipsPerPixel));
         } else {
             QCOMPARE(widget->geometry(), pixels);
             QCOMPARE(TwipsGeometry(*widget), twips);

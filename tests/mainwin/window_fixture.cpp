@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "report/frm_3day.h"
-#include "report/print_image.h"
+#include "ui/print_image.h"
 
 namespace veltrano::test {
 

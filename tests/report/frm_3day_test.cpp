@@ -8,7 +8,7 @@
 
 #include "day_lists.h"
 #include "report/frm_3day.h"
-#include "report/print_image.h"
+#include "ui/print_image.h"
 
 namespace veltrano {
 

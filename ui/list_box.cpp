@@ -1,4 +1,4 @@
-#include "mainwin/list_box.h"
+#include "ui/list_box.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,7 +7,7 @@
 #include <QFocusEvent>
 #include <QScopedValueRollback>
 
-#include "report/display_text.h"
+#include "ui/display_text.h"
 
 namespace veltrano {
 

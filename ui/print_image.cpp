@@ -1,4 +1,4 @@
-#include "report/print_image.h"
+#include "ui/print_image.h"
 
 #include <QDateTime>
 #include <QDir>

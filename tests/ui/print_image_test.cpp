@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "report/print_image.h"
+#include "ui/print_image.h"
 
 namespace veltrano {
 
