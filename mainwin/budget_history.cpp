@@ -3,6 +3,7 @@
 #include "mainwin/frm_veltrano.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "ledger/numbers.h"
 #include "ledger/rollover.h"
 #include "ui/list_box.h"
+#include "ui/print_image.h"
 #include "ui/text.h"
 #include "ui/twips.h"
 
@@ -85,14 +87,14 @@ void frmVeltrano::cmdPrint_Click()
                                                             cmdCalc, cmdClear, cmdPrint, cmdExit, cmd3Day, cmdLimit}) {
         control->hide();
     }
-    const QString message = m_env.printWindow(*this);
+    const std::optional<QString> message = PrintMessage(m_env.printWindow(*this));
     // The Add and Clear buttons stay hidden: printing is offered only while
     // no item list is on show, and then both are hidden anyway.
     for (QWidget* control : std::initializer_list<QWidget*>{lblSelect, lblFIV, lstFoodGroup, lblValue, lblHistory,
                                                             cmdPrint, cmdExit, cmd3Day, cmdLimit}) {
         control->show();
     }
-    if (!message.isEmpty()) m_env.showMessage(message, QStringLiteral("Veltrano"));
+    if (message) m_env.showMessage(*message, QStringLiteral("Veltrano"));
 }
 
 }  // namespace veltrano

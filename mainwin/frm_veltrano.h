@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ledger/day_ledger.h"
+#include "ui/print_image.h"
 
 class QDateTime;
 class QFrame;
@@ -31,8 +32,7 @@ struct Environment {
     std::function<void(const QString& text, const QString& title)> showMessage;
     // Prints an image of a window's client area; the program's default prints on
     // the default printer, or into a PDF in the work folder when there is none.
-    // Returns the message to show the user, empty when there is nothing to say.
-    std::function<QString(QWidget& window)> printWindow;
+    PrintWindow printWindow;
 };
 
 // The program's local clock, message boxes and printer.

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -65,7 +66,7 @@ protected:
 
 }  // namespace
 
-frm3Day::frm3Day(const DietRecords& records, std::function<QString(QWidget&)> printWindow,
+frm3Day::frm3Day(const DietRecords& records, PrintWindow printWindow,
                  std::function<void(const QString& text, const QString& title)> showMessage)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_printWindow(std::move(printWindow)),
@@ -118,8 +119,7 @@ void frm3Day::cmdPrint3Day_Click()
 {
     // Grown over the whole client area, the text box hides the buttons in the image.
     txt3Day->resize(frameGeometry().width(), screen()->geometry().height());
-    const QString message = m_printWindow(*this);
-    if (!message.isEmpty()) m_showMessage(message, kCaption);
+    if (const std::optional<QString> message = PrintMessage(m_printWindow(*this))) m_showMessage(*message, kCaption);
     cmdClose3Day_Click();
 }
 

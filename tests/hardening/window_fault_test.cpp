@@ -23,14 +23,14 @@ const QString kErrorTitle = QStringLiteral("Data File Error");
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // How the work folder fails the window.
-enum class Fault { FullDisk, ReadOnlyFolder };
+enum class DiskFault { FullDisk, ReadOnlyFolder };
 
 // Makes `fault` happen in the fixture's folder until it goes.
 class FaultInFolder {
 public:
-    FaultInFolder(Fault fault, const std::filesystem::path& folder) : m_filler(folder / "filler")
+    FaultInFolder(DiskFault fault, const std::filesystem::path& folder) : m_filler(folder / "filler")
     {
-        if (fault == Fault::ReadOnlyFolder) {
+        if (fault == DiskFault::ReadOnlyFolder) {
             m_readOnly.emplace(Mounted::ReadOnly(folder));
             return;
         }
@@ -85,15 +85,15 @@ private slots:
 
     void failedSaveSaysWhyAndKeepsTheOldBytes_data()
     {
-        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<DiskFault>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("disk full") << Fault::FullDisk << QStringLiteral("No space left on device");
-        QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << QStringLiteral("Read-only file system");
+        QTest::newRow("disk full") << DiskFault::FullDisk << QStringLiteral("No space left on device");
+        QTest::newRow("read-only folder") << DiskFault::ReadOnlyFolder << QStringLiteral("Read-only file system");
     }
 
     void failedSaveSaysWhyAndKeepsTheOldBytes()
     {
-        QFETCH(Fault, fault);
+        QFETCH(DiskFault, fault);
         QFETCH(QString, reason);
         const std::string old = RecordFile("2026-12-22", "700", "35", {60, 70});
         m_fixture->writeFile("record.dat", old);
@@ -150,7 +150,7 @@ private slots:
         } else {
             m_fixture->writeFile("record.dat", damaged);
         }
-        const FaultInFolder readOnly(Fault::ReadOnlyFolder, m_fixture->folder());
+        const FaultInFolder readOnly(DiskFault::ReadOnlyFolder, m_fixture->folder());
         QVERIFY(m_fixture->start());
 
         const QString file = PathText(m_fixture->recordFile());
@@ -190,7 +190,7 @@ private:
     std::optional<Mounted> m_disk;
 };
 
-Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(DiskFault)
 
 // The private mount namespace is made before Qt starts any thread: a process
 // with threads cannot leave its namespace.

@@ -209,7 +209,8 @@ private slots:
     {
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        m_fixture->printAnswer = QStringLiteral("No printer is set up, so the page was saved as Veltrano.pdf.");
+        m_fixture->printResult = PrintedPage{PrintedPage::Route::PdfWithoutPrinter, QStringLiteral("Veltrano.pdf"),
+                                             QStringLiteral("/home/user")};
         QTest::mouseClick(Control<QPushButton>(window, "cmdPrint"), Qt::LeftButton);
 
         QCOMPARE(m_fixture->prints, 1);
@@ -231,7 +232,9 @@ private slots:
         }
         QVERIFY(!Control<QWidget>(window, "cmdCalc")->isVisible());
         QVERIFY(!Control<QWidget>(window, "cmdClear")->isVisible());
-        QCOMPARE(m_fixture->messages, (QList<Message>{{m_fixture->printAnswer, QStringLiteral("Veltrano"), true}}));
+        const QString told =
+            QStringLiteral("No printer is set up, so the page was saved as Veltrano.pdf in /home/user.");
+        QCOMPARE(m_fixture->messages, (QList<Message>{{told, QStringLiteral("Veltrano"), true}}));
     }
 
 private:

@@ -207,7 +207,7 @@ void FoodEntryTest::openWindow(const std::filesystem::path& shippedTableFolder)
     environment.showMessage = [this](const QString& message, const QString& title) {
         m_messages.push_back({message, title});
     };
-    environment.printWindow = [](QWidget&) { return QString(); };
+    environment.printWindow = [](QWidget&) -> Expected<PrintedPage> { return PrintedPage{}; };
     m_window = std::make_unique<frmVeltrano>(std::move(environment));
     m_window->Form_Load();
     m_window->activateWindow();

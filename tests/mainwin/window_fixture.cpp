@@ -46,7 +46,7 @@ Environment WindowFixture::environment()
     environment.printWindow = [this](QWidget& window) {
         printed = ClientAreaImage(window);
         ++prints;
-        return printAnswer;
+        return printResult;
     };
     return environment;
 }

@@ -11,6 +11,7 @@
 
 #include "ledger/day_ledger.h"
 #include "mainwin/frm_veltrano.h"
+#include "ui/print_image.h"
 
 namespace veltrano::test {
 
@@ -55,7 +56,7 @@ public:
     QList<Message> messages;
     QImage printed;
     int prints = 0;
-    QString printAnswer;  // what the printer tells the user
+    Expected<PrintedPage> printResult = PrintedPage{};  // where the printer says the page went
 
 private:
     Environment environment();
