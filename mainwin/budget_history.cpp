@@ -6,11 +6,12 @@
 #include <optional>
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "ledger/numbers.h"
 #include "ledger/rollover.h"
+#include "mainwin/budget_box.h"
+#include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/print_image.h"
 #include "ui/text.h"

@@ -15,11 +15,11 @@
 #include "ledger/field_writer.h"
 #include "ledger/numbers.h"
 #include "ledger/rollover.h"
-#include "ui/list_box.h"
-#include "ui/twips.h"
-#include "ui/display_text.h"
-#include "ui/text.h"
 #include "table/protein_table.h"
+#include "ui/display_text.h"
+#include "ui/list_box.h"
+#include "ui/text.h"
+#include "ui/twips.h"
 
 namespace veltrano {
 

@@ -7,11 +7,8 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFocusEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -22,7 +19,9 @@
 #include "ledger/rollover.h"
 #include "mainwin/icon.h"
 #include "mainwin/layout.h"
+#include "mainwin/budget_box.h"
 #include "report/frm_3day.h"
+#include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/text.h"
 #include "ui/twips.h"
@@ -87,7 +86,7 @@ QWidget* MakeControl(const layout::Control& control, QWidget* parent)
         }
         case layout::Kind::Label:
         case layout::Kind::WhiteBox: {
-            auto* label = new QLabel(caption, parent);
+            auto* label = new Label(caption, parent);
             label->setAlignment(HorizontalAlignment(control.align) | Qt::AlignTop);
             // A label of fixed size wraps its words within its width.
             label->setWordWrap(control.wordWrap || !control.autoSize);
@@ -100,7 +99,7 @@ QWidget* MakeControl(const layout::Control& control, QWidget* parent)
             return label;
         }
         case layout::Kind::TextBox: {
-            auto* box = new QLineEdit(caption, parent);
+            auto* box = new BudgetBox(caption, parent);
             box->setAlignment(HorizontalAlignment(control.align) | Qt::AlignVCenter);
             return box;
         }
@@ -151,9 +150,7 @@ frmVeltrano::~frmVeltrano()
 {
     // Controls still lose the focus while they are destroyed; no handler may
     // run on a window that is going away.
-    txtBudget->removeEventFilter(this);
-    lblAverage->removeEventFilter(this);
-    for (const ListBox* list : findChildren<ListBox*>()) disconnect(list, nullptr, this, nullptr);
+    for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
 }
 
 frm3Day* frmVeltrano::reportWindow() const { return m_report; }
@@ -252,9 +249,9 @@ void frmVeltrano::connectEvents()
 {
     connect(cmdExit, &QPushButton::clicked, this, &frmVeltrano::cmdExit_Click);
     connect(Timer1, &QTimer::timeout, this, &frmVeltrano::Timer1_Timer);
-    // KeyPress and LostFocus of the budget box, DblClick of the average box.
-    txtBudget->installEventFilter(this);
-    lblAverage->installEventFilter(this);
+    connect(txtBudget, &BudgetBox::KeyPress, this, &frmVeltrano::txtBudget_KeyPress);
+    connect(txtBudget, &BudgetBox::LostFocus, this, &frmVeltrano::txtBudget_LostFocus);
+    connect(lblAverage, &Label::DblClick, this, &frmVeltrano::lblAverage_DblClick);
     connect(cmdPrint, &QPushButton::clicked, this, &frmVeltrano::cmdPrint_Click);
     connect(lstFoodGroup, &ListBox::Click, this, &frmVeltrano::lstFoodGroup_Click);
     connect(lstFoodItem, &ListBox::Click, this, &frmVeltrano::lstFoodItem_Click);
@@ -267,29 +264,6 @@ void frmVeltrano::connectEvents()
     connect(cmdClear, &QPushButton::clicked, this, &frmVeltrano::cmdClear_Click);
     connect(cmdLimit, &QPushButton::clicked, this, &frmVeltrano::cmdLimit_Click);
     connect(cmd3Day, &QPushButton::clicked, this, &frmVeltrano::cmd3Day_Click);
-}
-
-bool frmVeltrano::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtBudget) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            // The box still gets the key.
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) txtBudget_KeyPress('\r');
-        } else if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // A message box or a switch to another window is no leave.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                txtBudget_LostFocus();
-                // The handler may have given the focus back: then the box has
-                // had its FocusIn already and must not hear of this leave.
-                if (txtBudget->hasFocus()) return true;
-            }
-        }
-    } else if (watched == lblAverage && event->type() == QEvent::MouseButtonDblClick) {
-        lblAverage_DblClick();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmVeltrano::Form_Load()

@@ -11,12 +11,13 @@
 class QDateTime;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTimer;
 
 namespace veltrano {
 
+class BudgetBox;
+class Label;
 class ListBox;
 class frm3Day;
 
@@ -57,9 +58,6 @@ public:
     const DayLedger& ledger() const { return m_ledger; }
     const DietRecords& records() const { return m_records; }
     frm3Day* reportWindow() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Building the window from the twips table.
@@ -138,13 +136,13 @@ private:
     QPushButton* cmdExit = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdCalc = nullptr;
-    QLineEdit* txtBudget = nullptr;
+    BudgetBox* txtBudget = nullptr;
     QFrame* Frame1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* lblSelect2 = nullptr;
     QLabel* lblHistory = nullptr;
     QLabel* lblAuthors = nullptr;
-    QLabel* lblAverage = nullptr;
+    Label* lblAverage = nullptr;
     QLabel* lbl7DayOrWeek = nullptr;
     QLabel* lblValue = nullptr;
     QLabel* lblFIV = nullptr;

@@ -8,6 +8,7 @@
 #include <QScopedValueRollback>
 
 #include "ui/display_text.h"
+#include "ui/focus.h"
 
 namespace veltrano {
 
@@ -65,12 +66,6 @@ private:
 namespace {
 
 constexpr int kBatchSize = 1000;
-
-// Focus that moves with a window switch or a popup is no move between controls.
-bool MovesBetweenControls(const QFocusEvent& event)
-{
-    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
-}
 
 }  // namespace
 

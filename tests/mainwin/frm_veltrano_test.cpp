@@ -17,9 +17,9 @@
 
 #include "ledger/numbers.h"
 #include "mainwin/layout.h"
+#include "report/frm_3day.h"
 #include "ui/list_box.h"
 #include "ui/twips.h"
-#include "report/frm_3day.h"
 #include "window_fixture.h"
 
 using namespace veltrano;
@@ -267,6 +267,45 @@ private slots:
         QVERIFY(!std::filesystem::exists(m_fixture->recordFile()));
         QVERIFY(m_fixture->messages.isEmpty());
         QVERIFY(window.reportWindow()->isVisible());
+    }
+
+    void destroyingTheWindowRunsNoHandler_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("budget box with a new budget typed") << "txtBudget";
+        QTest::newRow("item list, grown while it has the focus") << "lstFoodItem";
+    }
+
+    // The controls lose the focus while the window is destroyed: no handler may
+    // save, tell the user anything or touch the window then.
+    void destroyingTheWindowRunsNoHandler()
+    {
+        QFETCH(QString, focus);
+        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "35"));
+        m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Rye\",1,\"slice\",3\r\n");
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        auto* budget = Control<QLineEdit>(window, "txtBudget");
+        if (focus == QStringLiteral("txtBudget")) {
+            budget->selectAll();
+            QTest::keyClicks(budget, QStringLiteral("650"));
+        } else {
+            // Leaving the budget box first lets its own handler run now.
+            Control<QPushButton>(window, "cmdExit")->setFocus();
+            auto* groups = Control<ListBox>(window, "lstFoodGroup");
+            groups->setSelectedIndex(0);
+            emit groups->Click();
+            Control<ListBox>(window, "lstFoodItem")->setFocus();
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        const std::string before = m_fixture->recordBytes();
+        m_fixture->messages.clear();
+
+        m_fixture->destroyWindow();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(m_fixture->recordBytes(), before);
+        QVERIFY(m_fixture->messages.isEmpty());
     }
 
     void damagedFileIsKeptAside_data()

@@ -12,9 +12,12 @@ namespace veltrano::test {
 
 WindowFixture::WindowFixture() = default;
 
-WindowFixture::~WindowFixture()
+WindowFixture::~WindowFixture() { destroyWindow(); }
+
+void WindowFixture::destroyWindow()
 {
     if (m_window) delete m_window->reportWindow();
+    m_window.reset();
 }
 
 std::filesystem::path WindowFixture::folder() const { return m_dir.path().toStdString(); }

@@ -51,6 +51,8 @@ public:
     // Builds and loads the window, shows it and waits until it is active.
     bool start();
     frmVeltrano& window() { return *m_window; }
+    // Destroys the window (and its report window), as the program does at its end.
+    void destroyWindow();
 
     Date today = kToday;  // the clock's date; a test may move it on
     QList<Message> messages;
