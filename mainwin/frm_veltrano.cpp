@@ -130,11 +130,13 @@ void CentreOnScreen(QWidget& window)
     window.move(frame.topLeft());
 }
 
+// Finds the control `name` of the twips table; a window without it cannot work,
+// in any build.
 template <typename T>
 void Bind(const QWidget& window, T*& control, const char* name)
 {
     control = window.findChild<T*>(QString::fromLatin1(name));
-    Q_ASSERT(control);
+    if (!control) qFatal("frmVeltrano: the control %s is missing or of another kind", name);
 }
 
 }  // namespace
