@@ -22,15 +22,6 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
     }
 
-    // The view asks for the index of every row as it lays a long list out:
-    // answered without the default's checks through rowCount().
-    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override
-    {
-        return row >= 0 && static_cast<std::size_t>(row) < m_entries.size() && column == 0 && !parent.isValid()
-                   ? createIndex(row, column)
-                   : QModelIndex();
-    }
-
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
@@ -63,20 +54,10 @@ private:
     TextList m_entries;
 };
 
-namespace {
-
-constexpr int kBatchSize = 1000;
-
-}  // namespace
-
 ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new ByteListModel(this))
 {
     setModel(m_model);
     setUniformItemSizes(true);
-    // A group of thousands of foods shows its first screen straight away; the
-    // rest is laid out in batches from the event loop.
-    setLayoutMode(Batched);
-    setBatchSize(kBatchSize);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -99,7 +80,6 @@ void ListBox::writeFromStart(TextList entries)
 {
     const QScopedValueRollback guard(m_programChange, true);
     m_model->writeFromStart(std::move(entries));
-    m_layoutPending = count() > kBatchSize;
 }
 
 void ListBox::removeFirst(int n)
@@ -109,7 +89,6 @@ void ListBox::removeFirst(int n)
     // A removed entry is chosen no more; the view would choose the next one.
     if (selectedIndex() < n) selectionModel()->clear();
     m_model->removeFirst(static_cast<std::size_t>(n));
-    m_layoutPending = count() > kBatchSize;
 }
 
 int ListBox::selectedIndex() const
@@ -126,19 +105,6 @@ void ListBox::setSelectedIndex(int position)
     } else {
         selectionModel()->setCurrentIndex(m_model->index(position), QItemSelectionModel::ClearAndSelect);
     }
-}
-
-void ListBox::keyPressEvent(QKeyEvent* event)
-{
-    // A key (End, Page Down, a letter) moves through the whole list, so what
-    // is not laid out yet is laid out first.
-    if (m_layoutPending) {
-        m_layoutPending = false;
-        setLayoutMode(SinglePass);
-        doItemsLayout();
-        setLayoutMode(Batched);
-    }
-    QListView::keyPressEvent(event);
 }
 
 void ListBox::focusInEvent(QFocusEvent* event)
