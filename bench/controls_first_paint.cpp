@@ -17,10 +17,12 @@
 
 #include "bench/first_paint.h"
 #include "mainwin/layout.h"
+#include "ui/twips.h"
 
 namespace {
 
 using namespace veltrano::layout;
+using veltrano::ToPixels;
 
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 

@@ -16,7 +16,7 @@
 #include "bench/window_support.h"
 #include "ledger/record_file.h"
 #include "mainwin/frm_veltrano.h"
-#include "mainwin/list_box.h"
+#include "ui/list_box.h"
 #include "table/protein_table.h"
 
 namespace veltrano::bench {

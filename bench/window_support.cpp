@@ -15,7 +15,7 @@ Environment BenchEnvironment(const std::filesystem::path& workFolder, const std:
                      title.toLocal8Bit().constData(), text.toLocal8Bit().constData());
         std::abort();
     };
-    environment.printWindow = [](QWidget&) -> QString {
+    environment.printWindow = [](QWidget&) -> Expected<PrintedPage> {
         std::fputs("benchmark stopped: the window printed\n", stderr);
         std::abort();
     };

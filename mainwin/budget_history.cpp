@@ -3,15 +3,19 @@
 #include "mainwin/frm_veltrano.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "ledger/numbers.h"
 #include "ledger/rollover.h"
-#include "mainwin/list_box.h"
-#include "mainwin/twips.h"
+#include "mainwin/budget_box.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/print_image.h"
+#include "ui/text.h"
+#include "ui/twips.h"
 
 namespace veltrano {
 
@@ -47,12 +51,11 @@ void frmVeltrano::txtBudget_LostFocus()
 void frmVeltrano::Get_Budget()
 {
     SetCaption(*lblValue, QString());
-    const QByteArray typed = txtBudget->text().toUtf8();
-    const double value = Val(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+    const double value = Val(toUtf8(txtBudget->text()));
     const bool accepted = value > kBudgetAbove && value < kBudgetBelow;
     if (accepted) m_ledger.Budget = value;
     // The box shows the budget in force, a new one as it was read ("99,5" is 99).
-    txtBudget->setText(QString::fromStdString(NumberText(m_ledger.Budget)));
+    txtBudget->setText(fromUtf8(NumberText(m_ledger.Budget)));
     if (accepted) {
         cmdExit->setFocus();
     } else {
@@ -94,14 +97,14 @@ void frmVeltrano::cmdPrint_Click()
                                                             cmdCalc, cmdClear, cmdPrint, cmdExit, cmd3Day, cmdLimit}) {
         control->hide();
     }
-    const QString message = m_env.printWindow(*this);
+    const std::optional<QString> message = PrintMessage(m_env.printWindow(*this));
     // The Add and Clear buttons stay hidden: printing is offered only while
     // no item list is on show, and then both are hidden anyway.
     for (QWidget* control : std::initializer_list<QWidget*>{lblSelect, lblFIV, lstFoodGroup, lblValue, lblHistory,
                                                             cmdPrint, cmdExit, cmd3Day, cmdLimit}) {
         control->show();
     }
-    if (!message.isEmpty()) m_env.showMessage(message, QStringLiteral("Veltrano"));
+    if (message) m_env.showMessage(*message, QStringLiteral("Veltrano"));
 }
 
 }  // namespace veltrano

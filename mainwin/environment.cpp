@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "report/print_image.h"
+#include "ui/print_image.h"
 
 namespace veltrano {
 

@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "report/display_text.h"
+#include "ui/display_text.h"
 
 namespace veltrano {
 

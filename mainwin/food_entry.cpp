@@ -15,10 +15,11 @@
 #include "ledger/field_writer.h"
 #include "ledger/numbers.h"
 #include "ledger/rollover.h"
-#include "mainwin/list_box.h"
-#include "mainwin/twips.h"
-#include "report/display_text.h"
 #include "table/protein_table.h"
+#include "ui/display_text.h"
+#include "ui/list_box.h"
+#include "ui/text.h"
+#include "ui/twips.h"
 
 namespace veltrano {
 
@@ -36,13 +37,6 @@ constexpr std::int16_t kFalse = 0;
 
 QString dataFileError() { return QStringLiteral("Data File Error"); }
 QString dietRecordsUpdate() { return QStringLiteral("Diet Records Update"); }
-
-QString fromUtf8(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string toUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace
 

@@ -7,11 +7,8 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFocusEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -20,11 +17,14 @@
 #include "ledger/numbers.h"
 #include "ledger/record_file.h"
 #include "ledger/rollover.h"
+#include "mainwin/budget_box.h"
 #include "mainwin/icon.h"
 #include "mainwin/layout.h"
-#include "mainwin/list_box.h"
-#include "mainwin/twips.h"
 #include "report/frm_3day.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/text.h"
+#include "ui/twips.h"
 
 namespace veltrano {
 
@@ -34,10 +34,6 @@ const QColor kWindowColour(192, 192, 255);
 const QColor kPaleYellow(255, 255, 192);
 const QColor kWhite(255, 255, 255);
 constexpr int kCreditLineMilliseconds = 5000;
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 bool IsLabel(layout::Kind kind) { return kind == layout::Kind::Label || kind == layout::Kind::WhiteBox; }
 
@@ -75,7 +71,7 @@ void SetBackground(QWidget& widget, const QColor& colour)
 
 QWidget* MakeControl(const layout::Control& control, QWidget* parent)
 {
-    const QString caption = FromUtf8(control.caption);
+    const QString caption = fromUtf8(control.caption);
     switch (control.kind) {
         case layout::Kind::Button: {
             auto* button = new QPushButton(caption, parent);
@@ -90,7 +86,7 @@ QWidget* MakeControl(const layout::Control& control, QWidget* parent)
         }
         case layout::Kind::Label:
         case layout::Kind::WhiteBox: {
-            auto* label = new QLabel(caption, parent);
+            auto* label = new Label(caption, parent);
             label->setAlignment(HorizontalAlignment(control.align) | Qt::AlignTop);
             // A label of fixed size wraps its words within its width.
             label->setWordWrap(control.wordWrap || !control.autoSize);
@@ -103,7 +99,7 @@ QWidget* MakeControl(const layout::Control& control, QWidget* parent)
             return label;
         }
         case layout::Kind::TextBox: {
-            auto* box = new QLineEdit(caption, parent);
+            auto* box = new BudgetBox(caption, parent);
             box->setAlignment(HorizontalAlignment(control.align) | Qt::AlignVCenter);
             return box;
         }
@@ -119,7 +115,7 @@ QWidget* MakeControl(const layout::Control& control, QWidget* parent)
 
 QFont FontOf(const layout::Font& font)
 {
-    QFont made(FromUtf8(font.family));
+    QFont made(fromUtf8(font.family));
     made.setPointSizeF(font.points);
     made.setBold(font.bold);
     return made;
@@ -134,11 +130,13 @@ void CentreOnScreen(QWidget& window)
     window.move(frame.topLeft());
 }
 
+// Finds the control `name` of the twips table; a window without it cannot work,
+// in any build.
 template <typename T>
 void Bind(const QWidget& window, T*& control, const char* name)
 {
     control = window.findChild<T*>(QString::fromLatin1(name));
-    Q_ASSERT(control);
+    if (!control) qFatal("frmVeltrano: the control %s is missing or of another kind", name);
 }
 
 }  // namespace
@@ -154,9 +152,7 @@ frmVeltrano::~frmVeltrano()
 {
     // Controls still lose the focus while they are destroyed; no handler may
     // run on a window that is going away.
-    txtBudget->removeEventFilter(this);
-    lblAverage->removeEventFilter(this);
-    for (const ListBox* list : findChildren<ListBox*>()) disconnect(list, nullptr, this, nullptr);
+    for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
 }
 
 frm3Day* frmVeltrano::reportWindow() const { return m_report; }
@@ -171,16 +167,16 @@ void frmVeltrano::buildControls()
     setPalette(colours);
     SetBackground(*this, kWindowColour);
     // The window may be resized; the controls keep their places.
-    resize(layout::ToPixels(layout::kClientWidth), layout::ToPixels(layout::kClientHeight));
+    resize(ToPixels(layout::kClientWidth), ToPixels(layout::kClientHeight));
 
     std::vector<std::pair<const layout::Control*, QWidget*>> controls;
     for (const layout::Control& control : layout::kControls) {
         QWidget* parent = this;
         if (control.insideFrame) parent = findChild<QFrame*>(QStringLiteral("Frame1"));
         QWidget* widget = MakeControl(control, parent);
-        widget->setObjectName(FromUtf8(control.name));
+        widget->setObjectName(fromUtf8(control.name));
         if (!control.font.family.empty()) widget->setFont(FontOf(control.font));
-        if (!control.tooltip.empty()) widget->setToolTip(FromUtf8(control.tooltip));
+        if (!control.tooltip.empty()) widget->setToolTip(fromUtf8(control.tooltip));
         SetTwipsGeometry(*widget, QRect(control.left, control.top, control.width, control.height));
         if (!control.visible) widget->hide();
         controls.emplace_back(&control, widget);
@@ -255,9 +251,9 @@ void frmVeltrano::connectEvents()
 {
     connect(cmdExit, &QPushButton::clicked, this, &frmVeltrano::cmdExit_Click);
     connect(Timer1, &QTimer::timeout, this, &frmVeltrano::Timer1_Timer);
-    // KeyPress and LostFocus of the budget box, DblClick of the average box.
-    txtBudget->installEventFilter(this);
-    lblAverage->installEventFilter(this);
+    connect(txtBudget, &BudgetBox::KeyPress, this, &frmVeltrano::txtBudget_KeyPress);
+    connect(txtBudget, &BudgetBox::LostFocus, this, &frmVeltrano::txtBudget_LostFocus);
+    connect(lblAverage, &Label::DblClick, this, &frmVeltrano::lblAverage_DblClick);
     connect(cmdPrint, &QPushButton::clicked, this, &frmVeltrano::cmdPrint_Click);
     connect(lstFoodGroup, &ListBox::Click, this, &frmVeltrano::lstFoodGroup_Click);
     connect(lstFoodItem, &ListBox::Click, this, &frmVeltrano::lstFoodItem_Click);
@@ -272,34 +268,11 @@ void frmVeltrano::connectEvents()
     connect(cmd3Day, &QPushButton::clicked, this, &frmVeltrano::cmd3Day_Click);
 }
 
-bool frmVeltrano::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtBudget) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            // The box still gets the key.
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) txtBudget_KeyPress('\r');
-        } else if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // A message box or a switch to another window is no leave.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                txtBudget_LostFocus();
-                // The handler may have given the focus back: then the box has
-                // had its FocusIn already and must not hear of this leave.
-                if (txtBudget->hasFocus()) return true;
-            }
-        }
-    } else if (watched == lblAverage && event->type() == QEvent::MouseButtonDblClick) {
-        lblAverage_DblClick();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void frmVeltrano::Form_Load()
 {
     RemoveStaleTemporaries(m_env.workFolder / kRecordFileName);
     Load_Data();
-    txtBudget->setText(QString::fromStdString(NumberText(m_ledger.Budget)));
+    txtBudget->setText(fromUtf8(NumberText(m_ledger.Budget)));
     Get_Balance(m_ledger);
     Get_Averages(m_ledger);
     Show_Totals();
@@ -329,15 +302,15 @@ void frmVeltrano::Load_Data()
     if (const auto read = ReadRecordFile(folder, m_ledger, m_records); !read) {
         const Fault& fault = read.error();
         const QString where =
-            fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(QString::fromStdString(fault.text))
-                           : QString::fromStdString(fault.text);
-        QString text = QStringLiteral("The record file ") % PathText(folder / kRecordFileName) %
+            fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(fromUtf8(fault.text))
+                           : fromUtf8(fault.text);
+        QString text = QStringLiteral("The record file ") % pathText(folder / kRecordFileName) %
                        QStringLiteral(" is damaged (") % where % QStringLiteral(").\n");
         const auto kept =
             KeepDamagedAside(folder, m_env.now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
         if (kept) {
-            text += QStringLiteral("It was kept as ") % PathText(kept->filename()) % QStringLiteral(" in ") %
-                    PathText(kept->parent_path()) % QStringLiteral(".");
+            text += QStringLiteral("It was kept as ") % pathText(kept->filename()) % QStringLiteral(" in ") %
+                    pathText(kept->parent_path()) % QStringLiteral(".");
             m_env.showMessage(text, QStringLiteral("Data File Error"));
             Create_Record_File();
         } else {
@@ -390,7 +363,7 @@ QString frmVeltrano::writeRecord()
         m_unsaved = !written;
         if (written) {
             if (written->folderNotSynced) {
-                m_env.showMessage(QStringLiteral("The record file ") % PathText(file) %
+                m_env.showMessage(QStringLiteral("The record file ") % pathText(file) %
                                       QStringLiteral(" was saved, but its folder could not be synced (") %
                                       QString::fromStdString(written->folderNotSynced->text) %
                                       QStringLiteral("), so the change may not survive a power cut."),
@@ -400,7 +373,7 @@ QString frmVeltrano::writeRecord()
         }
         reason = QString::fromStdString(written.error().text);
     }
-    return QStringLiteral("The record file ") % PathText(file) % QStringLiteral(" could not be saved: ") % reason %
+    return QStringLiteral("The record file ") % pathText(file) % QStringLiteral(" could not be saved: ") % reason %
            QStringLiteral(".");
 }
 
@@ -415,14 +388,14 @@ void frmVeltrano::New_Day()
 
 void frmVeltrano::Show_Totals()
 {
-    SetCaption(*lblTotal, QString::fromStdString(NumberText(m_ledger.TodayTotal)));
-    SetCaption(*lblBalance, QString::fromStdString(NumberText(m_ledger.Balance)));
+    SetCaption(*lblTotal, fromUtf8(NumberText(m_ledger.TodayTotal)));
+    SetCaption(*lblBalance, fromUtf8(NumberText(m_ledger.Balance)));
     if (m_ledger.AverageFlag == 0) {
         SetCaption(*lblAverage, QStringLiteral("No Data Available"));
     } else {
-        QString averages = QString::fromStdString(NumberText(m_ledger.WeekAverages[0]));
+        QString averages = fromUtf8(NumberText(m_ledger.WeekAverages[0]));
         for (std::size_t i = 1; i < m_ledger.WeekAverages.size(); ++i) {
-            averages += QStringLiteral("\r\n") % QString::fromStdString(NumberText(m_ledger.WeekAverages[i]));
+            averages += QStringLiteral("\r\n") % fromUtf8(NumberText(m_ledger.WeekAverages[i]));
         }
         SetCaption(*lblAverage, averages);
     }

@@ -6,16 +6,18 @@
 #include <functional>
 
 #include "ledger/day_ledger.h"
+#include "ui/print_image.h"
 
 class QDateTime;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTimer;
 
 namespace veltrano {
 
+class BudgetBox;
+class Label;
 class ListBox;
 class frm3Day;
 struct MenuSelection;
@@ -35,8 +37,7 @@ struct Environment {
     std::function<bool(const QString& text, const QString& title)> askRetry;
     // Prints an image of a window's client area; the program's default prints on
     // the default printer, or into a PDF in the work folder when there is none.
-    // Returns the message to show the user, empty when there is nothing to say.
-    std::function<QString(QWidget& window)> printWindow;
+    PrintWindow printWindow;
 };
 
 // The program's local clock, message boxes and printer.
@@ -61,9 +62,6 @@ public:
     const DayLedger& ledger() const { return m_ledger; }
     const DietRecords& records() const { return m_records; }
     frm3Day* reportWindow() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Building the window from the twips table.
@@ -151,13 +149,13 @@ private:
     QPushButton* cmdExit = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdCalc = nullptr;
-    QLineEdit* txtBudget = nullptr;
+    BudgetBox* txtBudget = nullptr;
     QFrame* Frame1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* lblSelect2 = nullptr;
     QLabel* lblHistory = nullptr;
     QLabel* lblAuthors = nullptr;
-    QLabel* lblAverage = nullptr;
+    Label* lblAverage = nullptr;
     QLabel* lbl7DayOrWeek = nullptr;
     QLabel* lblValue = nullptr;
     QLabel* lblFIV = nullptr;

@@ -6,8 +6,7 @@
 
 namespace veltrano::layout {
 
-// Sizes and places in twips: 1440 to the inch, 15 to a device-independent pixel.
-inline constexpr int kTwipsPerPixel = 15;
+// The client area in twips (twips.h).
 inline constexpr int kClientWidth = 5220;
 inline constexpr int kClientHeight = 5685;
 
@@ -19,77 +18,117 @@ struct Font {
     bool bold = false;
 };
 inline constexpr Font kDefaultFont{};
-inline constexpr Font kTimes{"Times New Roman", 10.5, true};
-inline constexpr Font kTimesLarge{"Times New Roman", 11.25, true};
-inline constexpr Font kHeading{"Times New Roman", 13.5, true};
+inline constexpr Font kTimes{.family = "Times New Roman", .points = 10.5, .bold = true};
+inline constexpr Font kTimesLarge{.family = "Times New Roman", .points = 11.25, .bold = true};
+inline constexpr Font kHeading{.family = "Times New Roman", .points = 13.5, .bold = true};
+// The signs on the amount buttons.
+inline constexpr Font kSign{.family = "MS Sans Serif", .points = 9.75, .bold = true};
+inline constexpr Font kSignLarge{.family = "MS Sans Serif", .points = 13.5, .bold = true};
 
 enum class Align { Left, Right, Centre };
 
 // One control of the main window, as it is at start. The array below is in
 // stacking order: within a layer, an earlier control lies above a later one,
-// and labels lie below every other control.
+// and labels lie below every other control. Rows name every field they set,
+// in this order, so that a field given in the wrong place does not compile.
 struct Control {
     std::string_view name;
     Kind kind;
     std::string_view caption;  // UTF-8; list boxes: items separated by '|'
-    int left, top, width, height;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
     Font font = kTimes;
     bool visible = true;
     int tab = -1;  // place in the tab order
     std::string_view tooltip = {};
     Align align = Align::Left;
-    bool autoSize = false;  // sizes itself to its text
-    bool wordWrap = false;
+    bool autoSize = false;     // a label that sizes itself to its text
+    bool wordWrap = false;     // a label that breaks its lines between words
     bool insideFrame = false;  // placed inside Frame1
 };
 
 // clang-format off
 inline constexpr std::array kControls = {
-    Control{"cmd3Day", Kind::Button, "&3-Day", 3960, 4200, 972, 372, kTimesLarge, true, 28},
-    Control{"cmdLimit", Kind::Button, "&Limit", 3960, 2640, 972, 372, kTimes, true, 27,
-            "Click here to limit menu to items that will be under the day's remaining balance."},
-    Control{"cmdPortion", Kind::Button, "\u00f7", 4440, 3120, 486, 492, Font{"MS Sans Serif", 13.5, true}, false, 26,
-            "Calculate a portion, such as 3 oz. of milk rather than 8 oz."},
-    Control{"cmdMulti", Kind::Button, "X", 3960, 3120, 486, 492, Font{"MS Sans Serif", 9.75, true}, false, 25,
-            "Multiply servings"},
-    Control{"lstMulti", Kind::ListBox, "1|2|3|4|5|6|7|8|9|10", 3960, 3120, 972, 255, kDefaultFont, false, 24},
-    Control{"lstUnit", Kind::ListBox, "0|0|0", 1080, 4440, 972, 255, kDefaultFont, false, 23},
-    Control{"lstServing", Kind::ListBox, "0|0|0", 720, 4440, 972, 255, kDefaultFont, false, 22},
-    Control{"lstValue", Kind::ListBox, "0|0|0", 360, 4440, 972, 255, kDefaultFont, false, 19},
-    Control{"cmdClear", Kind::Button, "&Clear", 3960, 3720, 972, 372, kTimesLarge, false, 18},
-    Control{"lstFoodItem", Kind::ListBox, "Rye|Wheat|White", 2520, 3120, 1212, 315, kTimes, false, 17},
-    Control{"lstFoodGroup", Kind::ListBox, "Breads|Dairy|Fruits|Grains|Meats|Vegetables", 2520, 3120, 1212, 315,
-            kTimes, true, 16},
-    Control{"cmdExit", Kind::Button, "E&xit", 3960, 5160, 972, 372, kTimes, true, 4},
-    Control{"cmdPrint", Kind::Button, "&Print", 3960, 4680, 972, 372, kTimes, true, 3},
-    Control{"cmdCalc", Kind::Button, "&Add", 3960, 2160, 972, 372, kTimes, false, 2},
-    Control{"txtBudget", Kind::TextBox, "", 2520, 1680, 1212, 325, kTimes, true, 5, {}, Align::Right},
-    Control{"Frame1", Kind::Frame, "", 480, 120, 4092, 1212, kTimes, true, 6},
-    Control{"Label1", Kind::Label, "Veltrano", 720, 360, 2772, 612, kHeading, true, 7, {}, Align::Centre, false,
-            false, true},
-    Control{"lblSelect2", Kind::Label, "Selections limited to remaining balance", 360, 3360, 1995, 495, kDefaultFont,
-            false, 29},
-    Control{"lblHistory", Kind::Label, "(Double click value to see history)", 240, 5160, 2400, 192, kDefaultFont,
-            true, 21, {}, Align::Left, true},
-    Control{"lblAuthors", Kind::Label, "Made by the Veltrano developers, 2026", 720, 1320, 3504, 192, kDefaultFont,
-            true, 20, {}, Align::Left, true},
-    Control{"lblAverage", Kind::WhiteBox, "", 2520, 4680, 1212, 324, kTimes, true, 15, {}, Align::Right},
-    Control{"lbl7DayOrWeek", Kind::Label, "Latest 7 Day Average", 240, 4680, 2004, 240, kTimes, true, 14, {},
-            Align::Left, true, true},
-    Control{"lblValue", Kind::WhiteBox, "", 2520, 3840, 1212, 324, kTimes, false, 13, {}, Align::Right},
-    Control{"lblFIV", Kind::Label, "Food Item Value for ", 240, 3840, 1968, 240, kTimes, false, 12, {}, Align::Left,
-            true},
-    Control{"lblSelect", Kind::Label, "Select Food Group", 240, 3120, 1752, 240, kTimes, true, 1, {}, Align::Left,
-            true},
-    Control{"lblBalance", Kind::WhiteBox, "", 2520, 2640, 1212, 324, kTimes, true, 11, {}, Align::Right},
-    Control{"Label5", Kind::Label, "Today's Balance", 240, 2640, 1524, 240, kTimes, true, 10, {}, Align::Left, true},
-    Control{"lblTotal", Kind::WhiteBox, "0", 2520, 2160, 1212, 324, kTimes, true, 9, {}, Align::Right},
-    Control{"Label3", Kind::Label, "Today's Total", 240, 2160, 1284, 240, kTimes, true, 8, {}, Align::Left, true},
-    Control{"Label2", Kind::Label, "Today's &Budget", 240, 1680, 2172, 336, kTimes, true, 0, {}, Align::Left, true},
+    Control{.name = "cmd3Day", .kind = Kind::Button, .caption = "&3-Day",
+            .left = 3960, .top = 4200, .width = 972, .height = 372, .font = kTimesLarge, .visible = true, .tab = 28},
+    Control{.name = "cmdLimit", .kind = Kind::Button, .caption = "&Limit",
+            .left = 3960, .top = 2640, .width = 972, .height = 372, .font = kTimes, .visible = true, .tab = 27,
+            .tooltip = "Click here to limit menu to items that will be under the day's remaining balance."},
+    Control{.name = "cmdPortion", .kind = Kind::Button, .caption = "\u00f7",
+            .left = 4440, .top = 3120, .width = 486, .height = 492, .font = kSignLarge, .visible = false, .tab = 26,
+            .tooltip = "Calculate a portion, such as 3 oz. of milk rather than 8 oz."},
+    Control{.name = "cmdMulti", .kind = Kind::Button, .caption = "X",
+            .left = 3960, .top = 3120, .width = 486, .height = 492, .font = kSign, .visible = false, .tab = 25,
+            .tooltip = "Multiply servings"},
+    Control{.name = "lstMulti", .kind = Kind::ListBox, .caption = "1|2|3|4|5|6|7|8|9|10",
+            .left = 3960, .top = 3120, .width = 972, .height = 255, .font = kDefaultFont, .visible = false, .tab = 24},
+    Control{.name = "lstUnit", .kind = Kind::ListBox, .caption = "0|0|0",
+            .left = 1080, .top = 4440, .width = 972, .height = 255, .font = kDefaultFont, .visible = false, .tab = 23},
+    Control{.name = "lstServing", .kind = Kind::ListBox, .caption = "0|0|0",
+            .left = 720, .top = 4440, .width = 972, .height = 255, .font = kDefaultFont, .visible = false, .tab = 22},
+    Control{.name = "lstValue", .kind = Kind::ListBox, .caption = "0|0|0",
+            .left = 360, .top = 4440, .width = 972, .height = 255, .font = kDefaultFont, .visible = false, .tab = 19},
+    Control{.name = "cmdClear", .kind = Kind::Button, .caption = "&Clear",
+            .left = 3960, .top = 3720, .width = 972, .height = 372, .font = kTimesLarge, .visible = false, .tab = 18},
+    Control{.name = "lstFoodItem", .kind = Kind::ListBox, .caption = "Rye|Wheat|White",
+            .left = 2520, .top = 3120, .width = 1212, .height = 315, .font = kTimes, .visible = false, .tab = 17},
+    Control{.name = "lstFoodGroup", .kind = Kind::ListBox, .caption = "Breads|Dairy|Fruits|Grains|Meats|Vegetables",
+            .left = 2520, .top = 3120, .width = 1212, .height = 315, .font = kTimes, .visible = true, .tab = 16},
+    Control{.name = "cmdExit", .kind = Kind::Button, .caption = "E&xit",
+            .left = 3960, .top = 5160, .width = 972, .height = 372, .font = kTimes, .visible = true, .tab = 4},
+    Control{.name = "cmdPrint", .kind = Kind::Button, .caption = "&Print",
+            .left = 3960, .top = 4680, .width = 972, .height = 372, .font = kTimes, .visible = true, .tab = 3},
+    Control{.name = "cmdCalc", .kind = Kind::Button, .caption = "&Add",
+            .left = 3960, .top = 2160, .width = 972, .height = 372, .font = kTimes, .visible = false, .tab = 2},
+    Control{.name = "txtBudget", .kind = Kind::TextBox, .caption = "",
+            .left = 2520, .top = 1680, .width = 1212, .height = 325, .font = kTimes, .visible = true, .tab = 5,
+            .align = Align::Right},
+    Control{.name = "Frame1", .kind = Kind::Frame, .caption = "",
+            .left = 480, .top = 120, .width = 4092, .height = 1212, .font = kTimes, .visible = true, .tab = 6},
+    Control{.name = "Label1", .kind = Kind::Label, .caption = "Veltrano",
+            .left = 720, .top = 360, .width = 2772, .height = 612, .font = kHeading, .visible = true, .tab = 7,
+            .align = Align::Centre, .insideFrame = true},
+    Control{.name = "lblSelect2", .kind = Kind::Label, .caption = "Selections limited to remaining balance",
+            .left = 360, .top = 3360, .width = 1995, .height = 495, .font = kDefaultFont, .visible = false, .tab = 29},
+    Control{.name = "lblHistory", .kind = Kind::Label, .caption = "(Double click value to see history)",
+            .left = 240, .top = 5160, .width = 2400, .height = 192, .font = kDefaultFont, .visible = true, .tab = 21,
+            .autoSize = true},
+    Control{.name = "lblAuthors", .kind = Kind::Label, .caption = "Made by the Veltrano developers, 2026",
+            .left = 720, .top = 1320, .width = 3504, .height = 192, .font = kDefaultFont, .visible = true, .tab = 20,
+            .autoSize = true},
+    Control{.name = "lblAverage", .kind = Kind::WhiteBox, .caption = "",
+            .left = 2520, .top = 4680, .width = 1212, .height = 324, .font = kTimes, .visible = true, .tab = 15,
+            .align = Align::Right},
+    Control{.name = "lbl7DayOrWeek", .kind = Kind::Label, .caption = "Latest 7 Day Average",
+            .left = 240, .top = 4680, .width = 2004, .height = 240, .font = kTimes, .visible = true, .tab = 14,
+            .autoSize = true, .wordWrap = true},
+    Control{.name = "lblValue", .kind = Kind::WhiteBox, .caption = "",
+            .left = 2520, .top = 3840, .width = 1212, .height = 324, .font = kTimes, .visible = false, .tab = 13,
+            .align = Align::Right},
+    Control{.name = "lblFIV", .kind = Kind::Label, .caption = "Food Item Value for ",
+            .left = 240, .top = 3840, .width = 1968, .height = 240, .font = kTimes, .visible = false, .tab = 12,
+            .autoSize = true},
+    Control{.name = "lblSelect", .kind = Kind::Label, .caption = "Select Food Group",
+            .left = 240, .top = 3120, .width = 1752, .height = 240, .font = kTimes, .visible = true, .tab = 1,
+            .autoSize = true},
+    Control{.name = "lblBalance", .kind = Kind::WhiteBox, .caption = "",
+            .left = 2520, .top = 2640, .width = 1212, .height = 324, .font = kTimes, .visible = true, .tab = 11,
+            .align = Align::Right},
+    Control{.name = "Label5", .kind = Kind::Label, .caption = "Today's Balance",
+            .left = 240, .top = 2640, .width = 1524, .height = 240, .font = kTimes, .visible = true, .tab = 10,
+            .autoSize = true},
+    Control{.name = "lblTotal", .kind = Kind::WhiteBox, .caption = "0",
+            .left = 2520, .top = 2160, .width = 1212, .height = 324, .font = kTimes, .visible = true, .tab = 9,
+            .align = Align::Right},
+    Control{.name = "Label3", .kind = Kind::Label, .caption = "Today's Total",
+            .left = 240, .top = 2160, .width = 1284, .height = 240, .font = kTimes, .visible = true, .tab = 8,
+            .autoSize = true},
+    Control{.name = "Label2", .kind = Kind::Label, .caption = "Today's &Budget",
+            .left = 240, .top = 1680, .width = 2172, .height = 336, .font = kTimes, .visible = true, .tab = 0,
+            .autoSize = true},
 };
 // clang-format on
-
-// Pixels of a twips length, rounded to the nearest pixel.
-constexpr int ToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 }  // namespace veltrano::layout

@@ -6,11 +6,13 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <optional>
 #include <string_view>
 #include <utility>
 
-#include "report/display_text.h"
 #include "report/report_text.h"
+#include "ui/display_text.h"
+#include "ui/twips.h"
 
 namespace veltrano {
 
@@ -18,12 +20,10 @@ namespace {
 
 const QString kCaption = QStringLiteral("3 Day Diet Report");
 
-// The window is laid out in twips; 15 twips make one device-independent pixel,
-// and each place and size goes to the nearest pixel.
-constexpr int Pixels(int twips) { return (twips + 7) / 15; }
+// The window is laid out in twips; each place and size goes to the nearest pixel.
 QRect PixelRect(int left, int top, int width, int height)
 {
-    return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
+    return {ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height)};
 }
 
 constexpr int kClientWidth = 4290;
@@ -66,7 +66,7 @@ protected:
 
 }  // namespace
 
-frm3Day::frm3Day(const DietRecords& records, std::function<QString(QWidget&)> printWindow,
+frm3Day::frm3Day(const DietRecords& records, PrintWindow printWindow,
                  std::function<void(const QString& text, const QString& title)> showMessage)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_printWindow(std::move(printWindow)),
@@ -75,7 +75,7 @@ frm3Day::frm3Day(const DietRecords& records, std::function<QString(QWidget&)> pr
     setObjectName(QStringLiteral("frm3Day"));
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
+    setFixedSize(ToPixels(kClientWidth), ToPixels(kClientHeight));
 
     cmdClose3Day = new QPushButton(QStringLiteral("Close"), this);
     cmdClose3Day->setObjectName(QStringLiteral("cmdClose3Day"));
@@ -119,8 +119,7 @@ void frm3Day::cmdPrint3Day_Click()
 {
     // Grown over the whole client area, the text box hides the buttons in the image.
     txt3Day->resize(frameGeometry().width(), screen()->geometry().height());
-    const QString message = m_printWindow(*this);
-    if (!message.isEmpty()) m_showMessage(message, kCaption);
+    if (const std::optional<QString> message = PrintMessage(m_printWindow(*this))) m_showMessage(*message, kCaption);
     cmdClose3Day_Click();
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ledger/day_ledger.h"
+#include "ui/print_image.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -16,9 +17,9 @@ class frm3Day final : public QWidget {
     Q_OBJECT
 
 public:
-    // printWindow prints an image of the given window's client area and
-    // returns what to tell the user (empty for nothing); showMessage shows it.
-    frm3Day(const DietRecords& records, std::function<QString(QWidget&)> printWindow,
+    // printWindow prints an image of the given window's client area;
+    // showMessage tells the user where it went or why it failed.
+    frm3Day(const DietRecords& records, PrintWindow printWindow,
             std::function<void(const QString& text, const QString& title)> showMessage);
     Q_DISABLE_COPY_MOVE(frm3Day)
 
@@ -30,7 +31,7 @@ private:
     void cmdClose3Day_Click();
     void cmdPrint3Day_Click();
 
-    std::function<QString(QWidget&)> m_printWindow;
+    PrintWindow m_printWindow;
     std::function<void(const QString&, const QString&)> m_showMessage;
     QPlainTextEdit* txt3Day = nullptr;
     QPushButton* cmdClose3Day = nullptr;

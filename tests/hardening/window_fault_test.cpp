@@ -11,7 +11,7 @@
 #include <optional>
 #include <unistd.h>
 
-#include "mainwin/list_box.h"
+#include "ui/list_box.h"
 #include "private_mounts.h"
 #include "window_fixture.h"
 
@@ -35,22 +35,22 @@ void ClickRow(ListBox& list, int row)
 }
 
 // How the work folder fails the window.
-enum class Fault { FullDisk, ReadOnlyFolder };
+enum class DiskFault { FullDisk, ReadOnlyFolder };
 
 }  // namespace
 
 // Declared before the first use of the metatype: a declaration after it
 // is an error that only an optimised build reports.
-Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(DiskFault)
 
 namespace {
 
 // Makes `fault` happen in the fixture's folder until it goes.
 class FaultInFolder {
 public:
-    FaultInFolder(Fault fault, const std::filesystem::path& folder) : m_filler(folder / "filler")
+    FaultInFolder(DiskFault fault, const std::filesystem::path& folder) : m_filler(folder / "filler")
     {
-        if (fault == Fault::ReadOnlyFolder) {
+        if (fault == DiskFault::ReadOnlyFolder) {
             m_readOnly.emplace(Mounted::ReadOnly(folder));
             return;
         }
@@ -105,15 +105,15 @@ private slots:
 
     void failedSaveSaysWhyAndKeepsTheOldBytes_data()
     {
-        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<DiskFault>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("disk full") << Fault::FullDisk << QStringLiteral("No space left on device");
-        QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << QStringLiteral("Read-only file system");
+        QTest::newRow("disk full") << DiskFault::FullDisk << QStringLiteral("No space left on device");
+        QTest::newRow("read-only folder") << DiskFault::ReadOnlyFolder << QStringLiteral("Read-only file system");
     }
 
     void failedSaveSaysWhyAndKeepsTheOldBytes()
     {
-        QFETCH(Fault, fault);
+        QFETCH(DiskFault, fault);
         QFETCH(QString, reason);
         const std::string old = RecordFile("2026-12-22", "700", "35", {60, 70});
         m_fixture->writeFile("record.dat", old);
@@ -153,7 +153,7 @@ private slots:
 
     void changesOutliveFailedSaves()
     {
-        QFETCH(Fault, fault);
+        QFETCH(DiskFault, fault);
         QFETCH(QString, reason);
         const std::string old = RecordFile("2026-12-22", "700", "0");
         m_fixture->writeFile("record.dat", old);
@@ -242,7 +242,7 @@ private slots:
         } else {
             m_fixture->writeFile("record.dat", damaged);
         }
-        const FaultInFolder readOnly(Fault::ReadOnlyFolder, m_fixture->folder());
+        const FaultInFolder readOnly(DiskFault::ReadOnlyFolder, m_fixture->folder());
         QVERIFY(m_fixture->start());
 
         const QString file = PathText(m_fixture->recordFile());

@@ -9,8 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "mainwin/list_box.h"
-#include "mainwin/twips.h"
+#include "ui/list_box.h"
+#include "ui/twips.h"
 #include "window_fixture.h"
 
 using namespace veltrano;
@@ -225,7 +225,8 @@ private slots:
     {
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        m_fixture->printAnswer = QStringLiteral("No printer is set up, so the page was saved as Veltrano.pdf.");
+        m_fixture->printResult = PrintedPage{PrintedPage::Route::PdfWithoutPrinter, QStringLiteral("Veltrano.pdf"),
+                                             QStringLiteral("/home/user")};
         QTest::mouseClick(Control<QPushButton>(window, "cmdPrint"), Qt::LeftButton);
 
         QCOMPARE(m_fixture->prints, 1);
@@ -247,7 +248,9 @@ private slots:
         }
         QVERIFY(!Control<QWidget>(window, "cmdCalc")->isVisible());
         QVERIFY(!Control<QWidget>(window, "cmdClear")->isVisible());
-        QCOMPARE(m_fixture->messages, (QList<Message>{{m_fixture->printAnswer, QStringLiteral("Veltrano"), true}}));
+        const QString told =
+            QStringLiteral("No printer is set up, so the page was saved as Veltrano.pdf in /home/user.");
+        QCOMPARE(m_fixture->messages, (QList<Message>{{told, QStringLiteral("Veltrano"), true}}));
     }
 
 private:

@@ -23,8 +23,8 @@
 #include "ledger/file_io.h"
 #include "ledger/record_file.h"
 #include "mainwin/frm_veltrano.h"
-#include "mainwin/list_box.h"
-#include "mainwin/twips.h"
+#include "ui/list_box.h"
+#include "ui/twips.h"
 #include "table/protein_table.h"
 
 using namespace veltrano;
@@ -211,7 +211,7 @@ void FoodEntryTest::openWindow(const std::filesystem::path& shippedTableFolder)
     environment.showMessage = [this](const QString& message, const QString& title) {
         m_messages.push_back({message, title});
     };
-    environment.printWindow = [](QWidget&) { return QString(); };
+    environment.printWindow = [](QWidget&) -> Expected<PrintedPage> { return PrintedPage{}; };
     m_window = std::make_unique<frmVeltrano>(std::move(environment));
     m_window->Form_Load();
     m_window->activateWindow();

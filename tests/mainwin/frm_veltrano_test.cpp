@@ -16,8 +16,9 @@
 
 #include "ledger/numbers.h"
 #include "mainwin/layout.h"
-#include "mainwin/list_box.h"
 #include "report/frm_3day.h"
+#include "ui/list_box.h"
+#include "ui/twips.h"
 #include "window_fixture.h"
 
 using namespace veltrano;
@@ -258,6 +259,45 @@ private slots:
         QVERIFY(window.reportWindow()->isVisible());
     }
 
+    void destroyingTheWindowRunsNoHandler_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("budget box with a new budget typed") << "txtBudget";
+        QTest::newRow("item list, grown while it has the focus") << "lstFoodItem";
+    }
+
+    // The controls lose the focus while the window is destroyed: no handler may
+    // save, tell the user anything or touch the window then.
+    void destroyingTheWindowRunsNoHandler()
+    {
+        QFETCH(QString, focus);
+        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "35"));
+        m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Rye\",1,\"slice\",3\r\n");
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        auto* budget = Control<QLineEdit>(window, "txtBudget");
+        if (focus == QStringLiteral("txtBudget")) {
+            budget->selectAll();
+            QTest::keyClicks(budget, QStringLiteral("650"));
+        } else {
+            // Leaving the budget box first lets its own handler run now.
+            Control<QPushButton>(window, "cmdExit")->setFocus();
+            auto* groups = Control<ListBox>(window, "lstFoodGroup");
+            groups->setSelectedIndex(0);
+            emit groups->Click();
+            Control<ListBox>(window, "lstFoodItem")->setFocus();
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        const std::string before = m_fixture->recordBytes();
+        m_fixture->messages.clear();
+
+        m_fixture->destroyWindow();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(m_fixture->recordBytes(), before);
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
     void damagedFileIsKeptAside_data()
     {
         QTest::addColumn<std::string>("bytes");
@@ -388,7 +428,7 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Veltrano"));
         // The title and task bar sizes alone: every size goes to the display at start.
         QCOMPARE(window.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(48, 48)}));
-        QCOMPARE(window.size(), QSize(layout::ToPixels(5220), layout::ToPixels(5685)));
+        QCOMPARE(window.size(), QSize(ToPixels(5220), ToPixels(5685)));
         QCOMPARE(Background(window), QColor(192, 192, 255));
         QVERIFY(window.autoFillBackground());
         QCOMPARE(window.palette().color(QPalette::WindowText), QColor(Qt::black));

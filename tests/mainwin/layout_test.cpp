@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "mainwin/list_box.h"
-#include "mainwin/twips.h"
+#include "ui/list_box.h"
+#include "ui/twips.h"
 #include "window_fixture.h"
 
 using namespace veltrano;
@@ -35,7 +35,7 @@ constexpr Font kTimes{"Times New Roman", 10.5};
 constexpr Font kTimesLarge{"Times New Roman", 11.25};
 
 // One control as the user meets it at start. Every named font is bold.
-struct Expected {
+struct ExpectedControl {
     const char* name;
     Kind kind;
     const char* caption;  // list boxes: items separated by '|'; nullptr: one line of the maker's choosing
@@ -54,68 +54,68 @@ struct Expected {
 // one, and labels lie below every other control.
 // clang-format off
 const std::array kExpected = {
-    Expected{.name = "cmd3Day", .kind = Kind::Button, .caption = "&3-Day", .left = 3960, .top = 4200, .width = 972,
+    ExpectedControl{.name = "cmd3Day", .kind = Kind::Button, .caption = "&3-Day", .left = 3960, .top = 4200, .width = 972,
              .height = 372, .font = kTimesLarge, .tab = 28},
-    Expected{.name = "cmdLimit", .kind = Kind::Button, .caption = "&Limit", .left = 3960, .top = 2640, .width = 972,
+    ExpectedControl{.name = "cmdLimit", .kind = Kind::Button, .caption = "&Limit", .left = 3960, .top = 2640, .width = 972,
              .height = 372, .tab = 27,
              .tooltip = "Click here to limit menu to items that will be under the day's remaining balance."},
-    Expected{.name = "cmdPortion", .kind = Kind::Button, .caption = "\u00f7", .left = 4440, .top = 3120, .width = 486,
+    ExpectedControl{.name = "cmdPortion", .kind = Kind::Button, .caption = "\u00f7", .left = 4440, .top = 3120, .width = 486,
              .height = 492, .font = {"MS Sans Serif", 13.5}, .visible = false, .tab = 26,
              .tooltip = "Calculate a portion, such as 3 oz. of milk rather than 8 oz."},
-    Expected{.name = "cmdMulti", .kind = Kind::Button, .caption = "X", .left = 3960, .top = 3120, .width = 486,
+    ExpectedControl{.name = "cmdMulti", .kind = Kind::Button, .caption = "X", .left = 3960, .top = 3120, .width = 486,
              .height = 492, .font = {"MS Sans Serif", 9.75}, .visible = false, .tab = 25,
              .tooltip = "Multiply servings"},
-    Expected{.name = "lstMulti", .kind = Kind::ListBox, .caption = "1|2|3|4|5|6|7|8|9|10", .left = 3960, .top = 3120,
+    ExpectedControl{.name = "lstMulti", .kind = Kind::ListBox, .caption = "1|2|3|4|5|6|7|8|9|10", .left = 3960, .top = 3120,
              .width = 972, .height = 255, .font = kDefault, .visible = false, .tab = 24},
-    Expected{.name = "lstUnit", .kind = Kind::ListBox, .caption = "0|0|0", .left = 1080, .top = 4440, .width = 972,
+    ExpectedControl{.name = "lstUnit", .kind = Kind::ListBox, .caption = "0|0|0", .left = 1080, .top = 4440, .width = 972,
              .height = 255, .font = kDefault, .visible = false, .tab = 23},
-    Expected{.name = "lstServing", .kind = Kind::ListBox, .caption = "0|0|0", .left = 720, .top = 4440, .width = 972,
+    ExpectedControl{.name = "lstServing", .kind = Kind::ListBox, .caption = "0|0|0", .left = 720, .top = 4440, .width = 972,
              .height = 255, .font = kDefault, .visible = false, .tab = 22},
-    Expected{.name = "lstValue", .kind = Kind::ListBox, .caption = "0|0|0", .left = 360, .top = 4440, .width = 972,
+    ExpectedControl{.name = "lstValue", .kind = Kind::ListBox, .caption = "0|0|0", .left = 360, .top = 4440, .width = 972,
              .height = 255, .font = kDefault, .visible = false, .tab = 19},
-    Expected{.name = "cmdClear", .kind = Kind::Button, .caption = "&Clear", .left = 3960, .top = 3720, .width = 972,
+    ExpectedControl{.name = "cmdClear", .kind = Kind::Button, .caption = "&Clear", .left = 3960, .top = 3720, .width = 972,
              .height = 372, .font = kTimesLarge, .visible = false, .tab = 18},
-    Expected{.name = "lstFoodItem", .kind = Kind::ListBox, .caption = "Rye|Wheat|White", .left = 2520, .top = 3120,
+    ExpectedControl{.name = "lstFoodItem", .kind = Kind::ListBox, .caption = "Rye|Wheat|White", .left = 2520, .top = 3120,
              .width = 1212, .height = 315, .visible = false, .tab = 17},
-    Expected{.name = "lstFoodGroup", .kind = Kind::ListBox, .caption = "Breads|Dairy|Fruits|Grains|Meats|Vegetables",
+    ExpectedControl{.name = "lstFoodGroup", .kind = Kind::ListBox, .caption = "Breads|Dairy|Fruits|Grains|Meats|Vegetables",
              .left = 2520, .top = 3120, .width = 1212, .height = 315, .tab = 16},
-    Expected{.name = "cmdExit", .kind = Kind::Button, .caption = "E&xit", .left = 3960, .top = 5160, .width = 972,
+    ExpectedControl{.name = "cmdExit", .kind = Kind::Button, .caption = "E&xit", .left = 3960, .top = 5160, .width = 972,
              .height = 372, .tab = 4},
-    Expected{.name = "cmdPrint", .kind = Kind::Button, .caption = "&Print", .left = 3960, .top = 4680, .width = 972,
+    ExpectedControl{.name = "cmdPrint", .kind = Kind::Button, .caption = "&Print", .left = 3960, .top = 4680, .width = 972,
              .height = 372, .tab = 3},
-    Expected{.name = "cmdCalc", .kind = Kind::Button, .caption = "&Add", .left = 3960, .top = 2160, .width = 972,
+    ExpectedControl{.name = "cmdCalc", .kind = Kind::Button, .caption = "&Add", .left = 3960, .top = 2160, .width = 972,
              .height = 372, .visible = false, .tab = 2},
-    Expected{.name = "txtBudget", .kind = Kind::TextBox, .caption = "", .left = 2520, .top = 1680, .width = 1212,
+    ExpectedControl{.name = "txtBudget", .kind = Kind::TextBox, .caption = "", .left = 2520, .top = 1680, .width = 1212,
              .height = 325, .tab = 5, .align = Align::Right},
-    Expected{.name = "Frame1", .kind = Kind::Frame, .caption = "", .left = 480, .top = 120, .width = 4092,
+    ExpectedControl{.name = "Frame1", .kind = Kind::Frame, .caption = "", .left = 480, .top = 120, .width = 4092,
              .height = 1212, .tab = 6},
-    Expected{.name = "Label1", .kind = Kind::Label, .caption = "Veltrano", .left = 720, .top = 360, .width = 2772,
+    ExpectedControl{.name = "Label1", .kind = Kind::Label, .caption = "Veltrano", .left = 720, .top = 360, .width = 2772,
              .height = 612, .font = {"Times New Roman", 13.5}, .tab = 7, .align = Align::Centre, .insideFrame = true},
-    Expected{.name = "lblSelect2", .kind = Kind::Label, .caption = "Selections limited to remaining balance",
+    ExpectedControl{.name = "lblSelect2", .kind = Kind::Label, .caption = "Selections limited to remaining balance",
              .left = 360, .top = 3360, .width = 1995, .height = 495, .font = kDefault, .visible = false, .tab = 29},
-    Expected{.name = "lblHistory", .kind = Kind::Label, .caption = "(Double click value to see history)", .left = 240,
+    ExpectedControl{.name = "lblHistory", .kind = Kind::Label, .caption = "(Double click value to see history)", .left = 240,
              .top = 5160, .width = 2400, .height = 192, .font = kDefault, .tab = 21, .sizesItself = true},
-    Expected{.name = "lblAuthors", .kind = Kind::Label, .caption = nullptr, .left = 720, .top = 1320, .width = 3504,
+    ExpectedControl{.name = "lblAuthors", .kind = Kind::Label, .caption = nullptr, .left = 720, .top = 1320, .width = 3504,
              .height = 192, .font = kDefault, .tab = 20, .sizesItself = true},
-    Expected{.name = "lblAverage", .kind = Kind::WhiteBox, .caption = "", .left = 2520, .top = 4680, .width = 1212,
+    ExpectedControl{.name = "lblAverage", .kind = Kind::WhiteBox, .caption = "", .left = 2520, .top = 4680, .width = 1212,
              .height = 324, .tab = 15, .align = Align::Right},
-    Expected{.name = "lbl7DayOrWeek", .kind = Kind::Label, .caption = "Latest 7 Day Average", .left = 240, .top = 4680,
+    ExpectedControl{.name = "lbl7DayOrWeek", .kind = Kind::Label, .caption = "Latest 7 Day Average", .left = 240, .top = 4680,
              .width = 2004, .height = 240, .tab = 14, .sizesItself = true, .wraps = true},
-    Expected{.name = "lblValue", .kind = Kind::WhiteBox, .caption = "", .left = 2520, .top = 3840, .width = 1212,
+    ExpectedControl{.name = "lblValue", .kind = Kind::WhiteBox, .caption = "", .left = 2520, .top = 3840, .width = 1212,
              .height = 324, .visible = false, .tab = 13, .align = Align::Right},
-    Expected{.name = "lblFIV", .kind = Kind::Label, .caption = "Food Item Value for ", .left = 240, .top = 3840,
+    ExpectedControl{.name = "lblFIV", .kind = Kind::Label, .caption = "Food Item Value for ", .left = 240, .top = 3840,
              .width = 1968, .height = 240, .visible = false, .tab = 12, .sizesItself = true},
-    Expected{.name = "lblSelect", .kind = Kind::Label, .caption = "Select Food Group", .left = 240, .top = 3120,
+    ExpectedControl{.name = "lblSelect", .kind = Kind::Label, .caption = "Select Food Group", .left = 240, .top = 3120,
              .width = 1752, .height = 240, .tab = 1, .sizesItself = true},
-    Expected{.name = "lblBalance", .kind = Kind::WhiteBox, .caption = "", .left = 2520, .top = 2640, .width = 1212,
+    ExpectedControl{.name = "lblBalance", .kind = Kind::WhiteBox, .caption = "", .left = 2520, .top = 2640, .width = 1212,
              .height = 324, .tab = 11, .align = Align::Right},
-    Expected{.name = "Label5", .kind = Kind::Label, .caption = "Today's Balance", .left = 240, .top = 2640,
+    ExpectedControl{.name = "Label5", .kind = Kind::Label, .caption = "Today's Balance", .left = 240, .top = 2640,
              .width = 1524, .height = 240, .tab = 10, .sizesItself = true},
-    Expected{.name = "lblTotal", .kind = Kind::WhiteBox, .caption = "0", .left = 2520, .top = 2160, .width = 1212,
+    ExpectedControl{.name = "lblTotal", .kind = Kind::WhiteBox, .caption = "0", .left = 2520, .top = 2160, .width = 1212,
              .height = 324, .tab = 9, .align = Align::Right},
-    Expected{.name = "Label3", .kind = Kind::Label, .caption = "Today's Total", .left = 240, .top = 2160, .width = 1284,
+    ExpectedControl{.name = "Label3", .kind = Kind::Label, .caption = "Today's Total", .left = 240, .top = 2160, .width = 1284,
              .height = 240, .tab = 8, .sizesItself = true},
-    Expected{.name = "Label2", .kind = Kind::Label, .caption = "Today's &Budget", .left = 240, .top = 1680,
+    ExpectedControl{.name = "Label2", .kind = Kind::Label, .caption = "Today's &Budget", .left = 240, .top = 1680,
              .width = 2172, .height = 336, .tab = 0, .sizesItself = true},
 };
 // clang-format on
@@ -127,11 +127,11 @@ bool isLabel(Kind kind) { return kind == Kind::Label || kind == Kind::WhiteBox; 
 bool takesFocus(Kind kind) { return !isLabel(kind) && kind != Kind::Frame; }
 
 // The focusable control after `control` in the tab order, the first after the last.
-const Expected& nextInTabOrder(const Expected& control)
+const ExpectedControl& nextInTabOrder(const ExpectedControl& control)
 {
-    const Expected* next = nullptr;
-    const Expected* first = nullptr;
-    for (const Expected& other : kExpected) {
+    const ExpectedControl* next = nullptr;
+    const ExpectedControl* first = nullptr;
+    for (const ExpectedControl& other : kExpected) {
         if (!takesFocus(other.kind)) continue;
         if (!first || other.tab < first->tab) first = &other;
         if (other.tab > control.tab && (!next || other.tab < next->tab)) next = &other;
@@ -192,7 +192,7 @@ private slots:
     void controlAtStart()
     {
         QFETCH(int, row);
-        const Expected& control = kExpected[static_cast<std::size_t>(row)];
+        const ExpectedControl& control = kExpected[static_cast<std::size_t>(row)];
         frmVeltrano& window = m_fixture->build();
         const QWidget* widget = Control<QWidget>(window, control.name);
         QVERIFY(widget);
@@ -283,7 +283,7 @@ private slots:
         // Stacking: labels below the rest; within a layer, earlier above later.
         const QObjectList siblings = parent->children();
         for (std::size_t other = 0; other < kExpected.size(); ++other) {
-            const Expected& sibling = kExpected[other];
+            const ExpectedControl& sibling = kExpected[other];
             if (static_cast<int>(other) == row || sibling.insideFrame != control.insideFrame) continue;
             const bool above =
                 isLabel(control.kind) == isLabel(sibling.kind) ? row < static_cast<int>(other) : !isLabel(control.kind);
@@ -310,7 +310,7 @@ private slots:
             if (!widget->objectName().isEmpty()) live.append(widget->objectName());
         }
         QStringList expected;
-        for (const Expected& control : kExpected) expected.append(QString::fromLatin1(control.name));
+        for (const ExpectedControl& control : kExpected) expected.append(QString::fromLatin1(control.name));
         live.sort();
         expected.sort();
         QCOMPARE(live, expected);

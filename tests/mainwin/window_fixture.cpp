@@ -6,15 +6,18 @@
 #include <QTest>
 
 #include "report/frm_3day.h"
-#include "report/print_image.h"
+#include "ui/print_image.h"
 
 namespace veltrano::test {
 
 WindowFixture::WindowFixture() = default;
 
-WindowFixture::~WindowFixture()
+WindowFixture::~WindowFixture() { destroyWindow(); }
+
+void WindowFixture::destroyWindow()
 {
     if (m_window) delete m_window->reportWindow();
+    m_window.reset();
 }
 
 std::filesystem::path WindowFixture::folder() const { return m_dir.path().toStdString(); }
@@ -50,7 +53,7 @@ Environment WindowFixture::environment()
     environment.printWindow = [this](QWidget& window) {
         printed = ClientAreaImage(window);
         ++prints;
-        return printAnswer;
+        return printResult;
     };
     return environment;
 }

@@ -12,6 +12,7 @@
 
 #include "ledger/day_ledger.h"
 #include "mainwin/frm_veltrano.h"
+#include "ui/print_image.h"
 
 namespace veltrano::test {
 
@@ -51,6 +52,8 @@ public:
     // Builds and loads the window, shows it and waits until it is active.
     bool start();
     frmVeltrano& window() { return *m_window; }
+    // Destroys the window (and its report window), as the program does at its end.
+    void destroyWindow();
 
     Date today = kToday;  // the clock's date; a test may move it on
     QList<Message> messages;
@@ -60,7 +63,7 @@ public:
     std::function<bool()> retry;
     QImage printed;
     int prints = 0;
-    QString printAnswer;  // what the printer tells the user
+    Expected<PrintedPage> printResult = PrintedPage{};  // where the printer says the page went
 
 private:
     Environment environment();

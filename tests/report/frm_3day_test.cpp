@@ -8,7 +8,7 @@
 
 #include "day_lists.h"
 #include "report/frm_3day.h"
-#include "report/print_image.h"
+#include "ui/print_image.h"
 
 namespace veltrano {
 
@@ -51,22 +51,22 @@ private slots:
     void printReport();
 
 private:
-    // A report window whose printing is recorded in m_calls and answers `reply`.
-    QPointer<frm3Day> makeWindow(const DietRecords& records, const QString& reply = {});
+    // A report window whose printing is recorded in m_calls and answers `printed`.
+    QPointer<frm3Day> makeWindow(const DietRecords& records, Expected<PrintedPage> printed = PrintedPage{});
 
     PrintCalls m_calls;
     QList<QPointer<frm3Day>> m_windows;
 };
 
-QPointer<frm3Day> Frm3DayTest::makeWindow(const DietRecords& records, const QString& reply)
+QPointer<frm3Day> Frm3DayTest::makeWindow(const DietRecords& records, Expected<PrintedPage> printed)
 {
-    auto print = [this, reply](QWidget& window) {
+    auto print = [this, printed](QWidget& window) {
         ++m_calls.prints;
         m_calls.image = ClientAreaImage(window);
         m_calls.printedText = window.findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"))->toPlainText();
         m_calls.textBoxSize = window.findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"))->size();
         m_calls.outerSize = window.frameGeometry().size();
-        return reply;
+        return printed;
     };
     auto show = [this](const QString& text, const QString& title) { m_calls.messages.append({text, title}); };
     m_windows.append(new frm3Day(records, print, show));
@@ -215,17 +215,33 @@ void Frm3DayTest::closeUnloads()
 
 void Frm3DayTest::printReport_data()
 {
-    QTest::addColumn<QString>("reply");
-    QTest::newRow("printed, nothing to say") << QString();
+    // How the page went: "printer", "pdf" (no printer) or "fault"; and what the user is told.
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("printed, nothing to say") << "printer" << QString();
     QTest::newRow("saved instead, the user is told")
+        << "pdf"
         << QStringLiteral("No printer is set up, so the page was saved as Veltrano-20261222-101500.pdf in /tmp.");
+    QTest::newRow("neither, the user is told why")
+        << "fault"
+        << QStringLiteral(
+               "The page could not be printed or saved: /tmp/Veltrano-20261222-101500.pdf cannot be "
+               "written (Permission denied).");
 }
 
 void Frm3DayTest::printReport()
 {
-    QFETCH(QString, reply);
+    QFETCH(QString, route);
+    QFETCH(QString, told);
+    Expected<PrintedPage> printed = PrintedPage{};
+    if (route == QStringLiteral("pdf")) {
+        printed = PrintedPage{PrintedPage::Route::PdfWithoutPrinter, QStringLiteral("Veltrano-20261222-101500.pdf"),
+                              QStringLiteral("/tmp")};
+    } else if (route == QStringLiteral("fault")) {
+        printed = FaultOf("/tmp/Veltrano-20261222-101500.pdf cannot be written (Permission denied)");
+    }
     // Short names, so that no text reaches the places of the buttons.
-    const QPointer<frm3Day> window = makeWindow(DietRecords{test::Day({{"Egg", 6}}), {}, {}, {}}, reply);
+    const QPointer<frm3Day> window = makeWindow(DietRecords{test::Day({{"Egg", 6}}), {}, {}, {}}, printed);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"));
@@ -252,10 +268,10 @@ void Frm3DayTest::printReport()
         const QPoint pixel = centre * m_calls.image.devicePixelRatio();
         QCOMPARE(m_calls.image.pixelColor(pixel), textBackground);
     }
-    if (reply.isEmpty()) {
+    if (told.isEmpty()) {
         QVERIFY(m_calls.messages.isEmpty());
     } else {
-        QCOMPARE(m_calls.messages, (QList<QPair<QString, QString>>{{reply, QStringLiteral("3 Day Diet Report")}}));
+        QCOMPARE(m_calls.messages, (QList<QPair<QString, QString>>{{told, QStringLiteral("3 Day Diet Report")}}));
     }
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,7 +1,7 @@
 #include <QTest>
 #include <string>
 
-#include "report/display_text.h"
+#include "ui/display_text.h"
 
 namespace veltrano {
 

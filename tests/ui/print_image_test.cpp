@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "report/print_image.h"
+#include "ui/print_image.h"
 
 namespace veltrano {
 
@@ -49,6 +49,8 @@ private slots:
     void unwritablePdfGivesReason();
     void noPrinterSavesPdf();
     void noPrinterAndNoPdfGivesReason();
+    void messageTellsWhereThePageWent_data();
+    void messageTellsWhereThePageWent();
 };
 
 void PrintImageTest::writesOnePagePdf()
@@ -56,7 +58,7 @@ void PrintImageTest::writesOnePagePdf()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("page.pdf"));
-    QCOMPARE(WritePdfPage(PageImage(), path), QString());
+    QVERIFY(WritePdfPage(PageImage(), path));
     const QByteArray pdf = FileBytes(path);
     QVERIFY(pdf.startsWith("%PDF"));
     QCOMPARE(PageCount(pdf), 1);
@@ -80,8 +82,11 @@ void PrintImageTest::unwritablePdfGivesReason()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString pdfPath = QDir::isAbsolutePath(path) ? path : folder.filePath(path);
-    const QString reason = WritePdfPage(PageImage(), pdfPath);
-    QVERIFY2(reason.contains(pdfPath), qPrintable(reason));
+    const Expected<void> written = WritePdfPage(PageImage(), pdfPath);
+    QVERIFY(!written);
+    const QString reason = QString::fromStdString(written.error().text);
+    QVERIFY2(reason.startsWith(pdfPath + QStringLiteral(" cannot be written")), qPrintable(reason));
+    QVERIFY2(!reason.endsWith(QLatin1Char('.')), qPrintable(reason));
     QVERIFY(!QFile::exists(pdfPath));
 }
 
@@ -90,15 +95,20 @@ void PrintImageTest::noPrinterSavesPdf()
     if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a default printer");
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString where = QStringLiteral(" in ") + QDir::toNativeSeparators(QDir(folder.path()).absolutePath());
+    const QString absolute = QDir::toNativeSeparators(QDir(folder.path()).absolutePath());
+    const QString where = QStringLiteral(" in ") + absolute;
 
-    QCOMPARE(PrintPage(PageImage(), folder.path().toStdString(), kNow),
+    const Expected<PrintedPage> first = PrintPage(PageImage(), folder.path().toStdString(), kNow);
+    QVERIFY(first);
+    QCOMPARE(*first, (PrintedPage{PrintedPage::Route::PdfWithoutPrinter, QStringLiteral("Veltrano-20261222-101500.pdf"),
+                                  absolute}));
+    QCOMPARE(PrintMessage(first),
              QStringLiteral("No printer is set up, so the page was saved as Veltrano-20261222-101500.pdf") + where +
                  QLatin1Char('.'));
     QCOMPARE(PageCount(FileBytes(folder.filePath(QStringLiteral("Veltrano-20261222-101500.pdf")))), 1);
 
     // A second page in the same second keeps the first.
-    QCOMPARE(PrintPage(PageImage(), folder.path().toStdString(), kNow),
+    QCOMPARE(PrintMessage(PrintPage(PageImage(), folder.path().toStdString(), kNow)),
              QStringLiteral("No printer is set up, so the page was saved as Veltrano-20261222-101500-2.pdf") + where +
                  QLatin1Char('.'));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({QStringLiteral("Veltrano-20261222-101500-2.pdf"),
@@ -111,9 +121,40 @@ void PrintImageTest::noPrinterAndNoPdfGivesReason()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString missing = folder.filePath(QStringLiteral("missing"));
-    const QString message = PrintPage(PageImage(), missing.toStdString(), kNow);
+    const Expected<PrintedPage> printed = PrintPage(PageImage(), missing.toStdString(), kNow);
+    QVERIFY(!printed);
+    const QString message = PrintMessage(printed).value_or(QString());
+    QVERIFY2(message.endsWith(QStringLiteral(").")), qPrintable(message));
     QVERIFY2(message.startsWith(QStringLiteral("The page could not be printed or saved: ")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("Veltrano-20261222-101500.pdf")), qPrintable(message));
+}
+
+void PrintImageTest::messageTellsWhereThePageWent_data()
+{
+    QTest::addColumn<int>("route");  // PrintedPage::Route; -1 for a fault
+    QTest::addColumn<QString>("told");
+    const auto row = [](const char* name, int route, const char* told) {
+        QTest::newRow(name) << route << QString::fromUtf8(told);
+    };
+    row("printed", static_cast<int>(PrintedPage::Route::Printer), "");
+    row("no printer", static_cast<int>(PrintedPage::Route::PdfWithoutPrinter),
+        "No printer is set up, so the page was saved as Veltrano-1.pdf in /home/a b.");
+    row("printer failed", static_cast<int>(PrintedPage::Route::PdfAfterPrinterFailed),
+        "The page could not be printed, so it was saved as Veltrano-1.pdf in /home/a b.");
+    row("neither", -1, "The page could not be printed or saved: /home/a b/Veltrano-1.pdf was left empty.");
+}
+
+void PrintImageTest::messageTellsWhereThePageWent()
+{
+    QFETCH(int, route);
+    QFETCH(QString, told);
+    const Expected<PrintedPage> printed =
+        route < 0 ? Expected<PrintedPage>(FaultOf("/home/a b/Veltrano-1.pdf was left empty"))
+                  : PrintedPage{static_cast<PrintedPage::Route>(route), QStringLiteral("Veltrano-1.pdf"),
+                                QStringLiteral("/home/a b")};
+    const std::optional<QString> message = PrintMessage(printed);
+    QCOMPARE(message.has_value(), !told.isEmpty());
+    QCOMPARE(message.value_or(QString()), told);
 }
 
 }  // namespace veltrano

@@ -1,4 +1,4 @@
-#include "mainwin/list_box.h"
+#include "ui/list_box.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,7 +7,8 @@
 #include <QFocusEvent>
 #include <QScopedValueRollback>
 
-#include "report/display_text.h"
+#include "ui/display_text.h"
+#include "ui/focus.h"
 
 namespace veltrano {
 
@@ -19,15 +20,6 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
-    }
-
-    // The view asks for the index of every row as it lays a long list out:
-    // answered without the default's checks through rowCount().
-    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override
-    {
-        return row >= 0 && static_cast<std::size_t>(row) < m_entries.size() && column == 0 && !parent.isValid()
-                   ? createIndex(row, column)
-                   : QModelIndex();
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -62,26 +54,10 @@ private:
     TextList m_entries;
 };
 
-namespace {
-
-constexpr int kBatchSize = 1000;
-
-// Focus that moves with a window switch or a popup is no move between controls.
-bool MovesBetweenControls(const QFocusEvent& event)
-{
-    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
-}
-
-}  // namespace
-
 ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new ByteListModel(this))
 {
     setModel(m_model);
     setUniformItemSizes(true);
-    // A group of thousands of foods shows its first screen straight away; the
-    // rest is laid out in batches from the event loop.
-    setLayoutMode(Batched);
-    setBatchSize(kBatchSize);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -104,7 +80,6 @@ void ListBox::writeFromStart(TextList entries)
 {
     const QScopedValueRollback guard(m_programChange, true);
     m_model->writeFromStart(std::move(entries));
-    m_layoutPending = count() > kBatchSize;
 }
 
 void ListBox::removeFirst(int n)
@@ -114,7 +89,6 @@ void ListBox::removeFirst(int n)
     // A removed entry is chosen no more; the view would choose the next one.
     if (selectedIndex() < n) selectionModel()->clear();
     m_model->removeFirst(static_cast<std::size_t>(n));
-    m_layoutPending = count() > kBatchSize;
 }
 
 int ListBox::selectedIndex() const
@@ -131,19 +105,6 @@ void ListBox::setSelectedIndex(int position)
     } else {
         selectionModel()->setCurrentIndex(m_model->index(position), QItemSelectionModel::ClearAndSelect);
     }
-}
-
-void ListBox::keyPressEvent(QKeyEvent* event)
-{
-    // A key (End, Page Down, a letter) moves through the whole list, so what
-    // is not laid out yet is laid out first.
-    if (m_layoutPending) {
-        m_layoutPending = false;
-        setLayoutMode(SinglePass);
-        doItemsLayout();
-        setLayoutMode(Batched);
-    }
-    QListView::keyPressEvent(event);
 }
 
 void ListBox::focusInEvent(QFocusEvent* event)

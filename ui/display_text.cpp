@@ -1,4 +1,4 @@
-#include "report/display_text.h"
+#include "ui/display_text.h"
 
 #include <QByteArrayView>
 #include <QStringDecoder>

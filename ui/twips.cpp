@@ -1,10 +1,8 @@
-#include "mainwin/twips.h"
+#include "ui/twips.h"
 
 #include <QLabel>
 #include <QVariant>
 #include <QWidget>
-
-#include "mainwin/layout.h"
 
 namespace veltrano {
 
@@ -18,11 +16,11 @@ void FitToText(QLabel& label)
     QRect twips = TwipsGeometry(label);
     if (label.wordWrap()) {
         const int height = label.heightForWidth(label.width());
-        twips.setHeight(height * layout::kTwipsPerPixel);
+        twips.setHeight(height * kTwipsPerPixel);
         label.resize(label.width(), height);
     } else {
         const QSize size = label.sizeHint();
-        twips.setSize(size * layout::kTwipsPerPixel);
+        twips.setSize(size * kTwipsPerPixel);
         label.resize(size);
     }
     label.setProperty(kTwipsProperty, twips);
@@ -35,14 +33,13 @@ QRect TwipsGeometry(const QWidget& widget)
     const QVariant twips = widget.property(kTwipsProperty);
     if (twips.isValid()) return twips.toRect();
     const QRect pixels = widget.geometry();
-    return {pixels.topLeft() * layout::kTwipsPerPixel, pixels.size() * layout::kTwipsPerPixel};
+    return {pixels.topLeft() * kTwipsPerPixel, pixels.size() * kTwipsPerPixel};
 }
 
 void SetTwipsGeometry(QWidget& widget, const QRect& twips)
 {
     widget.setProperty(kTwipsProperty, twips);
-    widget.setGeometry(layout::ToPixels(twips.x()), layout::ToPixels(twips.y()), layout::ToPixels(twips.width()),
-                       layout::ToPixels(twips.height()));
+    widget.setGeometry(ToPixels(twips.x()), ToPixels(twips.y()), ToPixels(twips.width()), ToPixels(twips.height()));
 }
 
 int TwipsHeight(const QWidget& widget) { return TwipsGeometry(widget).height(); }

@@ -46,7 +46,6 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -56,7 +55,6 @@ private:
     ByteListModel* m_model;
     bool m_mouseDown = false;      // a click in progress raises Click when it ends
     bool m_programChange = false;  // the program, not the user, changes the list
-    bool m_layoutPending = false;  // a long list may still be laid out in batches
 };
 
 }  // namespace veltrano

@@ -8,6 +8,12 @@ class QWidget;
 
 namespace veltrano {
 
+// Sizes and places in twips: 1440 to the inch, 15 to a device-independent pixel.
+inline constexpr int kTwipsPerPixel = 15;
+
+// Pixels of a twips length, rounded to the nearest pixel.
+constexpr int ToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
 // Each control keeps its geometry in twips, so that comparisons such as "the
 // height is exactly 324" stay exact at any screen scale; the widget itself is
 // placed at the nearest pixels.

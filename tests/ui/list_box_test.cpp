@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "mainwin/list_box.h"
+#include "ui/list_box.h"
 
 using veltrano::ListBox;
 

@@ -1,4 +1,4 @@
-#include "report/print_image.h"
+#include "ui/print_image.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
+
+#include "ui/text.h"
 
 namespace veltrano {
 
@@ -55,30 +57,27 @@ QString FreePdfPath(const QDir& folder, const QDateTime& now)
 
 QImage ClientAreaImage(QWidget& window) { return window.grab().toImage(); }
 
-QString PrintPage(const QImage& image, const std::filesystem::path& pdfFolder, const QDateTime& now)
+Expected<PrintedPage> PrintPage(const QImage& image, const std::filesystem::path& pdfFolder, const QDateTime& now)
 {
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
     const bool hasPrinter = !printerInfo.isNull();
-    if (hasPrinter && PrintOn(printerInfo, image)) return {};
+    if (hasPrinter && PrintOn(printerInfo, image)) return PrintedPage{};
 
     const QDir folder(pdfFolder);
     const QString pdfPath = FreePdfPath(folder, now);
-    const QString failure = WritePdfPage(image, pdfPath);
-    if (!failure.isEmpty()) return QStringLiteral("The page could not be printed or saved: ") + failure;
-
-    const QString where = QFileInfo(pdfPath).fileName() + QStringLiteral(" in ") +
-                          QDir::toNativeSeparators(folder.absolutePath()) + QLatin1Char('.');
-    if (hasPrinter) return QStringLiteral("The page could not be printed, so it was saved as ") + where;
-    return QStringLiteral("No printer is set up, so the page was saved as ") + where;
+    if (Expected<void> written = WritePdfPage(image, pdfPath); !written) return written.error();
+    return PrintedPage{hasPrinter ? PrintedPage::Route::PdfAfterPrinterFailed : PrintedPage::Route::PdfWithoutPrinter,
+                       QFileInfo(pdfPath).fileName(), QDir::toNativeSeparators(folder.absolutePath())};
 }
 
-QString WritePdfPage(const QImage& image, const QString& pdfPath)
+Expected<void> WritePdfPage(const QImage& image, const QString& pdfPath)
 {
     const QString shownPath = QDir::toNativeSeparators(pdfPath);
+    const auto fault = [](const QString& text) { return FaultOf(toUtf8(text)); };
     // QPdfWriter says nothing of why a file cannot be made, so try it first.
     QFile file(pdfPath);
     if (!file.open(QIODevice::WriteOnly)) {
-        return shownPath + QStringLiteral(" cannot be written (") + file.errorString() + QStringLiteral(").");
+        return fault(shownPath + QStringLiteral(" cannot be written (") + file.errorString() + QLatin1Char(')'));
     }
     file.close();
 
@@ -90,14 +89,32 @@ QString WritePdfPage(const QImage& image, const QString& pdfPath)
     QPainter painter;
     if (!painter.begin(&writer)) {
         file.remove();
-        return shownPath + QStringLiteral(" cannot be written as a PDF.");
+        return fault(shownPath + QStringLiteral(" cannot be written as a PDF"));
     }
     PaintFitted(painter, PaintableSize(writer, writer.resolution()), image);
     if (!painter.end() || QFileInfo(pdfPath).size() <= 0) {
         file.remove();
-        return shownPath + QStringLiteral(" was left empty.");
+        return fault(shownPath + QStringLiteral(" was left empty"));
     }
     return {};
+}
+
+std::optional<QString> PrintMessage(const Expected<PrintedPage>& printed)
+{
+    if (!printed) {
+        return QStringLiteral("The page could not be printed or saved: ") + fromUtf8(printed.error().text) +
+               QLatin1Char('.');
+    }
+    const QString where = printed->pdfName + QStringLiteral(" in ") + printed->pdfFolder + QLatin1Char('.');
+    switch (printed->route) {
+        case PrintedPage::Route::Printer:
+            return std::nullopt;
+        case PrintedPage::Route::PdfWithoutPrinter:
+            return QStringLiteral("No printer is set up, so the page was saved as ") + where;
+        case PrintedPage::Route::PdfAfterPrinterFailed:
+            return QStringLiteral("The page could not be printed, so it was saved as ") + where;
+    }
+    return std::nullopt;
 }
 
 }  // namespace veltrano

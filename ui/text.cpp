@@ -1,0 +1,16 @@
+#include "ui/text.h"
+
+#include <QByteArray>
+
+namespace veltrano {
+
+QString fromUtf8(std::string_view bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string toUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+QString pathText(const std::filesystem::path& path) { return fromUtf8(path.string()); }
+
+}  // namespace veltrano

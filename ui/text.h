@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace veltrano {
+
+// Texts between the plain libraries, which hold UTF-8 bytes, and the widgets.
+// Names from the food table are shown with DisplayText (display_text.h), which
+// also reads 8-bit names; these are for Veltrano's own texts and for paths.
+QString fromUtf8(std::string_view bytes);
+std::string toUtf8(const QString& text);
+QString pathText(const std::filesystem::path& path);
+
+}  // namespace veltrano
