@@ -301,9 +301,8 @@ void frmVeltrano::Load_Data()
     }
     if (const auto read = ReadRecordFile(folder, m_ledger, m_records); !read) {
         const Fault& fault = read.error();
-        const QString where =
-            fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(fromUtf8(fault.text))
-                           : fromUtf8(fault.text);
+        const QString where = fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(fromUtf8(fault.text))
+                                             : fromUtf8(fault.text);
         QString text = QStringLiteral("The record file ") % pathText(folder / kRecordFileName) %
                        QStringLiteral(" is damaged (") % where % QStringLiteral(").\n");
         const auto kept =
