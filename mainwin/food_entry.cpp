@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "ledger/field_writer.h"
 #include "ledger/numbers.h"
 #include "ledger/rollover.h"
+#include "mainwin/find_food_window.h"
+#include "table/food_search.h"
 #include "table/protein_table.h"
 #include "ui/display_text.h"
 #include "ui/list_box.h"
@@ -37,6 +40,19 @@ constexpr std::int16_t kFalse = 0;
 
 QString dataFileError() { return QStringLiteral("Data File Error"); }
 QString dietRecordsUpdate() { return QStringLiteral("Diet Records Update"); }
+
+// What the user is told of the table's lines that could not be read.
+QString tableFaultMessage(const Fault& fault, int badRecords)
+{
+    const QString leftOut =
+        badRecords == 1
+            ? QStringLiteral("1 record of the table could not be read and was left out.")
+            : QStringLiteral("%1 records of the table could not be read and were left out.").arg(badRecords);
+    return QStringLiteral("%1, line %2: %3. %4")
+        .arg(QString::fromLatin1(kProteinTableFileName))
+        .arg(fault.line)
+        .arg(fromUtf8(fault.text), leftOut);
+}
 
 }  // namespace
 
@@ -80,15 +96,7 @@ void frmVeltrano::Fill_Menu(MenuSelection selection)
     lstValue->writeFromStart(std::move(selection.grams));
 
     if (selection.fault) {
-        const QString leftOut = selection.badRecords == 1
-                                    ? QStringLiteral("1 record of the table could not be read and was left out.")
-                                    : QStringLiteral("%1 records of the table could not be read and were left out.")
-                                          .arg(selection.badRecords);
-        m_env.showMessage(QStringLiteral("%1, line %2: %3. %4")
-                              .arg(QString::fromLatin1(kProteinTableFileName))
-                              .arg(selection.fault->line)
-                              .arg(fromUtf8(selection.fault->text), leftOut),
-                          dataFileError());
+        m_env.showMessage(tableFaultMessage(*selection.fault, selection.badRecords), dataFileError());
     }
 }
 
@@ -238,6 +246,75 @@ void frmVeltrano::cmdLimit_Click()
         cmdLimit->setText(QStringLiteral("&Limit"));
         lblSelect2->hide();
     }
+}
+
+FindFoodWindow* frmVeltrano::findFoodWindow() const { return m_findFood; }
+
+void frmVeltrano::openFindFood()
+{
+    if (m_findFood) {
+        m_findFood->raise();
+        m_findFood->activateWindow();
+        return;
+    }
+    // The foods a group click could list now, of every group: with the limit
+    // on, those above the balance are shown but cannot be chosen.
+    const std::int16_t listed = MenuBound(false, {});
+    auto table = LoadFoods(m_env.workFolder, m_env.shippedTableFolder, listed);
+    if (!table) {
+        m_env.showMessage(fromUtf8(table.error().text), dataFileError());
+        return;
+    }
+    std::optional<std::int16_t> bound;
+    if (LimitOn != kFalse) bound = MenuBound(true, toUtf8(lblBalance->text()));
+    const int badRecords = table->badRecords;
+    std::vector<FoodRecord> foods = table->foods;
+    m_findFood = new FindFoodWindow(
+        std::move(table->foods), bound, std::move(table->fault),
+        [this, badRecords](const Fault& fault) {
+            m_env.showMessage(tableFaultMessage(fault, badRecords), dataFileError());
+        },
+        this);
+    // Modeless, over the main window, and gone when it closes.
+    m_findFood->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_findFood, &FindFoodWindow::foodChosen, this, [this, foods = std::move(foods)](const FoodRecord& food) {
+        const auto chosen = std::find(foods.begin(), foods.end(), food);
+        if (chosen != foods.end()) {
+            chooseFood(food, ItemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin())));
+        }
+    });
+    m_findFood->show();
+}
+
+void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)
+{
+    // A click on the food's group, then on the food, as the user would make them.
+    int group = -1;
+    for (int i = 0; i < lstFoodGroup->count(); ++i) {
+        if (lstFoodGroup->entry(i) == food.group) group = i;
+    }
+    if (group < 0) {
+        m_env.showMessage(QStringLiteral("%1 belongs to the group %2, which the group list does not have.")
+                              .arg(DisplayText(food.name), DisplayText(food.group)),
+                          dataFileError());
+        return;
+    }
+    lstFoodGroup->setSelectedIndex(group);
+    lstFoodGroup_Click();
+    // The table is read again by the click: it may have changed since the
+    // search read it.
+    if (lstFoodItem->entry(itemListPosition) != food.name ||
+        lstValue->entry(itemListPosition) != NumberText(food.grams)) {
+        m_env.showMessage(QStringLiteral("%1 is no longer in %2 as it was when it was found; choose it from the list.")
+                              .arg(DisplayText(food.name), QString::fromLatin1(kProteinTableFileName)),
+                          dataFileError());
+        return;
+    }
+    lstFoodItem->setSelectedIndex(itemListPosition);
+    lstFoodItem->scrollTo(lstFoodItem->model()->index(itemListPosition, 0));
+    lstFoodItem_Click();
+    activateWindow();
+    cmdCalc->setFocus();
 }
 
 }  // namespace veltrano

@@ -145,6 +145,7 @@ frmVeltrano::frmVeltrano(Environment environment, QWidget* parent) : QWidget(par
 {
     buildControls();
     connectEvents();
+    buildContextMenu();
     Timer1->start();
 }
 
@@ -422,6 +423,10 @@ void frmVeltrano::cmdExit_Click()
         if (!m_env.askRetry(failure % lost, QStringLiteral("Data File Error"))) break;
     }
     if (m_report) m_report->close();
+    // The windows of the additions are the main window's own.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) child->close();
+    }
     QCoreApplication::exit(0);
 }
 

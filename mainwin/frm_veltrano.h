@@ -8,18 +8,24 @@
 #include "ledger/day_ledger.h"
 #include "ui/print_image.h"
 
+class QAction;
+class QContextMenuEvent;
 class QDateTime;
 class QFrame;
+class QKeySequence;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTimer;
 
 namespace veltrano {
 
 class BudgetBox;
+class FindFoodWindow;
 class Label;
 class ListBox;
 class frm3Day;
+struct FoodRecord;
 struct MenuSelection;
 
 // What the window takes from its surroundings. The program passes the working
@@ -62,6 +68,10 @@ public:
     const DayLedger& ledger() const { return m_ledger; }
     const DietRecords& records() const { return m_records; }
     frm3Day* reportWindow() const;
+    FindFoodWindow* findFoodWindow() const;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Building the window from the twips table.
@@ -107,6 +117,16 @@ private:
 
     // Shows the missing-file message and starts a new record file.
     void Create_Record_File();
+
+    // The additions around the specified controls: a context menu (right
+    // click, the Menu key, Shift+F10) whose entries' shortcuts work with it
+    // closed.
+    void buildContextMenu();
+    QAction* addMenuEntry(const QString& text, const QList<QKeySequence>& shortcuts);
+
+    // Find Food: choosing a food ends as a click on its group and then on it.
+    void openFindFood();
+    void chooseFood(const FoodRecord& food, int itemListPosition);
 
     Environment m_env;
     // Set when a damaged record file could not be moved aside: that file is
@@ -167,6 +187,8 @@ private:
     QLabel* Label2 = nullptr;
 
     QPointer<frm3Day> m_report;
+    QMenu* m_contextMenu = nullptr;
+    QPointer<FindFoodWindow> m_findFood;
 };
 
 }  // namespace veltrano

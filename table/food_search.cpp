@@ -5,6 +5,8 @@
 #include <tuple>
 #include <utility>
 
+#include "table/protein_table.h"
+
 namespace veltrano {
 
 namespace {
@@ -249,6 +251,31 @@ std::vector<std::size_t> FoodIndex::search(std::string_view query) const
     }
     found.insert(found.end(), later.begin(), later.end());
     return found;
+}
+
+Expected<FoodTable> LoadFoods(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
+                              std::int16_t bound)
+{
+    const auto bytes = ReadProteinTable(workFolder, shippedFolder);
+    if (!bytes) {
+        return bytes.error();
+    }
+    TableRecords all = ReadAllRecords(*bytes);
+    FoodTable table{{}, std::move(all.fault), all.badRecords};
+    for (const TableRecord& record : all.records) {
+        if (record.grams <= bound) {
+            table.foods.push_back(FoodRecord{std::string(record.group), std::string(record.name), record.servingSize,
+                                             std::string(record.unit), record.grams, record.line});
+        }
+    }
+    return table;
+}
+
+int ItemListPosition(const std::vector<FoodRecord>& foods, std::size_t index)
+{
+    const std::string& group = foods.at(index).group;
+    return static_cast<int>(std::count_if(foods.begin(), foods.begin() + static_cast<std::ptrdiff_t>(index),
+                                          [&](const FoodRecord& food) { return food.group == group; }));
 }
 
 }  // namespace veltrano

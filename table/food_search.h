@@ -2,9 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ledger/expected.h"
 
 namespace veltrano {
 
@@ -19,6 +23,24 @@ struct FoodRecord {
 
     bool operator==(const FoodRecord&) const = default;
 };
+
+// The readable foods of the table, of every group, in the order of the file,
+// with the first record that could not be read and how many could not.
+struct FoodTable {
+    std::vector<FoodRecord> foods;
+    std::optional<Fault> fault;
+    int badRecords = 0;
+};
+
+// Finds and reads the table as a group click does (ReadProteinTable, with its
+// messages) and gives every food within `bound` grams per serving: those a
+// group click could list.
+Expected<FoodTable> LoadFoods(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
+                              std::int16_t bound);
+
+// Where `foods[index]` stands in the item list of its group that a group click
+// on the same table and bound fills: the foods of its group before it.
+int ItemListPosition(const std::vector<FoodRecord>& foods, std::size_t index);
 
 // The form in which names and typed words are compared: letters in lower
 // case, and the Latin letters of Latin-1 and Latin Extended-A without their

@@ -175,6 +175,7 @@ TableRecords ReadAllRecords(std::string_view tableBytes)
             return;
         }
         all.records.push_back(*record);
+        all.records.back().line = lineNumber;
     });
     return all;
 }
@@ -233,17 +234,27 @@ std::optional<std::filesystem::path> FindProteinTable(const std::filesystem::pat
     return std::nullopt;
 }
 
-Expected<MenuSelection> LoadMenu(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
-                                 std::string_view group, std::int16_t bound)
+Expected<std::string> ReadProteinTable(const std::filesystem::path& workFolder,
+                                       const std::filesystem::path& shippedFolder)
 {
     const auto table = FindProteinTable(workFolder, shippedFolder);
     if (!table) {
         return FaultOf("Protein Value Table Data File is missing! Copy the file to " + workFolder.string());
     }
-    const auto bytes = ReadWholeFile(*table);
+    auto bytes = ReadWholeFile(*table);
     if (!bytes) {
         return FaultOf("Protein Value Table Data File " + table->string() + " cannot be read: " + bytes.error().text +
                        ".");
+    }
+    return bytes;
+}
+
+Expected<MenuSelection> LoadMenu(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
+                                 std::string_view group, std::int16_t bound)
+{
+    const auto bytes = ReadProteinTable(workFolder, shippedFolder);
+    if (!bytes) {
+        return bytes.error();
     }
     return SelectMenuItems(*bytes, group, bound);
 }

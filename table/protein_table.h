@@ -21,6 +21,7 @@ struct TableRecord {
     std::int16_t servingSize = 0;
     std::string_view unit;
     std::int16_t grams = 0;
+    int line = 0;  // the record's 1-based line in the table, where it is known
 
     bool operator==(const TableRecord&) const = default;
 };
@@ -62,9 +63,14 @@ MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view grou
 std::optional<std::filesystem::path> FindProteinTable(const std::filesystem::path& workFolder,
                                                       const std::filesystem::path& shippedFolder);
 
+// Finds the table (FindProteinTable) and reads it whole. A table missing from
+// both folders and one that cannot be read each give their own message, whole,
+// as the user is shown it.
+Expected<std::string> ReadProteinTable(const std::filesystem::path& workFolder,
+                                       const std::filesystem::path& shippedFolder);
+
 // Finds the table (FindProteinTable), reads it and selects `group`'s records
-// within `bound`. A table missing from both folders and one that cannot be
-// read each give their own message, whole, as the user is shown it.
+// within `bound`, with ReadProteinTable's messages.
 Expected<MenuSelection> LoadMenu(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
                                  std::string_view group, std::int16_t bound);
 

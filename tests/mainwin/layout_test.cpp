@@ -303,8 +303,9 @@ private slots:
     {
         frmVeltrano& window = m_fixture->build();
         QStringList live;
+        // The windows and menus of the additions belong to the window but are not its controls.
         for (const QWidget* widget : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!widget->objectName().isEmpty()) live.append(widget->objectName());
+            if (!widget->isWindow() && !widget->objectName().isEmpty()) live.append(widget->objectName());
         }
         for (const QWidget* widget : Control<QWidget>(window, "Frame1")->findChildren<QWidget*>()) {
             if (!widget->objectName().isEmpty()) live.append(widget->objectName());

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "table/protein_table.h"
+#include "temp_folder.h"
+
 namespace veltrano {
 namespace {
 
@@ -105,6 +108,67 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FoodIndexTest, EmptyTableFindsNothing) { EXPECT_TRUE(FoodIndex({}).search("milk").empty()); }
+
+// ---- The foods the window searches, read as a group click reads them ------
+
+const std::string_view kMixedTable =
+    "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n"
+    "\"Meats\",\"Beef\",3,\"oz\",21\r\n"
+    "\"Dairy\",\"Brie\",1,\"oz\",6\r\n"
+    "\"Dairy\",\"Broken\",1\r\n"
+    "\"Meats\",\"Bison\",3,\"oz\",2400\r\n"
+    "\"Dairy\",\"Whey\",1,\"scoop\",24\r\n"
+    "\"Meats\",\"Ham\",3,\"oz\",15\r\n";
+
+TEST(LoadFoodsTest, GivesTheFoodsAGroupClickCouldListWithTheirLines)
+{
+    test::TempFolder work;
+    test::WriteBytes(work.path() / "proteintable.txt", kMixedTable);
+    const auto table = LoadFoods(work.path(), work.path() / "none", 2001);
+    ASSERT_TRUE(table) << table.error().text;
+    std::vector<std::string> names;
+    std::vector<int> lines;
+    for (const FoodRecord& food : table->foods) {
+        names.push_back(food.name);
+        lines.push_back(food.line);
+    }
+    // Bison's 2400 grams are above what any group click lists.
+    EXPECT_EQ(names, (std::vector<std::string>{"Milk", "Beef", "Brie", "Whey", "Ham"}));
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 6, 7}));
+    EXPECT_EQ(table->fault, (Fault{4, "the record has 3 of its 5 fields"}));
+    EXPECT_EQ(table->badRecords, 1);
+}
+
+TEST(LoadFoodsTest, MissingTableSaysWhereToCopyIt)
+{
+    test::TempFolder work;
+    const auto table = LoadFoods(work.path(), work.path() / "none", 2001);
+    ASSERT_FALSE(table);
+    EXPECT_EQ(table.error().text, "Protein Value Table Data File is missing! Copy the file to " + work.path().string());
+}
+
+// Each food's position is the one its group's item list gives it, under any bound.
+TEST(ItemListPositionTest, MatchesTheGroupsItemList)
+{
+    test::TempFolder work;
+    test::WriteBytes(work.path() / "proteintable.txt", kMixedTable);
+    for (const std::int16_t bound : {std::int16_t{2001}, std::int16_t{20}, std::int16_t{7}}) {
+        const auto table = LoadFoods(work.path(), work.path() / "none", bound);
+        ASSERT_TRUE(table);
+        for (std::size_t i = 0; i < table->foods.size(); ++i) {
+            const FoodRecord& food = table->foods[i];
+            const MenuSelection menu = SelectMenuItems(kMixedTable, food.group, bound);
+            const auto position = static_cast<std::size_t>(ItemListPosition(table->foods, i));
+            ASSERT_LT(position, menu.names.size()) << food.name << " under " << bound;
+            EXPECT_EQ(menu.names[position], food.name) << "under " << bound;
+        }
+    }
+    const auto all = LoadFoods(work.path(), work.path() / "none", 2001);
+    ASSERT_TRUE(all);
+    // Milk, Beef, Brie, Whey, Ham: Whey is the third of the dairy foods, Ham the second meat.
+    EXPECT_EQ(ItemListPosition(all->foods, 3), 2);
+    EXPECT_EQ(ItemListPosition(all->foods, 4), 1);
+}
 
 }  // namespace
 }  // namespace veltrano

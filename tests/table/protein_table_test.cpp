@@ -374,7 +374,7 @@ TEST(ReadAllRecordsTest, ReadsEveryGroupAndCountsEveryBadRecord)
     const TableRecords all = ReadAllRecords(table);
     EXPECT_EQ(all.records,
               (std::vector<TableRecord>{
-                  {"Dairy", "Milk", 8, "fl oz", 8}, {"Meats", "Beef", 3, "oz", 21}, {"Grains", "Oats", 1, "cup", 6}}));
+                  {"Dairy", "Milk", 8, "fl oz", 8, 1}, {"Meats", "Beef", 3, "oz", 21, 4}, {"Grains", "Oats", 1, "cup", 6, 6}}));
     EXPECT_EQ(all.fault, (Fault{3, "the record has 3 of its 5 fields"}));
     EXPECT_EQ(all.badRecords, 2);
 }

@@ -1,0 +1,54 @@
+// The main window's context menu: every addition around the specified
+// controls, each with its shortcut. The shortcuts work with the menu closed,
+// while the main window is active.
+
+#include "mainwin/frm_veltrano.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QMenu>
+
+#include "mainwin/budget_box.h"
+
+namespace veltrano {
+
+void frmVeltrano::buildContextMenu()
+{
+    m_contextMenu = new QMenu(this);
+    // The budget box's own menu would stand in for this one over the box.
+    txtBudget->setContextMenuPolicy(Qt::NoContextMenu);
+
+    // In the order a user meets them: taking back, finding and adding,
+    // seeing, and help.
+    connect(addMenuEntry(QStringLiteral("&Find Food..."), QKeySequence::keyBindings(QKeySequence::Find)),
+            &QAction::triggered, this, &frmVeltrano::openFindFood);
+
+    // Shift+F10 opens the menu as the Menu key does, at the focus.
+    auto* openMenu = new QAction(this);
+    openMenu->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    connect(openMenu, &QAction::triggered, this, [this] {
+        const QWidget* at = focusWidget() ? focusWidget() : this;
+        m_contextMenu->popup(at->mapToGlobal(at->rect().center()));
+    });
+    addAction(openMenu);
+}
+
+QAction* frmVeltrano::addMenuEntry(const QString& text, const QList<QKeySequence>& shortcuts)
+{
+    auto* action = new QAction(text, this);
+    action->setShortcuts(shortcuts);
+    action->setShortcutVisibleInContextMenu(true);
+    // A shortcut of an action of the window works while the menu is closed.
+    addAction(action);
+    m_contextMenu->addAction(action);
+    return action;
+}
+
+void frmVeltrano::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_contextMenu->popup(event->globalPos());
+    event->accept();
+}
+
+}  // namespace veltrano
