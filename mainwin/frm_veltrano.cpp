@@ -399,6 +399,7 @@ void frmVeltrano::Show_Totals()
         }
         SetCaption(*lblAverage, averages);
     }
+    emit figuresChanged();
 }
 
 void frmVeltrano::cmdExit_Click()

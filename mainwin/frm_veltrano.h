@@ -70,6 +70,11 @@ public:
     frm3Day* reportWindow() const;
     FindFoodWindow* findFoodWindow() const;
 
+signals:
+    // The figures on show have changed (Show_Totals ran): an entry, a budget,
+    // a new day or a reload. The windows of the additions follow it.
+    void figuresChanged();
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
