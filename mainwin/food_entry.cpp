@@ -284,6 +284,7 @@ void frmVeltrano::openFindFood()
         }
     });
     m_findFood->show();
+    m_findFood->activateWindow();
 }
 
 void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)
