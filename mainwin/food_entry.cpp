@@ -283,6 +283,10 @@ void frmVeltrano::openFindFood()
             chooseFood(food, ItemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin())));
         }
     });
+    // Over the main window, where the eye already is.
+    QRect place(QPoint(), m_findFood->size());
+    place.moveCenter(frameGeometry().center());
+    m_findFood->move(place.topLeft());
     m_findFood->show();
     m_findFood->activateWindow();
 }
