@@ -270,12 +270,18 @@ std::string SizeText(double kibibytes)
 std::string FigureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
                       double target)
 {
-    char ratioText[32] = "-";
-    if (ratio > 0) std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio);
     char targetText[32] = "-";
     if (target > 0) std::snprintf(targetText, sizeof targetText, "<= %g", target);
+    return FigureRow(figure, veltrano, floor, ratio, std::string_view(targetText));
+}
+
+std::string FigureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
+                      std::string_view target)
+{
+    char ratioText[32] = "-";
+    if (ratio > 0) std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio);
     std::string row(figure);
-    for (const std::string_view cell : {veltrano, floor, std::string_view(ratioText), std::string_view(targetText)}) {
+    for (const std::string_view cell : {veltrano, floor, std::string_view(ratioText), target}) {
         row += '\t';
         row += cell;
     }

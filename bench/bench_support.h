@@ -72,5 +72,9 @@ std::string SizeText(double kibibytes);
 // aimed at; 0 for none). A figure without a floor has ratio 0.
 std::string FigureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
                       double target);
+// The same row with the target said in words ("<= 16 ms"), for a figure whose
+// aim is a time a user can feel rather than a ratio to its floor.
+std::string FigureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
+                      std::string_view target);
 
 }  // namespace veltrano::bench

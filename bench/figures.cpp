@@ -45,11 +45,13 @@ public:
         double veltrano = 0;
         const std::string veltranoText = cell(figure.veltrano, veltrano);
         if (veltranoText.empty()) return {};
-        if (figure.floor.empty()) return FigureRow(figure.name, veltranoText, "-", 0, figure.target);
         double floor = 0;
-        const std::string floorText = cell(figure.floor, floor);
-        return FigureRow(figure.name, veltranoText, floorText.empty() ? "-" : floorText,
-                         veltrano > 0 && floor > 0 ? veltrano / floor : 0, figure.target);
+        const std::string floorText = figure.floor.empty() ? std::string() : cell(figure.floor, floor);
+        const double ratio = veltrano > 0 && floor > 0 ? veltrano / floor : 0;
+        const std::string_view shownFloor = floorText.empty() ? std::string_view("-") : std::string_view(floorText);
+        if (!figure.targetText.empty())
+            return FigureRow(figure.name, veltranoText, shownFloor, ratio, figure.targetText);
+        return FigureRow(figure.name, veltranoText, shownFloor, ratio, figure.target);
     }
 
 private:

@@ -13,6 +13,8 @@ struct Figure {
     std::string veltrano;  // the benchmarks' names
     std::string floor;     // empty when the figure has no floor
     double target = 0;     // the largest ratio aimed at; 0 for none
+    // In place of a ratio, the aim in words: "<= 16 ms", one 60 Hz frame.
+    std::string targetText = {};
 };
 
 // Runs the benchmarks that Google Benchmark's flags select, with its console

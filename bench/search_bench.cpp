@@ -181,8 +181,8 @@ int main(int argc, char** argv)
         {
             {"Find Food search, 100,000 records, \"chick bre\"", "Search/twoWords", "SearchFloor/twoWords", 0},
             {"Find Food search, 100,000 records, \"e\"", "Search/oneLetter", "SearchFloor/oneLetter", 0},
-            {"Find Food keystroke to the repainted list, \"chick bre\"", "WindowKeystroke/twoWords", "", 0},
-            {"Find Food keystroke to the repainted list, \"e\"", "WindowKeystroke/oneLetter", "", 0},
+            {"Find Food keystroke to the repainted list, \"chick bre\"", "WindowKeystroke/twoWords", "", 0, "<= 16 ms"},
+            {"Find Food keystroke to the repainted list, \"e\"", "WindowKeystroke/oneLetter", "", 0, "<= 16 ms"},
             {"Find Food opening, folding 100,000 names", "OpenIndex", "OpenIndexFloor", 0},
         });
 }

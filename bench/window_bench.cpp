@@ -224,14 +224,14 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int status =
-        RunFigures(argc, argv,
-                   {
-                       {"Group click, 100,000 records (table step + Load_Data)", "GroupClick", "GroupClickFloor", 3},
-                       {"Group click, to the repainted window", "GroupClickPainted", "GroupClickFloor", 3},
-                       {"Clear after that group click", "ClearAfterGroupClick", "", 0},
-                       {"Add action with its durable save", "AddAction", "AddActionFloor", 0},
-                   });
+    const int status = RunFigures(
+        argc, argv,
+        {
+            {"Group click, 100,000 records (table step + Load_Data)", "GroupClick", "GroupClickFloor", 0, "<= 16 ms"},
+            {"Group click, to the repainted window", "GroupClickPainted", "GroupClickFloor", 0, "<= 16 ms"},
+            {"Clear after that group click", "ClearAfterGroupClick", "", 0},
+            {"Add action with its durable save", "AddAction", "AddActionFloor", 0},
+        });
     g_bigTableWindow.reset();
     g_shippedTableWindow.reset();
     return status;
