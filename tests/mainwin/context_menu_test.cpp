@@ -1,0 +1,125 @@
+// The main window's context menu: where it opens, what it lists in which
+// order, and which keys its entries take.
+
+#include <memory>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include "window_fixture.h"
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+// The entries as a user reads them, in order, with their keys; a separator
+// is an empty text. `standard` is the standard key an entry stands for, or
+// 0 when it has none: only then may its keys be one of the platform's.
+struct Entry {
+    const char* text;
+    QList<QKeySequence> keys;
+    int standard;
+};
+
+const QList<Entry>& expectedEntries()
+{
+    static const QList<Entry> entries = {
+        {"&Find Food...", {QKeySequence(QStringLiteral("Ctrl+F"))}, QKeySequence::Find},
+    };
+    return entries;
+}
+
+QMenu* contextMenu(const QWidget& window) { return window.findChild<QMenu*>(); }
+
+}  // namespace
+
+class ContextMenuTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture = std::make_unique<WindowFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void listsEveryAdditionInOrderWithItsKeys()
+    {
+        const frmVeltrano& window = m_fixture->build();
+        QList<const QAction*> entries;
+        for (const QAction* action : contextMenu(window)->actions()) entries << action;
+        QCOMPARE(entries.size(), expectedEntries().size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const Entry& expected = expectedEntries()[i];
+            QCOMPARE(entries[i]->text(), QString::fromUtf8(expected.text));
+            QCOMPARE(entries[i]->isSeparator(), QByteArray(expected.text).isEmpty());
+            QCOMPARE(entries[i]->shortcuts(), expected.keys);
+            // Shown beside the entry, and working with the menu closed.
+            QVERIFY(entries[i]->isShortcutVisibleInContextMenu() || entries[i]->isSeparator());
+            QVERIFY(expected.keys.isEmpty() || window.actions().contains(entries[i]));
+        }
+    }
+
+    // No key of an addition is one the platform binds to a standard action,
+    // but the one it stands for, and none takes Alt from the specified access keys.
+    void keysLeaveThePlatformsBindingsAlone()
+    {
+        const frmVeltrano& window = m_fixture->build();
+        for (const QAction* action : window.actions()) {
+            int standard = 0;
+            for (const Entry& entry : expectedEntries()) {
+                if (action->text() == QString::fromUtf8(entry.text)) standard = entry.standard;
+            }
+            for (const QKeySequence& key : action->shortcuts()) {
+                QVERIFY2(!(key[0].keyboardModifiers() & Qt::AltModifier), qPrintable(key.toString()));
+                for (int k = QKeySequence::HelpContents; k <= QKeySequence::Cancel; ++k) {
+                    if (k == standard) continue;
+                    const auto bound = QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(k));
+                    QVERIFY2(!bound.contains(key), qPrintable(QStringLiteral("%1 of \"%2\" is standard key %3")
+                                                                  .arg(key.toString(), action->text())
+                                                                  .arg(k)));
+                }
+            }
+        }
+    }
+
+    void opensOnARightClickAnywhere_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char* name : {"Label2", "txtBudget", "lblTotal", "lstFoodGroup", "cmdExit", "Label1"}) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+
+    void opensOnARightClickAnywhere()
+    {
+        QFETCH(QString, control);
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        auto* widget = window.findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, widget->rect().center(),
+                                widget->mapToGlobal(widget->rect().center()));
+        QCoreApplication::sendEvent(widget, &event);
+        QMenu* menu = contextMenu(window);
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
+    }
+
+    void shiftF10OpensItFromTheKeyboard()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QTest::keyClick(&window, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(contextMenu(window)->isVisible());
+        contextMenu(window)->close();
+    }
+
+private:
+    std::unique_ptr<WindowFixture> m_fixture;
+};
+
+QTEST_MAIN(ContextMenuTest)
+#include "context_menu_test.moc"
