@@ -1,6 +1,7 @@
 #include "ledger/today_edits.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 using test::PrintTo;
 
 struct Listed {
-    std::string name;
+    std::string_view name;
     int grams;
     bool operator==(const Listed&) const = default;
 };
@@ -23,7 +24,8 @@ struct Day {
     explicit Day(const std::vector<Listed>& entries)
     {
         for (const Listed& e : entries) {
-            records.Today.Entries[records.Today.Count++] = DietEntry{e.name, static_cast<std::int16_t>(e.grams)};
+            records.Today.Entries[records.Today.Count++] =
+                DietEntry{std::string(e.name), static_cast<std::int16_t>(e.grams)};
             ledger.TodayTotal += e.grams;
         }
     }
@@ -48,6 +50,12 @@ struct RemoveCase {
     std::vector<Listed> left;
 };
 
+const RemoveCase kRemoveCases[] = {
+    {"Newest", 0, {"Eggs", 12}, {{"Milk", 8}, {"Tuna", 40}}},
+    {"Middle", 1, {"Milk", 8}, {{"Eggs", 12}, {"Tuna", 40}}},
+    {"Oldest", 2, {"Tuna", 40}, {{"Eggs", 12}, {"Milk", 8}}},
+};
+
 class RemoveTodayEntryTest : public ::testing::TestWithParam<RemoveCase> {};
 
 TEST_P(RemoveTodayEntryTest, TakesTheEntryAndItsGramsOut)
@@ -65,11 +73,7 @@ TEST_P(RemoveTodayEntryTest, TakesTheEntryAndItsGramsOut)
     EXPECT_EQ(day.ledger.TodayTotal, 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, RemoveTodayEntryTest,
-                         ::testing::Values(RemoveCase{"Newest", 0, {"Eggs", 12}, {{"Milk", 8}, {"Tuna", 40}}},
-                                           RemoveCase{"Middle", 1, {"Milk", 8}, {{"Eggs", 12}, {"Tuna", 40}}},
-                                           RemoveCase{"Oldest", 2, {"Tuna", 40}, {{"Eggs", 12}, {"Milk", 8}}}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Positions, RemoveTodayEntryTest, ::testing::ValuesIn(kRemoveCases), test::CaseName());
 
 TEST(InsertTodayEntryTest, NewestGoesFirstAndAddsItsGrams)
 {
