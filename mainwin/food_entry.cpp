@@ -57,7 +57,7 @@ QString tableFaultMessage(const Fault& fault, int badRecords)
 }
 
 // What a user is told of an item: its full name, its grams and its serving.
-QString ItemAccount(std::string_view name, std::string_view grams, std::string_view serving, std::string_view unit)
+QString itemAccount(std::string_view name, std::string_view grams, std::string_view serving, std::string_view unit)
 {
     return QStringLiteral("%1: %2 %3 per %4 %5")
         .arg(DisplayText(name), DisplayText(grams), grams == "1" ? QStringLiteral("gram") : QStringLiteral("grams"),
@@ -67,7 +67,7 @@ QString ItemAccount(std::string_view name, std::string_view grams, std::string_v
 // Shows the caption of the chosen item, read by a screen reader as one line,
 // and gives the grams box the item's account as its tooltip and description;
 // empty texts when no item is chosen.
-void ShowChosenItem(QLabel& caption, QLabel& grams, const QString& captionText, const QString& account)
+void showChosenItem(QLabel& caption, QLabel& grams, const QString& captionText, const QString& account)
 {
     SetCaption(caption, captionText);
     caption.setAccessibleName(captionText.simplified());
@@ -84,7 +84,7 @@ void frmVeltrano::lstFoodGroup_Click()
     for (QWidget* control : std::initializer_list<QWidget*>{cmdCalc, cmdMulti, cmdPortion, lstMulti, lblFIV}) {
         control->hide();
     }
-    ShowChosenItem(*lblFIV, *lblValue, QString(), QString());
+    showChosenItem(*lblFIV, *lblValue, QString(), QString());
     SetCaption(*lblValue, fromUtf8(lstFoodGroup->entry(lstFoodGroup->selectedIndex())));
     lblValue->hide();
     Table_Step();
@@ -114,7 +114,7 @@ void frmVeltrano::Fill_Menu(MenuSelection selection)
     // Each row's tooltip tells the whole item, which the narrow list may cut.
     QStringList tips;
     for (std::size_t i = 0; i < selection.names.size(); ++i) {
-        tips.append(ItemAccount(selection.names[i], selection.grams[i], selection.servingSizes[i], selection.units[i]));
+        tips.append(itemAccount(selection.names[i], selection.grams[i], selection.servingSizes[i], selection.units[i]));
     }
     lstFoodItem->writeFromStart(std::move(selection.names));
     lstServing->writeFromStart(std::move(selection.servingSizes));
@@ -136,10 +136,10 @@ void frmVeltrano::lstFoodItem_Click()
         lblValue->show();
         lblFIV->show();
         // The serving and its unit stand on the label's second line.
-        ShowChosenItem(*lblFIV, *lblValue,
+        showChosenItem(*lblFIV, *lblValue,
                        QStringLiteral("Food Item Value for \r\n") + DisplayText(lstServing->entry(i)) +
                            QLatin1Char(' ') + DisplayText(lstUnit->entry(i)),
-                       ItemAccount(lstFoodItem->entry(i), lstValue->entry(i), lstServing->entry(i), lstUnit->entry(i)));
+                       itemAccount(lstFoodItem->entry(i), lstValue->entry(i), lstServing->entry(i), lstUnit->entry(i)));
         // The entry is NumberText of a 16-bit value, so this gives the value back.
         ServingSize = ToInt16(Val(lstServing->entry(i))).value_or(std::int16_t{0});
         cmdCalc->show();
@@ -253,7 +253,7 @@ void frmVeltrano::cmdClear_Click()
     const int n = lstFoodItem->count();
     lstFoodItem->removeFirst(n);
     lstValue->removeFirst(n);
-    ShowChosenItem(*lblFIV, *lblValue, QString(), QString());
+    showChosenItem(*lblFIV, *lblValue, QString(), QString());
     lstFoodItem->hide();
     cmdClear->hide();
     cmdCalc->hide();

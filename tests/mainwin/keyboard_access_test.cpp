@@ -24,7 +24,7 @@ namespace {
 
 // Two groups of twelve foods each, so that an item list scrolls; the first
 // Breads rows have a name too long for the list and a single gram.
-std::string Table()
+std::string tableText()
 {
     std::string table =
         "\"Breads\",\"Rye bread, dark\",1,\"slice\",3\r\n"
@@ -34,20 +34,20 @@ std::string Table()
     return table;
 }
 
-QStringList Names(std::initializer_list<const char*> names)
+QStringList names(std::initializer_list<const char*> names)
 {
     QStringList list;
     for (const char* name : names) list.append(QString::fromLatin1(name));
     return list;
 }
 
-QString Name(QWidget* widget) { return widget ? widget->objectName() : QStringLiteral("(none)"); }
+QString nameOf(QWidget* widget) { return widget ? widget->objectName() : QStringLiteral("(none)"); }
 
-QString FocusName() { return Name(QApplication::focusWidget()); }
+QString focusName() { return nameOf(QApplication::focusWidget()); }
 
-void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
-QAccessibleInterface* Accessible(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
+QAccessibleInterface* accessible(QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); }
 
 }  // namespace
 
@@ -59,7 +59,7 @@ private slots:
     {
         m_fixture.emplace();
         m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "20"));
-        m_fixture->writeFile("proteintable.txt", Table());
+        m_fixture->writeFile("proteintable.txt", tableText());
     }
     void cleanup() { m_fixture.reset(); }
 
@@ -72,21 +72,21 @@ private slots:
         QTest::addColumn<QStringList>("stops");
 
         QTest::newRow("at start, Tab") << "budget" << Qt::Key_Tab
-                                       << Names({"lstFoodGroup", "cmdLimit", "cmd3Day", "cmdPrint", "cmdExit",
+                                       << names({"lstFoodGroup", "cmdLimit", "cmd3Day", "cmdPrint", "cmdExit",
                                                  "txtBudget"});
         QTest::newRow("at start, Shift+Tab")
             << "budget" << Qt::Key_Backtab
-            << Names({"cmdExit", "cmdPrint", "cmd3Day", "cmdLimit", "lstFoodGroup", "txtBudget"});
+            << names({"cmdExit", "cmdPrint", "cmd3Day", "cmdLimit", "lstFoodGroup", "txtBudget"});
         QTest::newRow("group chosen, Tab")
             << "group" << Qt::Key_Tab
-            << Names({"lstFoodItem", "cmdClear", "cmdLimit", "cmd3Day", "cmdExit", "txtBudget"});
+            << names({"lstFoodItem", "cmdClear", "cmdLimit", "cmd3Day", "cmdExit", "txtBudget"});
         // Leaving the budget box drops the food list, and Print is back.
         QTest::newRow("group chosen, Shift+Tab")
             << "group" << Qt::Key_Backtab
-            << Names({"txtBudget", "cmdExit", "cmdPrint", "cmd3Day", "cmdLimit", "lstFoodGroup"});
+            << names({"txtBudget", "cmdExit", "cmdPrint", "cmd3Day", "cmdLimit", "lstFoodGroup"});
         QTest::newRow("food chosen, Tab")
             << "food" << Qt::Key_Tab
-            << Names({"cmdClear", "cmdMulti", "cmdPortion", "cmdLimit", "cmd3Day", "cmdCalc", "cmdExit", "txtBudget"});
+            << names({"cmdClear", "cmdMulti", "cmdPortion", "cmdLimit", "cmd3Day", "cmdCalc", "cmdExit", "txtBudget"});
     }
 
     void focusGoesRoundTheWindow()
@@ -95,21 +95,21 @@ private slots:
         QFETCH(Qt::Key, key);
         QFETCH(QStringList, stops);
         QVERIFY(m_fixture->start());
-        QCOMPARE(FocusName(), QStringLiteral("txtBudget"));
+        QCOMPARE(focusName(), QStringLiteral("txtBudget"));
         if (start != QStringLiteral("budget")) {
-            Press(Qt::Key_Tab);
-            Press(Qt::Key_Down);
+            press(Qt::Key_Tab);
+            press(Qt::Key_Down);
             QCOMPARE(label("lblSelect")->text(), QStringLiteral("Select Food Item"));
         }
         if (start == QStringLiteral("food")) {
-            Press(Qt::Key_Tab);
-            Press(Qt::Key_Down);
+            press(Qt::Key_Tab);
+            press(Qt::Key_Down);
             QVERIFY(control<QPushButton>("cmdCalc")->isVisible());
         }
         QStringList reached;
         for (qsizetype i = 0; i < stops.size(); ++i) {
-            Press(key);
-            reached.append(FocusName());
+            press(key);
+            reached.append(focusName());
         }
         QCOMPARE(reached, stops);
     }
@@ -130,13 +130,13 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QString, valueShown);
         QVERIFY(m_fixture->start());
-        Press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
         if (list == QStringLiteral("lstFoodItem")) {
-            Press(Qt::Key_Down);
-            Press(Qt::Key_Tab);
+            press(Qt::Key_Down);
+            press(Qt::Key_Tab);
         }
-        QCOMPARE(FocusName(), list);
-        Press(Qt::Key_Down);
+        QCOMPARE(focusName(), list);
+        press(Qt::Key_Down);
         QCOMPARE(control<ListBox>(list)->selectedIndex(), 0);
         QCOMPARE(label("lblValue")->text(), valueShown);
     }
@@ -189,18 +189,18 @@ private slots:
         QTest::keyClick(items, Qt::Key_Down);
         QLabel* grams = label("lblValue");
         QCOMPARE(grams->toolTip(), QStringLiteral("Rye bread, dark: 3 grams per 1 slice"));
-        QAccessibleInterface* gramsAccess = Accessible(grams);
+        QAccessibleInterface* gramsAccess = accessible(grams);
         QCOMPARE(gramsAccess->text(QAccessible::Name), QStringLiteral("Protein grams per serving"));
         QCOMPARE(gramsAccess->text(QAccessible::Description), QStringLiteral("Rye bread, dark: 3 grams per 1 slice"));
         // The caption shows on two lines and reads as one.
         QLabel* caption = label("lblFIV");
         QVERIFY(caption->text().contains(QLatin1Char('\n')));
-        QCOMPARE(Accessible(caption)->text(QAccessible::Name), QStringLiteral("Food Item Value for 1 slice"));
+        QCOMPARE(accessible(caption)->text(QAccessible::Name), QStringLiteral("Food Item Value for 1 slice"));
 
         QTest::mouseClick(control<QPushButton>("cmdClear"), Qt::LeftButton);
         QCOMPARE(grams->toolTip(), QString());
-        QCOMPARE(Accessible(grams)->text(QAccessible::Description), QString());
-        QCOMPARE(Accessible(caption)->text(QAccessible::Name), QString());
+        QCOMPARE(accessible(grams)->text(QAccessible::Description), QString());
+        QCOMPARE(accessible(caption)->text(QAccessible::Name), QString());
     }
 
     void controlsHaveNamesAndDescriptions_data()
@@ -224,7 +224,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QAccessible::Role, role);
         QVERIFY(m_fixture->start());
-        QAccessibleInterface* access = Accessible(this->control<QWidget>(control));
+        QAccessibleInterface* access = accessible(this->control<QWidget>(control));
         QVERIFY(access);
         QCOMPARE(access->text(QAccessible::Name), name);
         QCOMPARE(access->role(), role);
@@ -237,18 +237,18 @@ private slots:
     {
         QVERIFY(m_fixture->start());
         auto* groups = control<ListBox>("lstFoodGroup");
-        QAccessibleInterface* access = Accessible(groups);
-        Press(Qt::Key_Tab);
+        QAccessibleInterface* access = accessible(groups);
+        press(Qt::Key_Tab);
         QCOMPARE(focusedRows(access), QList<int>{});
-        Press(Qt::Key_Down);
-        Press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
         QCOMPARE(focusedRows(access), QList<int>{1});
 
-        Press(Qt::Key_Tab);
-        QCOMPARE(FocusName(), QStringLiteral("lstFoodItem"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("lstFoodItem"));
         QCOMPARE(groups->selectedIndex(), 1);
         QCOMPARE(focusedRows(access), QList<int>{});
-        QCOMPARE(focusedRows(Accessible(control<ListBox>("lstFoodItem"))), QList<int>{});
+        QCOMPARE(focusedRows(accessible(control<ListBox>("lstFoodItem"))), QList<int>{});
     }
 
     // The tooltip of the limit button says what a click on it will do.
