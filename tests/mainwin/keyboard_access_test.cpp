@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -112,6 +113,40 @@ private slots:
             reached.append(focusName());
         }
         QCOMPARE(reached, stops);
+    }
+
+    // A click out of the budget box takes the budget and leaves the focus on
+    // what was clicked, which does its part.
+    void clickLeavesTheBudgetBoxForWhatWasClicked_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("selectCaption");  // lblSelect afterwards
+        QTest::newRow("limit button") << "cmdLimit"
+                                      << "Select Food Group";
+        QTest::newRow("group list") << "lstFoodGroup"
+                                    << "Select Food Item";
+    }
+
+    void clickLeavesTheBudgetBoxForWhatWasClicked()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QString, selectCaption);
+        QVERIFY(m_fixture->start());
+        auto* box = control<QLineEdit>("txtBudget");
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("150"));
+        std::filesystem::remove(m_fixture->recordFile());
+
+        if (clicked == QStringLiteral("lstFoodGroup")) {
+            chooseGroup(0);
+        } else {
+            QTest::mouseClick(control<QPushButton>(clicked), Qt::LeftButton);
+        }
+
+        QCOMPARE(focusName(), clicked);
+        QCOMPARE(m_fixture->window().ledger().Budget, 150.0);
+        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "150", "20"));
+        QCOMPARE(label("lblSelect")->text(), selectCaption);
     }
 
     // With nothing chosen, the first Down in a list chooses its first entry.
