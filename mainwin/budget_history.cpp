@@ -56,10 +56,13 @@ void frmVeltrano::Get_Budget()
     if (accepted) m_ledger.Budget = value;
     // The box shows the budget in force, a new one as it was read ("99,5" is 99).
     txtBudget->setText(fromUtf8(NumberText(m_ledger.Budget)));
-    if (accepted) {
-        cmdExit->setFocus();
-    } else {
+    // Enter with a budget taken moves on to Exit; a leave by Tab, Shift+Tab or
+    // a click goes where the user sent it. A refused text keeps the user in
+    // the box, which now shows the budget in force, so the next leave passes.
+    if (!accepted) {
         txtBudget->setFocus();
+    } else if (m_budgetEntered) {
+        cmdExit->setFocus();
     }
     Get_Balance(m_ledger);
     Show_Totals();

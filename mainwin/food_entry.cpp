@@ -7,11 +7,13 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 #include "ledger/field_writer.h"
 #include "ledger/numbers.h"
@@ -54,6 +56,25 @@ QString tableFaultMessage(const Fault& fault, int badRecords)
         .arg(fromUtf8(fault.text), leftOut);
 }
 
+// What a user is told of an item: its full name, its grams and its serving.
+QString itemAccount(std::string_view name, std::string_view grams, std::string_view serving, std::string_view unit)
+{
+    return QStringLiteral("%1: %2 %3 per %4 %5")
+        .arg(DisplayText(name), DisplayText(grams), grams == "1" ? QStringLiteral("gram") : QStringLiteral("grams"),
+             DisplayText(serving), DisplayText(unit));
+}
+
+// Shows the caption of the chosen item, read by a screen reader as one line,
+// and gives the grams box the item's account as its tooltip and description;
+// empty texts when no item is chosen.
+void showChosenItem(QLabel& caption, QLabel& grams, const QString& captionText, const QString& account)
+{
+    SetCaption(caption, captionText);
+    caption.setAccessibleName(captionText.simplified());
+    grams.setToolTip(account);
+    grams.setAccessibleDescription(account);
+}
+
 }  // namespace
 
 void frmVeltrano::lstFoodGroup_Click()
@@ -63,7 +84,7 @@ void frmVeltrano::lstFoodGroup_Click()
     for (QWidget* control : std::initializer_list<QWidget*>{cmdCalc, cmdMulti, cmdPortion, lstMulti, lblFIV}) {
         control->hide();
     }
-    SetCaption(*lblFIV, QString());
+    showChosenItem(*lblFIV, *lblValue, QString(), QString());
     SetCaption(*lblValue, fromUtf8(lstFoodGroup->entry(lstFoodGroup->selectedIndex())));
     lblValue->hide();
     Table_Step();
@@ -90,10 +111,16 @@ void frmVeltrano::Table_Step()
 
 void frmVeltrano::Fill_Menu(MenuSelection selection)
 {
+    // Each row's tooltip tells the whole item, which the narrow list may cut.
+    QStringList tips;
+    for (std::size_t i = 0; i < selection.names.size(); ++i) {
+        tips.append(itemAccount(selection.names[i], selection.grams[i], selection.servingSizes[i], selection.units[i]));
+    }
     lstFoodItem->writeFromStart(std::move(selection.names));
     lstServing->writeFromStart(std::move(selection.servingSizes));
     lstUnit->writeFromStart(std::move(selection.units));
     lstValue->writeFromStart(std::move(selection.grams));
+    lstFoodItem->setToolTips(std::move(tips));
 
     if (selection.fault) {
         m_env.showMessage(tableFaultMessage(*selection.fault, selection.badRecords), dataFileError());
@@ -109,8 +136,10 @@ void frmVeltrano::lstFoodItem_Click()
         lblValue->show();
         lblFIV->show();
         // The serving and its unit stand on the label's second line.
-        SetCaption(*lblFIV, QStringLiteral("Food Item Value for \r\n") + DisplayText(lstServing->entry(i)) +
-                                QLatin1Char(' ') + DisplayText(lstUnit->entry(i)));
+        showChosenItem(*lblFIV, *lblValue,
+                       QStringLiteral("Food Item Value for \r\n") + DisplayText(lstServing->entry(i)) +
+                           QLatin1Char(' ') + DisplayText(lstUnit->entry(i)),
+                       itemAccount(lstFoodItem->entry(i), lstValue->entry(i), lstServing->entry(i), lstUnit->entry(i)));
         // The entry is NumberText of a 16-bit value, so this gives the value back.
         ServingSize = ToInt16(Val(lstServing->entry(i))).value_or(std::int16_t{0});
         cmdCalc->show();
@@ -224,7 +253,7 @@ void frmVeltrano::cmdClear_Click()
     const int n = lstFoodItem->count();
     lstFoodItem->removeFirst(n);
     lstValue->removeFirst(n);
-    SetCaption(*lblFIV, QString());
+    showChosenItem(*lblFIV, *lblValue, QString(), QString());
     lstFoodItem->hide();
     cmdClear->hide();
     cmdCalc->hide();
@@ -240,10 +269,13 @@ void frmVeltrano::cmdLimit_Click()
     if (LimitOn == kFalse) {
         LimitOn = kTrue;
         cmdLimit->setText(QStringLiteral("No &Limit"));
+        cmdLimit->setToolTip(QStringLiteral("Click here to list every item of a food group again."));
         lblSelect2->show();
     } else {
         LimitOn = kFalse;
         cmdLimit->setText(QStringLiteral("&Limit"));
+        cmdLimit->setToolTip(
+            QStringLiteral("Click here to limit menu to items that will be under the day's remaining balance."));
         lblSelect2->hide();
     }
 }

@@ -101,6 +101,11 @@ QWidget* MakeControl(const layout::Control& control, QWidget* parent)
         case layout::Kind::TextBox: {
             auto* box = new BudgetBox(caption, parent);
             box->setAlignment(HorizontalAlignment(control.align) | Qt::AlignVCenter);
+            // Black on white as the value boxes beside it, whatever the palette.
+            QPalette colours = box->palette();
+            colours.setColor(QPalette::Base, kWhite);
+            colours.setColor(QPalette::Text, Qt::black);
+            box->setPalette(colours);
             return box;
         }
         case layout::Kind::Frame: {
@@ -167,8 +172,11 @@ void frmVeltrano::buildControls()
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
     SetBackground(*this, kWindowColour);
-    // The window may be resized; the controls keep their places.
-    resize(ToPixels(layout::kClientWidth), ToPixels(layout::kClientHeight));
+    // The controls have fixed places: the window keeps the size they were laid
+    // out for, with no maximise button.
+    setFixedSize(ToPixels(layout::kClientWidth), ToPixels(layout::kClientHeight));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     std::vector<std::pair<const layout::Control*, QWidget*>> controls;
     for (const layout::Control& control : layout::kControls) {
@@ -246,6 +254,13 @@ void frmVeltrano::buildControls()
     lblBalance->setAccessibleDescription(QStringLiteral("Today's balance"));
     lblAverage->setAccessibleDescription(QStringLiteral("Latest 7 day average"));
     txtBudget->setAccessibleDescription(QStringLiteral("Today's budget"));
+    lstFoodGroup->setAccessibleName(QStringLiteral("Food groups"));
+    lstFoodGroup->setAccessibleDescription(QStringLiteral("Choose a food group to list its foods"));
+    lstFoodItem->setAccessibleName(QStringLiteral("Foods"));
+    lstFoodItem->setAccessibleDescription(QStringLiteral("Choose a food to see its protein grams per serving"));
+    lstMulti->setAccessibleName(QStringLiteral("Number of servings or portions"));
+    lstMulti->setAccessibleDescription(QStringLiteral("Choose how many servings, or how much of the serving's unit"));
+    lblValue->setAccessibleName(QStringLiteral("Protein grams per serving"));
 }
 
 void frmVeltrano::connectEvents()

@@ -80,10 +80,13 @@ frm3Day::frm3Day(const DietRecords& records, PrintWindow printWindow,
     cmdClose3Day = new QPushButton(QStringLiteral("Close"), this);
     cmdClose3Day->setObjectName(QStringLiteral("cmdClose3Day"));
     cmdClose3Day->setGeometry(PixelRect(3480, 120, 732, 372));
+    // Enter presses the button that has the focus, as Space does.
+    cmdClose3Day->setAutoDefault(true);
 
     cmdPrint3Day = new WrappingButton(QStringLiteral("Print Report"), this);
     cmdPrint3Day->setObjectName(QStringLiteral("cmdPrint3Day"));
     cmdPrint3Day->setGeometry(PixelRect(3480, 600, 732, 492));
+    cmdPrint3Day->setAutoDefault(true);
 
     // Made last, so it lies above the buttons: grown for printing, it covers them.
     txt3Day = new QPlainTextEdit(this);
@@ -93,6 +96,8 @@ frm3Day::frm3Day(const DietRecords& records, PrintWindow printWindow,
     txt3Day->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab moves the focus round the tab order instead of typing a tab.
     txt3Day->setTabChangesFocus(true);
+    txt3Day->setAccessibleName(QStringLiteral("Three-day report"));
+    txt3Day->setAccessibleDescription(QStringLiteral("The foods of today and of the three days before, newest first"));
 
     setTabOrder(cmdPrint3Day, cmdClose3Day);
     setTabOrder(cmdClose3Day, txt3Day);

@@ -239,7 +239,8 @@ Expected<std::string> ReadProteinTable(const std::filesystem::path& workFolder,
 {
     const auto table = FindProteinTable(workFolder, shippedFolder);
     if (!table) {
-        return FaultOf("Protein Value Table Data File is missing! Copy the file to " + workFolder.string());
+        return FaultOf("Protein Value Table Data File is missing! Copy " + std::string(kProteinTableFileName) + " to " +
+                       workFolder.string());
     }
     auto bytes = ReadWholeFile(*table);
     if (!bytes) {

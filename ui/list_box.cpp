@@ -24,8 +24,10 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-        return DisplayText(m_entries[static_cast<std::size_t>(index.row())]);
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+        if (role == Qt::DisplayRole) return DisplayText(m_entries[static_cast<std::size_t>(index.row())]);
+        if (role == Qt::ToolTipRole && index.row() < m_tips.size()) return m_tips[index.row()];
+        return {};
     }
 
     const TextList& entries() const { return m_entries; }
@@ -47,11 +49,19 @@ public:
         if (n == 0) return;
         beginRemoveRows({}, 0, static_cast<int>(n) - 1);
         RemoveFirst(m_entries, n);
+        m_tips.remove(0, std::min(static_cast<qsizetype>(n), m_tips.size()));
         endRemoveRows();
+    }
+
+    void setToolTips(QStringList tips)
+    {
+        m_tips = std::move(tips);
+        if (!m_entries.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::ToolTipRole});
     }
 
 private:
     TextList m_entries;
+    QStringList m_tips;
 };
 
 ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new ByteListModel(this))
@@ -80,7 +90,10 @@ void ListBox::writeFromStart(TextList entries)
 {
     const QScopedValueRollback guard(m_programChange, true);
     m_model->writeFromStart(std::move(entries));
+    scrollToTop();
 }
+
+void ListBox::setToolTips(QStringList tips) { m_model->setToolTips(std::move(tips)); }
 
 void ListBox::removeFirst(int n)
 {
@@ -103,13 +116,22 @@ void ListBox::setSelectedIndex(int position)
     if (position < 0 || position >= count()) {
         selectionModel()->clearSelection();
     } else {
-        selectionModel()->setCurrentIndex(m_model->index(position), QItemSelectionModel::ClearAndSelect);
+        selectionModel()->select(m_model->index(position), QItemSelectionModel::ClearAndSelect);
     }
+    followFocus();
+}
+
+void ListBox::followFocus()
+{
+    const int chosen = selectedIndex();
+    const QModelIndex current = hasFocus() && chosen >= 0 ? m_model->index(chosen) : QModelIndex();
+    if (current != currentIndex()) selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
 }
 
 void ListBox::focusInEvent(QFocusEvent* event)
 {
     QListView::focusInEvent(event);
+    followFocus();
     if (MovesBetweenControls(*event)) emit GotFocus();
 }
 
@@ -118,6 +140,7 @@ void ListBox::focusOutEvent(QFocusEvent* event)
     // A click whose release went elsewhere (a message box came up) is over.
     m_mouseDown = false;
     QListView::focusOutEvent(event);
+    followFocus();
     if (MovesBetweenControls(*event)) emit LostFocus();
 }
 
@@ -145,6 +168,13 @@ void ListBox::selectionChanged(const QItemSelection& selected, const QItemSelect
     QListView::selectionChanged(selected, deselected);
     // A change by the keyboard: the mouse raises Click when its click ends.
     if (!m_programChange && !m_mouseDown && !selected.isEmpty()) emit Click();
+}
+
+QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // From no entry, End goes to the last one and every other key to the first.
+    if (!currentIndex().isValid() && count() > 0) return m_model->index(action == MoveEnd ? count() - 1 : 0);
+    return QListView::moveCursor(action, modifiers);
 }
 
 }  // namespace veltrano

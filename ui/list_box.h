@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include <QListView>
+#include <QStringList>
 
 #include "table/text_list.h"
 
@@ -11,7 +12,10 @@ namespace veltrano {
 class ByteListModel;
 
 // A one-column list box whose entries are byte strings, shown as DisplayText
-// gives them. Click is raised when the user chooses an entry by mouse or
+// gives them; a row's tooltip is its entry's tip, when one is set. Every fill
+// shows the list from its first entry. With no entry chosen the list has no
+// current entry either, so that the first Down chooses the first entry and a
+// screen reader hears of no focused row. Click is raised when the user chooses an entry by mouse or
 // keyboard (also a click on the entry already chosen), never when the list
 // merely gains the focus or the program changes it. GotFocus and LostFocus
 // follow the focus between controls; a switch to another window or a popup
@@ -31,6 +35,8 @@ public:
     // Writes `entries` at positions 0, 1, ... in one step; entries beyond them
     // keep their text.
     void writeFromStart(TextList entries);
+    // The tooltips of the rows 0, 1, ...; rows beyond them have none.
+    void setToolTips(QStringList tips);
     // Removes the first `n` entries, as n removals of entry 0 would.
     void removeFirst(int n);
     // The chosen position, -1 when none.
@@ -50,8 +56,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    // The current entry is the chosen one while the list has the focus, and
+    // none otherwise.
+    void followFocus();
+
     ByteListModel* m_model;
     bool m_mouseDown = false;      // a click in progress raises Click when it ends
     bool m_programChange = false;  // the program, not the user, changes the list

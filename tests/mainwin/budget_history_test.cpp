@@ -105,8 +105,10 @@ private slots:
 
         QCOMPARE(window.ledger().Budget, budget);
         QCOMPARE(box->text(), shown);
-        QWidget* focus = accepted ? static_cast<QWidget*>(Control<QPushButton>(window, "cmdExit")) : box;
-        QCOMPARE(QApplication::focusWidget(), focus);
+        // Enter with a budget taken moves on to Exit, a leave goes where it was
+        // sent, a refused text keeps the user in the box.
+        const char* focus = !accepted ? "txtBudget" : key == Qt::Key_Return ? "cmdExit" : "lstFoodGroup";
+        QCOMPARE(QApplication::focusWidget(), Control<QWidget>(window, focus));
         QCOMPARE(Control<QLabel>(window, "lblBalance")->text(), balance);
         // Saved whether accepted or not; the Enter key still reaches the box.
         QCOMPARE(m_fixture->recordBytes(),
@@ -126,9 +128,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(box->text(), QStringLiteral("700"));
 
-        // Leaving again with the budget in force succeeds.
+        // Leaving again with the budget in force goes on to the next control.
         QTest::keyClick(box, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(window, "cmdExit"));
+        QCOMPARE(QApplication::focusWidget(), Control<QWidget>(window, "lstFoodGroup"));
     }
 
     void enterAfterAnAcceptedBudgetPressesExit()

@@ -158,7 +158,7 @@ private slots:
         QVERIFY(!window.findFoodWindow());
         QCOMPARE(m_fixture->messages.size(), 1);
         QCOMPARE(m_fixture->messages[0].text,
-                 QStringLiteral("Protein Value Table Data File is missing! Copy the file to ") +
+                 QStringLiteral("Protein Value Table Data File is missing! Copy proteintable.txt to ") +
                      QString::fromStdString(m_fixture->folder().string()));
         QCOMPARE(m_fixture->messages[0].title, QStringLiteral("Data File Error"));
     }

@@ -745,10 +745,11 @@ void FoodEntryTest::missingTableLeavesTheMenu()
     std::filesystem::remove(folder() / kProteinTableFileName);
     QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_M);
 
-    QCOMPARE(m_messages,
-             (std::vector<Message>{{QStringLiteral("Protein Value Table Data File is missing! Copy the file to ") +
-                                        QString::fromStdString(folder().string()),
-                                    QStringLiteral("Data File Error")}}));
+    QCOMPARE(
+        m_messages,
+        (std::vector<Message>{{QStringLiteral("Protein Value Table Data File is missing! Copy proteintable.txt to ") +
+                                   QString::fromStdString(folder().string()),
+                               QStringLiteral("Data File Error")}}));
     QCOMPARE(entries("lstFoodItem"), names({"Milk, 2%", "Cheddar"}));
     // The rest of the group click goes on.
     QCOMPARE(text("lblValue"), QStringLiteral("Meats"));

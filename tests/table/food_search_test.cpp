@@ -144,7 +144,8 @@ TEST(LoadFoodsTest, MissingTableSaysWhereToCopyIt)
     test::TempFolder work;
     const auto table = LoadFoods(work.path(), work.path() / "none", 2001);
     ASSERT_FALSE(table);
-    EXPECT_EQ(table.error().text, "Protein Value Table Data File is missing! Copy the file to " + work.path().string());
+    EXPECT_EQ(table.error().text,
+              "Protein Value Table Data File is missing! Copy proteintable.txt to " + work.path().string());
 }
 
 // Each food's position is the one its group's item list gives it, under any bound.

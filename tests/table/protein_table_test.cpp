@@ -372,9 +372,9 @@ TEST(ReadAllRecordsTest, ReadsEveryGroupAndCountsEveryBadRecord)
         "\"Fruits\",\"Apple\",1,\"medium\",70000\r\n"
         "\"Grains\",\"Oats\",1,\"cup\",6";
     const TableRecords all = ReadAllRecords(table);
-    EXPECT_EQ(all.records,
-              (std::vector<TableRecord>{
-                  {"Dairy", "Milk", 8, "fl oz", 8, 1}, {"Meats", "Beef", 3, "oz", 21, 4}, {"Grains", "Oats", 1, "cup", 6, 6}}));
+    EXPECT_EQ(all.records, (std::vector<TableRecord>{{"Dairy", "Milk", 8, "fl oz", 8, 1},
+                                                     {"Meats", "Beef", 3, "oz", 21, 4},
+                                                     {"Grains", "Oats", 1, "cup", 6, 6}}));
     EXPECT_EQ(all.fault, (Fault{3, "the record has 3 of its 5 fields"}));
     EXPECT_EQ(all.badRecords, 2);
 }
@@ -463,7 +463,7 @@ TEST_F(TableFolders, LoadMenuWithoutATableSaysWhereToCopyIt)
     const auto menu = LoadMenu(work(), shipped(), "Dairy", 2001);
     ASSERT_FALSE(menu);
     EXPECT_EQ(menu.error(),
-              (Fault{0, "Protein Value Table Data File is missing! Copy the file to " + work().string()}));
+              (Fault{0, "Protein Value Table Data File is missing! Copy proteintable.txt to " + work().string()}));
 }
 
 TEST_F(TableFolders, FolderOfTheTablesNameIsNoTable)

@@ -140,8 +140,11 @@ private slots:
         QTest::newRow("mouse click on an entry") << "click 1" << 1 << 1;
         QTest::newRow("click on the entry already chosen") << "choose 1, click 1" << 1 << 1;
         QTest::newRow("double click") << "double 2" << 1 << 2;
-        QTest::newRow("arrow key") << "focus, down" << 1 << 1;
-        QTest::newRow("two arrow keys") << "focus, down, down" << 2 << 2;
+        // With nothing chosen, the first Down chooses the first entry.
+        QTest::newRow("arrow key") << "focus, down" << 1 << 0;
+        QTest::newRow("two arrow keys") << "focus, down, down" << 2 << 1;
+        QTest::newRow("arrow key after a choice") << "choose 1, focus, down" << 1 << 2;
+        QTest::newRow("end key") << "focus, end" << 1 << 2;
         QTest::newRow("gaining the focus") << "focus" << 0 << -1;
         QTest::newRow("program chooses") << "choose 2" << 0 << 2;
         QTest::newRow("program writes") << "choose 1, write" << 0 << 1;
@@ -164,6 +167,7 @@ private slots:
             if (words[0] == QStringLiteral("choose")) list.setSelectedIndex(row);
             if (words[0] == QStringLiteral("focus")) QTest::keyClick(m_host->box, Qt::Key_Tab);
             if (words[0] == QStringLiteral("down")) QTest::keyClick(&list, Qt::Key_Down);
+            if (words[0] == QStringLiteral("end")) QTest::keyClick(&list, Qt::Key_End);
             if (words[0] == QStringLiteral("write")) list.writeFromStart({"Rye", "Wheat"});
             if (words[0] == QStringLiteral("remove")) list.removeFirst(1);
         }
