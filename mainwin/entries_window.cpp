@@ -190,7 +190,9 @@ void EntriesWindow::addAgainCurrent()
     int skip = row;
     for (const DayList* day : {&m_shown.Prev, &m_shown.Prev2, &m_shown.Prev3}) {
         if (skip < day->Count) {
-            emit addAgainRequested(day->Entries.at(static_cast<std::size_t>(skip)));
+            // A copy: the step may show the records anew before it reads the entry.
+            const DietEntry entry = day->Entries.at(static_cast<std::size_t>(skip));
+            emit addAgainRequested(entry);
             return;
         }
         skip -= day->Count;

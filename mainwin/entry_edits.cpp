@@ -52,7 +52,7 @@ void frmVeltrano::openEntries()
     connect(m_entries, &EntriesWindow::deleteRequested, this, &frmVeltrano::deleteEntry);
     connect(m_entries, &EntriesWindow::changeGramsRequested, this, &frmVeltrano::changeGrams);
     connect(m_entries, &EntriesWindow::addAgainRequested, this,
-            [this](const DietEntry& entry) { addEntry(entry, QStringLiteral("Add again")); });
+            [this](DietEntry entry) { addEntry(entry, QStringLiteral("Add again")); });
     ShowAsAddition(*m_entries);
 }
 
