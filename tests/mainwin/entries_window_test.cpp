@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -487,6 +488,40 @@ private slots:
         QVERIFY(m_fixture->recordBytes() != before);
     }
 
+    // A group click reads the record file again: steps of entries that are
+    // no longer those in memory cannot be taken back.
+    void aReloadOfOtherEntriesEmptiesTheUndoSteps_data()
+    {
+        QTest::addColumn<QString>("file");  // how the file stands at the click
+        QTest::addColumn<bool>("undoKept");
+        QTest::addColumn<QString>("today");  // today's list after the click
+        QTest::newRow("as saved") << "saved" << true << "Egg|12,Milk|8";
+        QTest::newRow("changed by another program") << "changed" << false << "Soup|3";
+        QTest::newRow("removed") << "removed" << false << "";
+    }
+
+    void aReloadOfOtherEntriesEmptiesTheUndoSteps()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, undoKept);
+        QFETCH(QString, today);
+        m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Naan\",1,\"each\",9\r\n");
+        QVERIFY(startWith(kStart));
+        chooseRow(todayList(), 0);
+        QTest::keyClick(&todayList(), Qt::Key_Delete);
+        QVERIFY(undoAction()->isEnabled());
+        // Leaving the budget box saves; the focus leaves it first.
+        activate(m_fixture->window());
+        clickListRow(*Control<ListBox>(m_fixture->window(), "lstFoodGroup"), 1);
+        QVERIFY(undoAction()->isEnabled());
+        if (file == QLatin1String("changed")) m_fixture->writeFile("record.dat", Record("3", {{"Soup", 3}}));
+        if (file == QLatin1String("removed")) std::filesystem::remove(m_fixture->recordFile());
+        clickListRow(*Control<ListBox>(m_fixture->window(), "lstFoodGroup"), 0);
+
+        QCOMPARE(undoAction()->isEnabled(), undoKept);
+        QCOMPARE(RowTexts(todayList()), today.isEmpty() ? QStringList() : today.split(QLatin1Char(',')));
+    }
+
     void oneWindowClosedByEscape()
     {
         QVERIFY(startWith(kStart));
@@ -494,6 +529,13 @@ private slots:
         QTest::keyClick(&m_fixture->window(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(m_fixture->window().entriesWindow(), first);
         QCOMPARE(m_fixture->window().findChildren<EntriesWindow*>().size(), 1);
+        // The context menu: the steps first, disabled with nothing to take back.
+        const QList<QAction*> menu = m_fixture->window().findChild<QMenu*>()->actions();
+        QStringList texts;
+        for (const QAction* action : menu) texts << (action->isSeparator() ? u"-"_s : action->text());
+        QCOMPARE(texts.mid(0, 6), (QStringList{u"&Undo"_s, u"&Redo"_s, u"-"_s, u"&Find Food..."_s, u"&Quick Add..."_s,
+                                               u"Today's &Entries..."_s}));
+        QVERIFY(!menu[0]->isEnabled() && !menu[1]->isEnabled());
         QCOMPARE(todayList().accessibleName(), QStringLiteral("Today's entries"));
         QCOMPARE(earlierList().accessibleName(), QStringLiteral("Earlier days"));
         QTest::keyClick(&todayList(), Qt::Key_Escape);
