@@ -4,7 +4,6 @@
 
 #include "mainwin/frm_veltrano.h"
 
-#include <QAction>
 #include <QUndoStack>
 #include <limits>
 
@@ -13,7 +12,6 @@
 #include "mainwin/entries_window.h"
 #include "mainwin/entry_commands.h"
 #include "mainwin/quick_add_dialog.h"
-#include "ui/display_text.h"
 
 namespace veltrano {
 
@@ -79,10 +77,9 @@ void frmVeltrano::refuseOverLimit()
 void frmVeltrano::addEntry(const DietEntry& entry, const QString& action)
 {
     if (IsNewDay(m_ledger, m_env.today())) New_Day();
+    // A new day leaves today's list empty, so a refused entry never follows one.
     if (m_records.Today.Count >= kTodayEntryLimit) {
         refuseOverLimit();
-        // A new day that came first is saved all the same.
-        Save_Data();
         return;
     }
     pushEdit(new InsertEntryCommand(m_ledger, m_records, 0, entry, action));
