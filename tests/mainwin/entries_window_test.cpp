@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -522,7 +523,7 @@ private slots:
         QCOMPARE(RowTexts(todayList()), today.isEmpty() ? QStringList() : today.split(QLatin1Char(',')));
     }
 
-    void oneWindowClosedByEscape()
+    void oneWindowClosedByEscapeAndByExit()
     {
         QVERIFY(startWith(kStart));
         EntriesWindow* first = &entries();
@@ -540,6 +541,19 @@ private slots:
         QCOMPARE(earlierList().accessibleName(), QStringLiteral("Earlier days"));
         QTest::keyClick(&todayList(), Qt::Key_Escape);
         QTRY_VERIFY(!m_fixture->window().entriesWindow());
+
+        // Exit closes both windows of the steps with the main window.
+        frmVeltrano& window = m_fixture->window();
+        QVERIFY(activate(window));
+        QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(window.entriesWindow());
+        openQuickAdd();
+        QEventLoop loop;  // Exit ends the event loop it is pressed in
+        QTimer::singleShot(0, &loop,
+                           [&] { QTest::mouseClick(Control<QPushButton>(window, "cmdExit"), Qt::LeftButton); });
+        loop.exec();
+        QVERIFY(!window.entriesWindow() || !window.entriesWindow()->isVisible());
+        QVERIFY(!window.quickAddDialog() || !window.quickAddDialog()->isVisible());
     }
 
 private:
@@ -555,17 +569,17 @@ private:
 
     static bool activate(QWidget& window)
     {
+        window.activateWindow();
         QApplication::setActiveWindow(&window);
         return QTest::qWaitForWindowActive(&window);
     }
 
     QuickAddDialog& openQuickAdd()
     {
-        activate(m_fixture->window());
+        if (!activate(m_fixture->window())) qFatal("the main window did not become active");
         QTest::keyClick(&m_fixture->window(), Qt::Key_J, Qt::ControlModifier);
         QuickAddDialog* dialog = m_fixture->window().quickAddDialog();
-        if (!dialog) qFatal("Ctrl+J opened no Quick Add");
-        activate(*dialog);
+        if (!dialog || !activate(*dialog)) qFatal("Ctrl+J opened no Quick Add");
         return *dialog;
     }
 
