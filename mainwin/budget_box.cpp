@@ -12,6 +12,17 @@ constexpr int kEnterAscii = 13;
 
 }  // namespace
 
+bool BudgetBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && !isModified()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The budget shown was entered (setText clears isModified): the keys
+        // pass to the window, past the line edit's claim on them.
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) return QWidget::event(event);
+    }
+    return QLineEdit::event(event);
+}
+
 void BudgetBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) emit KeyPress(kEnterAscii);

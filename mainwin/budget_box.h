@@ -9,7 +9,9 @@ namespace veltrano {
 // moves from it to another control of the window; a switch to another window
 // or a popup (a message box) raises neither. When the LostFocus handler gives
 // the focus back, the box has had its focus-in already and hears nothing of
-// the leave: it keeps its selection and does not finish editing.
+// the leave: it keeps its selection and does not finish editing. Its undo and
+// redo keys are its own only while it holds typing not yet entered; otherwise
+// they take back the program's steps.
 class BudgetBox final : public QLineEdit {
     Q_OBJECT
 
@@ -21,6 +23,7 @@ signals:
     void LostFocus();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };

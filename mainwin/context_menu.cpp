@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QUndoStack>
 
 #include "mainwin/budget_box.h"
 
@@ -21,8 +22,22 @@ void frmVeltrano::buildContextMenu()
 
     // In the order a user meets them: taking back, finding and adding,
     // seeing, and help.
+    m_edits = new QUndoStack(this);
+    // Undo and Redo roll the day over first, as every step on an entry does.
+    m_undo = addMenuEntry(m_edits->createUndoAction(this, QStringLiteral("&Undo")),
+                          QKeySequence::keyBindings(QKeySequence::Undo));
+    m_redo = addMenuEntry(m_edits->createRedoAction(this, QStringLiteral("&Redo")),
+                          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* action : {m_undo, m_redo}) disconnect(action, &QAction::triggered, m_edits, nullptr);
+    connect(m_undo, &QAction::triggered, this, &frmVeltrano::undoEdit);
+    connect(m_redo, &QAction::triggered, this, &frmVeltrano::redoEdit);
+    m_contextMenu->addSeparator();
     connect(addMenuEntry(QStringLiteral("&Find Food..."), QKeySequence::keyBindings(QKeySequence::Find)),
             &QAction::triggered, this, &frmVeltrano::openFindFood);
+    connect(addMenuEntry(QStringLiteral("&Quick Add..."), {QKeySequence(Qt::CTRL | Qt::Key_J)}), &QAction::triggered,
+            this, &frmVeltrano::openQuickAdd);
+    connect(addMenuEntry(QStringLiteral("Today's &Entries..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}),
+            &QAction::triggered, this, &frmVeltrano::openEntries);
 
     // Shift+F10 opens the menu as the Menu key does, at the focus.
     auto* openMenu = new QAction(this);
@@ -36,7 +51,11 @@ void frmVeltrano::buildContextMenu()
 
 QAction* frmVeltrano::addMenuEntry(const QString& text, const QList<QKeySequence>& shortcuts)
 {
-    auto* action = new QAction(text, this);
+    return addMenuEntry(new QAction(text, this), shortcuts);
+}
+
+QAction* frmVeltrano::addMenuEntry(QAction* action, const QList<QKeySequence>& shortcuts)
+{
     action->setShortcuts(shortcuts);
     action->setShortcutVisibleInContextMenu(true);
     // A shortcut of an action of the window works while the menu is closed.

@@ -14,10 +14,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
+#include <QUndoStack>
 
 #include "ledger/field_writer.h"
 #include "ledger/numbers.h"
+#include "ledger/record_file.h"
 #include "ledger/rollover.h"
+#include "ledger/today_edits.h"
+#include "mainwin/entry_commands.h"
 #include "mainwin/find_food_window.h"
 #include "table/food_search.h"
 #include "table/protein_table.h"
@@ -33,9 +37,6 @@ namespace {
 // Heights of the item list in twips: at rest, and while it has the focus.
 constexpr int kItemListHeight = 315;
 constexpr int kItemListFocusHeight = 700;
-
-// Today's list takes no entry beyond this many.
-constexpr int kTodayLimit = 100;
 
 constexpr std::int16_t kTrue = -1;
 constexpr std::int16_t kFalse = 0;
@@ -88,7 +89,13 @@ void frmVeltrano::lstFoodGroup_Click()
     SetCaption(*lblValue, fromUtf8(lstFoodGroup->entry(lstFoodGroup->selectedIndex())));
     lblValue->hide();
     Table_Step();
+    const std::string held = RecordFileBytes(m_ledger, m_records);
     Load_Data();
+    // Entries read anew from a file changed meanwhile are not this run's steps.
+    if (RecordFileBytes(m_ledger, m_records) != held) {
+        m_edits->clear();
+        emit recordsChanged();
+    }
     lstFoodItem->show();
     cmdClear->show();
     cmdPrint->hide();
@@ -224,23 +231,23 @@ void frmVeltrano::cmdCalc_Click()
         New_Day();
     }
     DayList& today = m_records.Today;
-    if (today.Count >= kTodayLimit) {
+    if (today.Count >= kTodayEntryLimit) {
         // A refused entry changes nothing: its grams are not counted either.
         AmountMode = 0;
-        m_env.showMessage(QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!"),
-                          dietRecordsUpdate());
+        refuseOverLimit();
     } else {
         const bool valued = Get_Value();
         Get_Balance(m_ledger);
         if (valued) {
-            // Slots Count - 1 down to 0 move up by one; the new entry takes slot 0.
-            const auto begin = today.Entries.begin();
-            std::move_backward(begin, begin + today.Count, begin + today.Count + 1);
-            today.Entries[0] = DietEntry{EncodableText(ItemName), ItemValue};
-            today.Count = static_cast<std::int16_t>(today.Count + 1);
+            // The new entry takes slot 0 as a step that can be taken back; the
+            // step counts the grams Get_Value counted, so they are counted once.
+            m_ledger.TodayTotal -= ItemValue;
+            m_edits->push(new InsertEntryCommand(m_ledger, m_records, 0, DietEntry{EncodableText(ItemName), ItemValue},
+                                                 QStringLiteral("Add")));
         }
         Show_Totals();
         Save_Data();
+        if (valued) emit recordsChanged();
     }
     cmdClear_Click();
     lblValue->hide();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QUndoStack>
 
 #include "ledger/file_io.h"
 #include "ledger/numbers.h"
@@ -352,7 +353,9 @@ void frmVeltrano::Create_Record_File()
     m_env.showMessage(QStringLiteral("No Record Data File in home directory. A new Data File is created."),
                       QStringLiteral("Data File Open"));
     ResetToNewFile(m_ledger, m_records, m_env.today());
+    m_edits->clear();
     Save_Data();
+    emit recordsChanged();
 }
 
 void frmVeltrano::Save_Data()
@@ -396,9 +399,12 @@ void frmVeltrano::New_Day()
 {
     m_env.showMessage(QStringLiteral("A New Day!!! Data File Updated."), QStringLiteral("New Day"));
     veltrano::New_Day(m_ledger, m_records, m_env.today());
+    // Today's steps are the previous day's now: none of them can be taken back.
+    m_edits->clear();
     // The figures on show are the new day's at once, whatever started it.
     Get_Balance(m_ledger);
     Show_Totals();
+    emit recordsChanged();
 }
 
 void frmVeltrano::Show_Totals()

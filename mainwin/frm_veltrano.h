@@ -17,13 +17,17 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
+class QUndoCommand;
+class QUndoStack;
 
 namespace veltrano {
 
 class BudgetBox;
+class EntriesWindow;
 class FindFoodWindow;
 class Label;
 class ListBox;
+class QuickAddDialog;
 class frm3Day;
 struct FoodRecord;
 struct MenuSelection;
@@ -69,11 +73,16 @@ public:
     const DietRecords& records() const { return m_records; }
     frm3Day* reportWindow() const;
     FindFoodWindow* findFoodWindow() const;
+    EntriesWindow* entriesWindow() const;
+    QuickAddDialog* quickAddDialog() const;
 
 signals:
     // The figures on show have changed (Show_Totals ran): an entry, a budget,
     // a new day or a reload. The windows of the additions follow it.
     void figuresChanged();
+    // The diet entries in memory have changed: an edit of today's list, an
+    // Add, a new day, a new record file or a reload of other content.
+    void recordsChanged();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -128,6 +137,27 @@ private:
     // closed.
     void buildContextMenu();
     QAction* addMenuEntry(const QString& text, const QList<QKeySequence>& shortcuts);
+    QAction* addMenuEntry(QAction* action, const QList<QKeySequence>& shortcuts);
+
+    // Putting mistakes right: the steps on today's list, each of which can be
+    // taken back, and the windows that ask for them.
+    void openEntries();
+    void openQuickAdd();
+    // Add again and Quick add: the rollover, the limit, the step and the save,
+    // as Add has them. `action` names the step ("Quick add").
+    void addEntry(const DietEntry& entry, const QString& action);
+    void deleteEntry(int position);
+    void changeGrams(int position, const QString& typed);
+    void undoEdit();
+    void redoEdit();
+    // Does `edit`, then shows the figures and saves.
+    void pushEdit(QUndoCommand* edit);
+    void afterEdit();
+    // When the day has rolled over since the figures on show, rolls over,
+    // saves, tells the user `why` the step is not done, and gives true.
+    bool refusedByNewDay(const QString& why);
+    // The limit message of today's list.
+    void refuseOverLimit();
 
     // Find Food: choosing a food ends as a click on its group and then on it.
     void openFindFood();
@@ -194,6 +224,13 @@ private:
     QPointer<frm3Day> m_report;
     QMenu* m_contextMenu = nullptr;
     QPointer<FindFoodWindow> m_findFood;
+    // The steps of this run on today's list; emptied when the entries become
+    // another day's or are read anew.
+    QUndoStack* m_edits = nullptr;
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
+    QPointer<EntriesWindow> m_entries;
+    QPointer<QuickAddDialog> m_quickAdd;
 };
 
 }  // namespace veltrano

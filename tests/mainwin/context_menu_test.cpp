@@ -29,7 +29,14 @@ struct Entry {
 const QList<Entry>& expectedEntries()
 {
     static const QList<Entry> entries = {
+        {"&Undo", QKeySequence::keyBindings(QKeySequence::Undo), QKeySequence::Undo},
+        {"&Redo",
+         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))},
+         QKeySequence::Redo},
+        {"", {}, 0},
         {"&Find Food...", {QKeySequence(QStringLiteral("Ctrl+F"))}, QKeySequence::Find},
+        {"&Quick Add...", {QKeySequence(QStringLiteral("Ctrl+J"))}, 0},
+        {"Today's &Entries...", {QKeySequence(QStringLiteral("Ctrl+Shift+E"))}, 0},
     };
     return entries;
 }
@@ -73,7 +80,11 @@ private slots:
                 if (action->text() == QString::fromUtf8(entry.text)) standard = entry.standard;
             }
             for (const QKeySequence& key : action->shortcuts()) {
-                QVERIFY2(!(key[0].keyboardModifiers() & Qt::AltModifier), qPrintable(key.toString()));
+                // Alt with a letter or a digit is an access key of the window's own controls.
+                const Qt::Key pressed = key[0].key();
+                const bool letterOrDigit =
+                    (pressed >= Qt::Key_A && pressed <= Qt::Key_Z) || (pressed >= Qt::Key_0 && pressed <= Qt::Key_9);
+                QVERIFY2(!(key[0].keyboardModifiers() & Qt::AltModifier) || !letterOrDigit, qPrintable(key.toString()));
                 for (int k = QKeySequence::HelpContents; k <= QKeySequence::Cancel; ++k) {
                     if (k == standard) continue;
                     const auto bound = QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(k));
@@ -83,6 +94,16 @@ private slots:
                 }
             }
         }
+    }
+
+    void entriesThatCannotActAreDisabled()
+    {
+        const frmVeltrano& window = m_fixture->build();
+        const QList<QAction*> entries = contextMenu(window)->actions();
+        // Nothing to take back or do again at the start of a run.
+        QVERIFY(entries[0]->isVisible() && !entries[0]->isEnabled());
+        QVERIFY(entries[1]->isVisible() && !entries[1]->isEnabled());
+        QVERIFY(entries[3]->isEnabled());
     }
 
     void opensOnARightClickAnywhere_data()

@@ -1,0 +1,211 @@
+#include "mainwin/entries_window.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "ledger/numbers.h"
+#include "ui/display_text.h"
+#include "ui/text.h"
+
+namespace veltrano {
+
+namespace {
+
+QTreeWidget* MakeList(const QStringList& columns, const QString& name, const QString& spokenName, QWidget* parent)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setColumnCount(static_cast<int>(columns.size()));
+    list->setHeaderLabels(columns);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->header()->setSectionResizeMode(static_cast<int>(columns.size()) - 2, QHeaderView::Stretch);
+    list->setObjectName(name);
+    list->setAccessibleName(spokenName);
+    return list;
+}
+
+QTreeWidgetItem* MakeRow(QStringList texts)
+{
+    auto* row = new QTreeWidgetItem(std::move(texts));
+    row->setTextAlignment(row->columnCount() - 1, Qt::AlignRight | Qt::AlignVCenter);
+    return row;
+}
+
+QString GramsText(double grams) { return fromUtf8(NumberText(grams)); }
+
+// Fills `list` with `rows`, keeping its chosen row where it was.
+void Refill(QTreeWidget& list, QList<QTreeWidgetItem*> rows)
+{
+    const int current = list.currentIndex().row();
+    const bool hadFocus = list.hasFocus();
+    list.clear();
+    list.addTopLevelItems(rows);
+    if (current >= 0 && !rows.isEmpty()) {
+        list.setCurrentItem(rows.at(std::min(current, static_cast<int>(rows.size()) - 1)));
+    }
+    if (hadFocus) list.setFocus();
+}
+
+QToolButton* ActionButton(QAction* action, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+}  // namespace
+
+EntriesWindow::EntriesWindow(QAction* undo, QAction* redo, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("entriesWindow"));
+    setWindowTitle(QStringLiteral("Today's Entries"));
+
+    m_today = MakeList({QStringLiteral("Food"), QStringLiteral("Grams")}, QStringLiteral("todayList"),
+                       QStringLiteral("Today's entries"), this);
+    auto* todayCaption = new QLabel(QStringLiteral("&Today's entries, newest first:"), this);
+    todayCaption->setBuddy(m_today);
+    m_total = new QLabel(this);
+    m_total->setObjectName(QStringLiteral("todayTotal"));
+
+    m_delete = new QPushButton(QStringLiteral("&Delete"), this);
+    m_delete->setObjectName(QStringLiteral("deleteButton"));
+    m_delete->setToolTip(QStringLiteral("Delete the chosen entry (Delete)"));
+    m_change = new QPushButton(QStringLiteral("&Change Grams..."), this);
+    m_change->setObjectName(QStringLiteral("changeButton"));
+    m_change->setToolTip(QStringLiteral("Change the grams of the chosen entry (F2)"));
+    auto* todayButtons = new QHBoxLayout;
+    todayButtons->addWidget(m_delete);
+    todayButtons->addWidget(m_change);
+    todayButtons->addStretch();
+    todayButtons->addWidget(ActionButton(undo, this));
+    todayButtons->addWidget(ActionButton(redo, this));
+
+    m_earlier = MakeList({QStringLiteral("Day"), QStringLiteral("Food"), QStringLiteral("Grams")},
+                         QStringLiteral("earlierList"), QStringLiteral("Earlier days"), this);
+    auto* earlierCaption = new QLabel(QStringLiteral("&Earlier days:"), this);
+    earlierCaption->setBuddy(m_earlier);
+    m_addAgain = new QPushButton(QStringLiteral("&Add Again"), this);
+    m_addAgain->setObjectName(QStringLiteral("addAgainButton"));
+    m_addAgain->setToolTip(QStringLiteral("Add the chosen entry to today (Enter)"));
+    auto* earlierButtons = new QHBoxLayout;
+    earlierButtons->addWidget(m_addAgain);
+    earlierButtons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(todayCaption);
+    layout->addWidget(m_today, 3);
+    layout->addWidget(m_total);
+    layout->addLayout(todayButtons);
+    layout->addSpacing(layout->spacing() * 2);
+    layout->addWidget(earlierCaption);
+    layout->addWidget(m_earlier, 2);
+    layout->addLayout(earlierButtons);
+    resize(460, 520);
+
+    addAction(undo);
+    addAction(redo);
+    // The keys act on the list that has the focus.
+    connect(new QShortcut(QKeySequence::Delete, m_today, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
+            this, &EntriesWindow::deleteCurrent);
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), m_today, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, &EntriesWindow::changeCurrent);
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
+    connect(m_today, &QTreeWidget::itemDoubleClicked, this, &EntriesWindow::changeCurrent);
+    // Enter or a double-click on an earlier entry.
+    connect(m_earlier, &QTreeWidget::activated, this, &EntriesWindow::addAgainCurrent);
+    connect(m_delete, &QPushButton::clicked, this, &EntriesWindow::deleteCurrent);
+    connect(m_change, &QPushButton::clicked, this, &EntriesWindow::changeCurrent);
+    connect(m_addAgain, &QPushButton::clicked, this, &EntriesWindow::addAgainCurrent);
+    connect(m_today, &QTreeWidget::currentItemChanged, this, &EntriesWindow::updateButtons);
+    connect(m_earlier, &QTreeWidget::currentItemChanged, this, &EntriesWindow::updateButtons);
+    updateButtons();
+}
+
+void EntriesWindow::showRecords(const DietRecords& records, double todayTotal)
+{
+    m_shown = records;
+    QList<QTreeWidgetItem*> today;
+    for (int i = 0; i < records.Today.Count; ++i) {
+        const DietEntry& entry = records.Today.Entries.at(static_cast<std::size_t>(i));
+        today.append(MakeRow({DisplayText(entry.Name), GramsText(entry.Grams)}));
+    }
+    Refill(*m_today, std::move(today));
+    m_total->setText(QStringLiteral("Today's total: %1").arg(GramsText(todayTotal)));
+
+    const std::array<std::pair<const DayList*, QString>, 3> days{{
+        {&records.Prev, QStringLiteral("Previous day")},
+        {&records.Prev2, QStringLiteral("2nd previous day")},
+        {&records.Prev3, QStringLiteral("3rd previous day")},
+    }};
+    QList<QTreeWidgetItem*> earlier;
+    for (const auto& [day, name] : days) {
+        for (int i = 0; i < day->Count; ++i) {
+            const DietEntry& entry = day->Entries.at(static_cast<std::size_t>(i));
+            earlier.append(MakeRow({name, DisplayText(entry.Name), GramsText(entry.Grams)}));
+        }
+    }
+    Refill(*m_earlier, std::move(earlier));
+    updateButtons();
+}
+
+void EntriesWindow::deleteCurrent()
+{
+    const int row = m_today->currentIndex().row();
+    if (row >= 0) emit deleteRequested(row);
+}
+
+void EntriesWindow::changeCurrent()
+{
+    const int row = m_today->currentIndex().row();
+    if (row < 0) return;
+    const DietEntry& entry = m_shown.Today.Entries.at(static_cast<std::size_t>(row));
+    bool accepted = false;
+    const QString typed = QInputDialog::getText(
+        this, QStringLiteral("Change Grams"),
+        QStringLiteral("Grams of %1, a whole number from -32768 to 32767:").arg(DisplayText(entry.Name)),
+        QLineEdit::Normal, GramsText(entry.Grams), &accepted);
+    if (accepted) emit changeGramsRequested(row, typed);
+}
+
+void EntriesWindow::addAgainCurrent()
+{
+    const int row = m_earlier->currentIndex().row();
+    if (row < 0) return;
+    int skip = row;
+    for (const DayList* day : {&m_shown.Prev, &m_shown.Prev2, &m_shown.Prev3}) {
+        if (skip < day->Count) {
+            // A copy: the step may show the records anew before it reads the entry.
+            const DietEntry entry = day->Entries.at(static_cast<std::size_t>(skip));
+            emit addAgainRequested(entry);
+            return;
+        }
+        skip -= day->Count;
+    }
+}
+
+void EntriesWindow::updateButtons()
+{
+    const bool todayChosen = m_today->currentItem() != nullptr;
+    m_delete->setEnabled(todayChosen);
+    m_change->setEnabled(todayChosen);
+    m_addAgain->setEnabled(m_earlier->currentItem() != nullptr);
+}
+
+}  // namespace veltrano

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ledger/day_ledger.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace veltrano {
+
+// Today's entries, newest first, with today's total under them, and the
+// entries of the three previous days of use. An entry of today can be deleted
+// (Delete) or given other grams (F2, a double-click); an earlier one added to
+// today again (Enter, a double-click). The window only asks: the main window
+// does each step and then shows the records anew (showRecords). Escape closes.
+class EntriesWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    // `undo` and `redo` are the main window's; their buttons and shortcuts work here too.
+    EntriesWindow(QAction* undo, QAction* redo, QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(EntriesWindow)
+
+    // Lists the records; the chosen row of each list stays where it was, or
+    // goes to the last row when the list has become shorter.
+    void showRecords(const DietRecords& records, double todayTotal);
+
+signals:
+    void deleteRequested(int position);
+    // `typed`: what the user typed as the new grams, not yet read.
+    void changeGramsRequested(int position, const QString& typed);
+    void addAgainRequested(const veltrano::DietEntry& entry);
+
+private:
+    void deleteCurrent();
+    void changeCurrent();
+    void addAgainCurrent();
+    void updateButtons();
+
+    DietRecords m_shown;
+    QTreeWidget* m_today = nullptr;
+    QLabel* m_total = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_change = nullptr;
+    QTreeWidget* m_earlier = nullptr;
+    QPushButton* m_addAgain = nullptr;
+};
+
+}  // namespace veltrano

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QUndoCommand>
+#include <cstdint>
+
+#include "ledger/day_ledger.h"
+
+namespace veltrano {
+
+// The edits of today's list that can be taken back. Each keeps TodayTotal and
+// the balance in step with the list; showing the figures and saving is the
+// caller's, after each step. Positions count from 0, the newest entry.
+
+// Puts an entry into today's list (Add, Add again, Quick add).
+class InsertEntryCommand final : public QUndoCommand {
+public:
+    // `action` names the step in the Undo and Redo entries ("Add", "Quick add").
+    InsertEntryCommand(DayLedger& ledger, DietRecords& records, int position, DietEntry entry, const QString& action);
+    void redo() override;
+    void undo() override;
+
+private:
+    DayLedger& m_ledger;
+    DietRecords& m_records;
+    int m_position;
+    DietEntry m_entry;
+};
+
+// Takes an entry out of today's list.
+class RemoveEntryCommand final : public QUndoCommand {
+public:
+    RemoveEntryCommand(DayLedger& ledger, DietRecords& records, int position);
+    void redo() override;
+    void undo() override;
+
+private:
+    DayLedger& m_ledger;
+    DietRecords& m_records;
+    int m_position;
+    DietEntry m_entry;
+};
+
+// Gives an entry of today's list new grams.
+class ChangeGramsCommand final : public QUndoCommand {
+public:
+    ChangeGramsCommand(DayLedger& ledger, DietRecords& records, int position, std::int16_t grams);
+    void redo() override;
+    void undo() override;
+
+private:
+    DayLedger& m_ledger;
+    DietRecords& m_records;
+    int m_position;
+    std::int16_t m_oldGrams;
+    std::int16_t m_newGrams;
+};
+
+}  // namespace veltrano

@@ -1,0 +1,625 @@
+// Putting mistakes right, as a user does it: today's entries window with
+// Delete, Change Grams and Add again, Quick add, and Undo and Redo of each
+// step, down to the record file's bytes after every step.
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mainwin/entries_window.h"
+#include "mainwin/quick_add_dialog.h"
+#include "private_mounts.h"
+#include "ui/list_box.h"
+#include "window_fixture.h"
+
+using namespace veltrano;
+using namespace veltrano::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Lines = std::vector<std::pair<std::string, int>>;
+
+// A day list as the record file holds it: its count, then one line per entry.
+std::string List(const Lines& entries)
+{
+    std::string bytes = std::to_string(entries.size()) + "\r\n";
+    for (const auto& [name, grams] : entries) bytes += '"' + name + "\"," + std::to_string(grams) + "\r\n";
+    return bytes;
+}
+
+// Today: Pita 6, Egg 12, Milk 8 (newest first), 26 grams; a budget of 700.
+const std::string kHead = "#2026-12-22#,700,";
+const std::string kPast = "1\r\n50\r\n";
+const std::string kEarlier = List({{"Tofu", 20}}) + List({{"Bean", 9}}) + List({{"Fish", 22}, {"Rice", 4}});
+const Lines kTodayLines = {{"Pita", 6}, {"Egg", 12}, {"Milk", 8}};
+
+std::string Record(const std::string& total, const Lines& today)
+{
+    return kHead + total + ',' + kPast + List(today) + kEarlier;
+}
+
+const std::string kStart = Record("26", kTodayLines);
+
+const QString kDayChanged = QStringLiteral("The day has changed: that entry now belongs to the previous day. ");
+const QString kLimit = QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!");
+
+QStringList RowTexts(const QTreeWidget& list)
+{
+    QStringList rows;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < list.columnCount(); ++c) cells << list.topLevelItem(i)->text(c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Answers the next modal dialog (the grams asked for) by typing `typed` and
+// pressing Enter.
+void AnswerGrams(const QString& typed)
+{
+    QTimer::singleShot(0, [typed] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) qFatal("no grams were asked for");
+        auto* field = dialog->findChild<QLineEdit*>();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+}
+
+}  // namespace
+
+class EntriesWindowTest final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit EntriesWindowTest(std::string whyNoMounts) : m_whyNoMounts(std::move(whyNoMounts)) {}
+
+private slots:
+    void init()
+    {
+        m_fixture.emplace();
+        QVERIFY(m_fixture->valid());
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void deleteTakesTheEntryOutAndKeepsTheFocusOnTheNext_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("left");  // the rows left, newest first
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("newest") << 0 << "Egg|12,Milk|8"
+                                << "Egg|12"
+                                << "20"
+                                << "680";
+        QTest::newRow("middle") << 1 << "Pita|6,Milk|8"
+                                << "Milk|8"
+                                << "14"
+                                << "686";
+        QTest::newRow("oldest") << 2 << "Pita|6,Egg|12"
+                                << "Egg|12"
+                                << "18"
+                                << "682";
+    }
+
+    void deleteTakesTheEntryOutAndKeepsTheFocusOnTheNext()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, left);
+        QFETCH(QString, focused);
+        QFETCH(QString, total);
+        QFETCH(QString, balance);
+        QVERIFY(startWith(kStart));
+        QTreeWidget& list = todayList();
+        chooseRow(list, row);
+        QTest::keyClick(&list, Qt::Key_Delete);
+
+        QCOMPARE(RowTexts(list), left.split(QLatin1Char(',')));
+        QCOMPARE(list.currentItem()->text(0) + QLatin1Char('|') + list.currentItem()->text(1), focused);
+        QCOMPARE(QApplication::focusWidget(), &list);
+        QCOMPARE(label("lblTotal"), total);
+        QCOMPARE(label("lblBalance"), balance);
+        QCOMPARE(entries().findChild<QLabel*>(QStringLiteral("todayTotal"))->text(),
+                 QStringLiteral("Today's total: ") + total);
+        Lines kept = kTodayLines;
+        kept.erase(kept.begin() + row);
+        QCOMPARE(m_fixture->recordBytes(), Record(total.toStdString(), kept));
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
+    void changeGramsTakesWholeNumbersOfSixteenBits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("how");          // 0 F2, 1 the button, 2 a double-click
+        QTest::addColumn<int>("grams");        // the egg's grams after, 12 when refused
+        QTest::addColumn<QString>("refused");  // the message, empty when taken
+        QTest::newRow("up, by F2") << "30" << 0 << 30 << QString();
+        QTest::newRow("down, by the button") << "-4" << 1 << -4 << QString();
+        QTest::newRow("largest, by a double-click") << "32767" << 2 << 32767 << QString();
+        const QString refused =
+            QStringLiteral(" is not a whole number of grams from -32768 to 32767. Nothing was changed.");
+        QTest::newRow("above the range") << "32768" << 0 << 12 << QStringLiteral("\"32768\"") + refused;
+        QTest::newRow("below the range") << "-32769" << 1 << 12 << QStringLiteral("\"-32769\"") + refused;
+        QTest::newRow("a fraction") << "2.5" << 0 << 12 << QStringLiteral("\"2.5\"") + refused;
+        QTest::newRow("no number") << "lots" << 2 << 12 << QStringLiteral("\"lots\"") + refused;
+    }
+
+    void changeGramsTakesWholeNumbersOfSixteenBits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, how);
+        QFETCH(int, grams);
+        QFETCH(QString, refused);
+        QVERIFY(startWith(kStart));
+        QTreeWidget& list = todayList();
+        chooseRow(list, 1);
+        AnswerGrams(typed);
+        if (how == 0) QTest::keyClick(&list, Qt::Key_F2);
+        if (how == 1)
+            QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("changeButton")), Qt::LeftButton);
+        if (how == 2) {
+            const QPoint at = list.visualItemRect(list.topLevelItem(1)).center();
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+        }
+
+        const int total = 6 + grams + 8;
+        QCOMPARE(label("lblTotal"), QString::number(total));
+        QCOMPARE(label("lblBalance"), QString::number(700 - total));
+        QCOMPARE(list.topLevelItem(1)->text(1), QString::number(grams));
+        QCOMPARE(m_fixture->recordBytes(), Record(std::to_string(total), {{"Pita", 6}, {"Egg", grams}, {"Milk", 8}}));
+        if (refused.isEmpty()) {
+            QVERIFY(m_fixture->messages.isEmpty());
+            QCOMPARE(undoAction()->text(), QStringLiteral("&Undo Change grams of Egg"));
+        } else {
+            QCOMPARE(m_fixture->messages, (QList<Message>{{refused, QStringLiteral("Change Grams"), true}}));
+            QVERIFY(!undoAction()->isEnabled());
+        }
+    }
+
+    void addAgainPutsAnEarlierEntryOnTop_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("grams");
+        QTest::newRow("previous day") << 0 << "Previous day|Tofu|20"
+                                      << "Tofu" << 20;
+        QTest::newRow("2nd previous day") << 1 << "2nd previous day|Bean|9"
+                                          << "Bean" << 9;
+        QTest::newRow("3rd previous day, older entry") << 3 << "3rd previous day|Rice|4"
+                                                       << "Rice" << 4;
+    }
+
+    void addAgainPutsAnEarlierEntryOnTop()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, shown);
+        QFETCH(QString, name);
+        QFETCH(int, grams);
+        QVERIFY(startWith(kStart));
+        QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
+        QCOMPARE(RowTexts(earlier).at(row), shown);
+        chooseRow(earlier, row);
+        QTest::keyClick(&earlier, Qt::Key_Return);
+
+        Lines today = kTodayLines;
+        today.insert(today.begin(), {name.toStdString(), grams});
+        QCOMPARE(m_fixture->recordBytes(), Record(std::to_string(26 + grams), today));
+        QCOMPARE(todayList().topLevelItem(0)->text(0), name);
+        QCOMPARE(label("lblTotal"), QString::number(26 + grams));
+        QCOMPARE(undoAction()->text(), QStringLiteral("&Undo Add again ") + name);
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
+    void quickAddMakesTheNameEncodable()
+    {
+        QVERIFY(startWith(kStart));
+        QuickAddDialog& dialog = openQuickAdd();
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("quickAddName"));
+        auto* grams = dialog.findChild<QSpinBox*>(QStringLiteral("quickAddGrams"));
+
+        // No name: refused, and the dialog stays for one.
+        QTest::keyClicks(grams, QStringLiteral("5"));
+        QTest::keyClick(grams, Qt::Key_Return);
+        QCOMPARE(m_fixture->messages,
+                 (QList<Message>{{QStringLiteral("Type the name of the food to add. Nothing was added."),
+                                  QStringLiteral("Quick Add"), true}}));
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        QVERIFY(dialog.isVisible());
+
+        name->setText(QStringLiteral("Mum's \"special\"\nstew"));
+        grams->selectAll();
+        QTest::keyClicks(grams, QStringLiteral("15"));
+        QTest::keyClick(grams, Qt::Key_Return);
+        Lines today = kTodayLines;
+        today.insert(today.begin(), {"Mum's 'special' stew", 15});
+        QCOMPARE(m_fixture->recordBytes(), Record("41", today));
+        QCOMPARE(label("lblBalance"), QStringLiteral("659"));
+        QCOMPARE(undoAction()->text(), QStringLiteral("&Undo Quick add Mum's 'special' stew"));
+        QTRY_VERIFY(!m_fixture->window().quickAddDialog());
+    }
+
+    void fullTodayRefusesMoreEntries_data()
+    {
+        QTest::addColumn<bool>("quickAdd");
+        QTest::newRow("add again") << false;
+        QTest::newRow("quick add") << true;
+    }
+
+    void fullTodayRefusesMoreEntries()
+    {
+        QFETCH(bool, quickAdd);
+        const std::string full = kHead + "100," + kPast + List(Lines(100, {"Egg", 1})) + kEarlier;
+        QVERIFY(startWith(full));
+        if (quickAdd) {
+            QuickAddDialog& dialog = openQuickAdd();
+            dialog.findChild<QLineEdit*>(QStringLiteral("quickAddName"))->setText(QStringLiteral("Stew"));
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        } else {
+            QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
+            chooseRow(earlier, 0);
+            QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("addAgainButton")), Qt::LeftButton);
+        }
+        QCOMPARE(m_fixture->messages, (QList<Message>{{kLimit, QStringLiteral("Diet Records Update"), true}}));
+        QCOMPARE(m_fixture->recordBytes(), full);
+        QCOMPARE(m_fixture->window().records().Today.Count, std::int16_t{100});
+        QCOMPARE(label("lblTotal"), QStringLiteral("100"));
+        QVERIFY(!undoAction()->isEnabled());
+    }
+
+    // Add, Delete, Change grams, Add again, Quick add; then each taken back
+    // and done again, the file as expected after every step.
+    void undoAndRedoWalkTheStepsBackAndForth()
+    {
+        m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Naan\",1,\"each\",9\r\n");
+        QVERIFY(startWith(kStart));
+        frmVeltrano& window = m_fixture->window();
+        const std::vector<std::string> expected = {
+            kStart,
+            Record("35", {{"Naan", 9}, {"Pita", 6}, {"Egg", 12}, {"Milk", 8}}),
+            Record("29", {{"Naan", 9}, {"Egg", 12}, {"Milk", 8}}),
+            Record("19", {{"Naan", 9}, {"Egg", 2}, {"Milk", 8}}),
+            Record("39", {{"Tofu", 20}, {"Naan", 9}, {"Egg", 2}, {"Milk", 8}}),
+            Record("42", {{"Soup", 3}, {"Tofu", 20}, {"Naan", 9}, {"Egg", 2}, {"Milk", 8}}),
+        };
+        const QStringList totals = {u"26"_s, u"35"_s, u"29"_s, u"19"_s, u"39"_s, u"42"_s};
+        const QStringList steps = {QStringLiteral("Add Naan"), QStringLiteral("Delete Pita"),
+                                   QStringLiteral("Change grams of Egg"), QStringLiteral("Add again Tofu"),
+                                   QStringLiteral("Quick add Soup")};
+
+        // Add, in the main window.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        clickListRow(*Control<ListBox>(window, "lstFoodGroup"), 0);
+        clickListRow(*Control<ListBox>(window, "lstFoodItem"), 0);
+        QTest::mouseClick(Control<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
+        QCOMPARE(m_fixture->recordBytes(), expected[1]);
+        // Delete, Change grams and Add again in the entries window.
+        QTreeWidget& list = todayList();
+        chooseRow(list, 1);
+        QTest::keyClick(&list, Qt::Key_Delete);
+        QCOMPARE(m_fixture->recordBytes(), expected[2]);
+        chooseRow(list, 1);
+        AnswerGrams(QStringLiteral("2"));
+        QTest::keyClick(&list, Qt::Key_F2);
+        QCOMPARE(m_fixture->recordBytes(), expected[3]);
+        QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
+        chooseRow(earlier, 0);
+        QTest::keyClick(&earlier, Qt::Key_Return);
+        QCOMPARE(m_fixture->recordBytes(), expected[4]);
+        // Quick add.
+        QuickAddDialog& dialog = openQuickAdd();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("quickAddName")), QStringLiteral("Soup"));
+        auto* grams = dialog.findChild<QSpinBox*>(QStringLiteral("quickAddGrams"));
+        grams->selectAll();
+        QTest::keyClicks(grams, QStringLiteral("3"));
+        QTest::keyClick(grams, Qt::Key_Return);
+        QCOMPARE(m_fixture->recordBytes(), expected[5]);
+
+        // Undo by Ctrl+Z in the entries window, Redo by Ctrl+Y and Ctrl+Shift+Z.
+        activate(entries());
+        for (int step = 5; step > 0; --step) {
+            QCOMPARE(undoAction()->text(), QStringLiteral("&Undo ") + steps[step - 1]);
+            QTest::keyClick(&list, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(m_fixture->recordBytes(), expected[step - 1]);
+            QCOMPARE(label("lblTotal"), totals[step - 1]);
+        }
+        QVERIFY(!undoAction()->isEnabled());
+        for (int step = 1; step <= 5; ++step) {
+            const auto modifiers = step % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier;
+            QTest::keyClick(&list, step % 2 ? Qt::Key_Y : Qt::Key_Z, modifiers);
+            QCOMPARE(m_fixture->recordBytes(), expected[step]);
+        }
+        QCOMPARE(RowTexts(list), (QStringList{u"Soup|3"_s, u"Tofu|20"_s, u"Naan|9"_s, u"Egg|2"_s, u"Milk|8"_s}));
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
+    // The budget box takes Ctrl+Z for its own typing until the budget is
+    // entered; after that Ctrl+Z takes back the last step.
+    void budgetBoxKeepsCtrlZWhileTyping()
+    {
+        QVERIFY(startWith(kStart));
+        chooseRow(todayList(), 0);
+        QTest::keyClick(&todayList(), Qt::Key_Delete);
+        frmVeltrano& window = m_fixture->window();
+        activate(window);
+        auto* budget = Control<QLineEdit>(window, "txtBudget");
+        budget->setFocus();
+        QTest::keyClicks(budget, QStringLiteral("9"));
+        QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(budget->text(), QStringLiteral("700"));
+        QCOMPARE(m_fixture->recordBytes(), Record("20", {{"Egg", 12}, {"Milk", 8}}));
+
+        budget->setFocus();
+        QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        QCOMPARE(budget->text(), QStringLiteral("700"));
+    }
+
+    void aStepAfterMidnightRollsOverFirst_data()
+    {
+        QTest::addColumn<int>("step");  // 0 Delete, 1 Change grams, 2 Undo, 3 Add again
+        QTest::newRow("delete") << 0;
+        QTest::newRow("change grams") << 1;
+        QTest::newRow("undo") << 2;
+        QTest::newRow("add again") << 3;
+    }
+
+    void aStepAfterMidnightRollsOverFirst()
+    {
+        QFETCH(int, step);
+        QVERIFY(startWith(kStart));
+        QTreeWidget& list = todayList();
+        if (step == 2) {  // a step to take back, made before midnight
+            chooseRow(list, 2);
+            QTest::keyClick(&list, Qt::Key_Delete);
+        }
+        chooseRow(list, 0);
+        m_fixture->today = 2026y / std::chrono::December / 23;
+        m_fixture->messages.clear();
+        if (step == 0) QTest::keyClick(&list, Qt::Key_Delete);
+        if (step == 1) {
+            AnswerGrams(QStringLiteral("1"));
+            QTest::keyClick(&list, Qt::Key_F2);
+        }
+        if (step == 2) QTest::keyClick(&list, Qt::Key_Z, Qt::ControlModifier);
+        QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
+        if (step == 3) {
+            chooseRow(earlier, 0);                      // the choice is made before midnight...
+            QTest::keyClick(&earlier, Qt::Key_Return);  // ...and acted on after it
+        }
+
+        // Yesterday's entries (as they stood) are the previous day's; none is
+        // deleted or changed, and nothing of yesterday can be taken back.
+        const Lines yesterday = step == 2 ? Lines{{"Pita", 6}, {"Egg", 12}} : kTodayLines;
+        const std::string yesterdayTotal = step == 2 ? "18" : "26";
+        const std::string rolled = "#2026-12-23#,700,";
+        const std::string past = "2\r\n" + yesterdayTotal + "\r\n50\r\n";
+        const std::string earlierDays = List(yesterday) + List({{"Tofu", 20}}) + List({{"Bean", 9}});
+        const QString newDay = QStringLiteral("A New Day!!! Data File Updated.");
+        if (step == 3) {
+            // The earlier entry chosen goes into the new today.
+            QCOMPARE(m_fixture->recordBytes(), rolled + "20," + past + List({{"Tofu", 20}}) + earlierDays);
+            QCOMPARE(m_fixture->messages, (QList<Message>{{newDay, QStringLiteral("New Day"), true}}));
+            QCOMPARE(undoAction()->text(), QStringLiteral("&Undo Add again Tofu"));
+        } else {
+            QCOMPARE(m_fixture->recordBytes(), rolled + "0," + past + List({}) + earlierDays);
+            QCOMPARE(m_fixture->messages.size(), 2);
+            QCOMPARE(m_fixture->messages[0], (Message{newDay, QStringLiteral("New Day"), true}));
+            QVERIFY(m_fixture->messages[1].text.startsWith(QStringLiteral("The day has changed: ")));
+            QVERIFY(!undoAction()->isEnabled());
+            QCOMPARE(list.topLevelItemCount(), 0);
+        }
+        QCOMPARE(RowTexts(earlier).first(), QStringLiteral("Previous day|Pita|6"));
+    }
+
+    void aFailedSaveKeepsTheStepInMemory_data()
+    {
+        QTest::addColumn<int>("step");  // 0 Delete, 1 Change grams, 2 Undo
+        QTest::newRow("delete") << 0;
+        QTest::newRow("change grams") << 1;
+        QTest::newRow("undo") << 2;
+    }
+
+    void aFailedSaveKeepsTheStepInMemory()
+    {
+        if (!m_whyNoMounts.empty()) QSKIP(m_whyNoMounts.c_str());
+        QFETCH(int, step);
+        QVERIFY(startWith(kStart));
+        QTreeWidget& list = todayList();
+        std::string before = kStart;
+        if (step == 2) {
+            chooseRow(list, 0);
+            QTest::keyClick(&list, Qt::Key_Delete);
+            before = Record("20", {{"Egg", 12}, {"Milk", 8}});
+        }
+        chooseRow(list, 0);
+        std::optional<Mounted> readOnly(Mounted::ReadOnly(m_fixture->folder()));
+        if (step == 0) QTest::keyClick(&list, Qt::Key_Delete);
+        if (step == 1) {
+            AnswerGrams(QStringLiteral("40"));
+            QTest::keyClick(&list, Qt::Key_F2);
+        }
+        if (step == 2) QTest::keyClick(&list, Qt::Key_Z, Qt::ControlModifier);
+
+        QCOMPARE(m_fixture->recordBytes(), before);
+        QCOMPARE(m_fixture->messages.size(), 1);
+        const Message& failure = m_fixture->messages[0];
+        QCOMPARE(failure.title, QStringLiteral("Data File Error"));
+        QVERIFY2(failure.text.startsWith(QStringLiteral("The record file ") +
+                                         QString::fromStdString(m_fixture->recordFile().string()) +
+                                         QStringLiteral(" could not be saved: ")),
+                 qPrintable(failure.text));
+        QVERIFY(failure.text.contains(QStringLiteral("Read-only file system")));
+        QVERIFY(failure.text.endsWith(
+            QStringLiteral("\nYour figures are kept in memory and will be saved at the next change.")));
+        // Memory holds the step, and the figures show it.
+        const QStringList shown[] = {{u"Egg|12"_s, u"Milk|8"_s},
+                                     {u"Pita|40"_s, u"Egg|12"_s, u"Milk|8"_s},
+                                     {u"Pita|6"_s, u"Egg|12"_s, u"Milk|8"_s}};
+        const QString totals[] = {QStringLiteral("20"), QStringLiteral("60"), QStringLiteral("26")};
+        QCOMPARE(RowTexts(list), shown[step]);
+        QCOMPARE(label("lblTotal"), totals[step]);
+
+        // The next change saves it.
+        readOnly.reset();
+        m_fixture->messages.clear();
+        chooseRow(earlierList(), 0);
+        QTest::keyClick(&earlierList(), Qt::Key_Return);
+        QVERIFY(m_fixture->messages.isEmpty());
+        QCOMPARE(m_fixture->window().records().Today.Count, static_cast<std::int16_t>(shown[step].size() + 1));
+        QVERIFY(m_fixture->recordBytes() != before);
+    }
+
+    // A group click reads the record file again: steps of entries that are
+    // no longer those in memory cannot be taken back.
+    void aReloadOfOtherEntriesEmptiesTheUndoSteps_data()
+    {
+        QTest::addColumn<QString>("file");  // how the file stands at the click
+        QTest::addColumn<bool>("undoKept");
+        QTest::addColumn<QString>("today");  // today's list after the click
+        QTest::newRow("as saved") << "saved" << true << "Egg|12,Milk|8";
+        QTest::newRow("changed by another program") << "changed" << false << "Soup|3";
+        QTest::newRow("removed") << "removed" << false << "";
+    }
+
+    void aReloadOfOtherEntriesEmptiesTheUndoSteps()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, undoKept);
+        QFETCH(QString, today);
+        m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Naan\",1,\"each\",9\r\n");
+        QVERIFY(startWith(kStart));
+        chooseRow(todayList(), 0);
+        QTest::keyClick(&todayList(), Qt::Key_Delete);
+        QVERIFY(undoAction()->isEnabled());
+        // Leaving the budget box saves; the focus leaves it first.
+        activate(m_fixture->window());
+        clickListRow(*Control<ListBox>(m_fixture->window(), "lstFoodGroup"), 1);
+        QVERIFY(undoAction()->isEnabled());
+        if (file == QLatin1String("changed")) m_fixture->writeFile("record.dat", Record("3", {{"Soup", 3}}));
+        if (file == QLatin1String("removed")) std::filesystem::remove(m_fixture->recordFile());
+        clickListRow(*Control<ListBox>(m_fixture->window(), "lstFoodGroup"), 0);
+
+        QCOMPARE(undoAction()->isEnabled(), undoKept);
+        QCOMPARE(RowTexts(todayList()), today.isEmpty() ? QStringList() : today.split(QLatin1Char(',')));
+    }
+
+    void oneWindowClosedByEscapeAndByExit()
+    {
+        QVERIFY(startWith(kStart));
+        EntriesWindow* first = &entries();
+        QTest::keyClick(&m_fixture->window(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_fixture->window().entriesWindow(), first);
+        QCOMPARE(m_fixture->window().findChildren<EntriesWindow*>().size(), 1);
+        // The context menu: the steps first, disabled with nothing to take back.
+        const QList<QAction*> menu = m_fixture->window().findChild<QMenu*>()->actions();
+        QStringList texts;
+        for (const QAction* action : menu) texts << (action->isSeparator() ? u"-"_s : action->text());
+        QCOMPARE(texts.mid(0, 6), (QStringList{u"&Undo"_s, u"&Redo"_s, u"-"_s, u"&Find Food..."_s, u"&Quick Add..."_s,
+                                               u"Today's &Entries..."_s}));
+        QVERIFY(!menu[0]->isEnabled() && !menu[1]->isEnabled());
+        QCOMPARE(todayList().accessibleName(), QStringLiteral("Today's entries"));
+        QCOMPARE(earlierList().accessibleName(), QStringLiteral("Earlier days"));
+        QTest::keyClick(&todayList(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_fixture->window().entriesWindow());
+
+        // Exit closes both windows of the steps with the main window.
+        frmVeltrano& window = m_fixture->window();
+        QVERIFY(activate(window));
+        QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(window.entriesWindow());
+        openQuickAdd();
+        QEventLoop loop;  // Exit ends the event loop it is pressed in
+        QTimer::singleShot(0, &loop,
+                           [&] { QTest::mouseClick(Control<QPushButton>(window, "cmdExit"), Qt::LeftButton); });
+        loop.exec();
+        QVERIFY(!window.entriesWindow() || !window.entriesWindow()->isVisible());
+        QVERIFY(!window.quickAddDialog() || !window.quickAddDialog()->isVisible());
+    }
+
+private:
+    // Starts the window on `record` and opens the entries window by its shortcut.
+    bool startWith(const std::string& record)
+    {
+        m_fixture->writeFile("record.dat", record);
+        if (!m_fixture->start()) return false;
+        QTest::keyClick(&m_fixture->window(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        if (!m_fixture->window().entriesWindow()) return false;
+        return activate(entries());
+    }
+
+    static bool activate(QWidget& window)
+    {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    QuickAddDialog& openQuickAdd()
+    {
+        if (!activate(m_fixture->window())) qFatal("the main window did not become active");
+        QTest::keyClick(&m_fixture->window(), Qt::Key_J, Qt::ControlModifier);
+        QuickAddDialog* dialog = m_fixture->window().quickAddDialog();
+        if (!dialog || !activate(*dialog)) qFatal("Ctrl+J opened no Quick Add");
+        return *dialog;
+    }
+
+    EntriesWindow& entries() { return *m_fixture->window().entriesWindow(); }
+    QTreeWidget& todayList() { return *entries().findChild<QTreeWidget*>(QStringLiteral("todayList")); }
+    QTreeWidget& earlierList() { return *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList")); }
+    QString label(const char* name) { return Control<QLabel>(m_fixture->window(), name)->text(); }
+    QAction* undoAction()
+    {
+        for (QAction* action : m_fixture->window().actions()) {
+            if (action->text().startsWith(QStringLiteral("&Undo"))) return action;
+        }
+        qFatal("the main window has no Undo");
+    }
+
+    static void chooseRow(QTreeWidget& list, int row)
+    {
+        list.setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.topLevelItem(row)).center());
+    }
+
+    static void clickListRow(ListBox& list, int row)
+    {
+        list.setFocus(Qt::MouseFocusReason);
+        const QModelIndex index = list.model()->index(row, 0);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
+    }
+
+    std::string m_whyNoMounts;
+    std::optional<WindowFixture> m_fixture;
+};
+
+// The private mount namespace is made before Qt starts any thread: a process
+// with threads cannot leave its namespace.
+int main(int argc, char** argv)
+{
+    std::string whyNoMounts = PrivateMounts();
+    QApplication application(argc, argv);
+    EntriesWindowTest test(std::move(whyNoMounts));
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "entries_window_test.moc"
