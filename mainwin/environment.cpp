@@ -36,7 +36,7 @@ Environment DesktopEnvironment(const std::filesystem::path& workFolder, const st
         return box.clickedButton() == retry;
     };
     environment.printWindow = [workFolder](QWidget& window) {
-        return PrintPage(ClientAreaImage(window), workFolder, QDateTime::currentDateTime());
+        return PrintPages(PrintoutOf(window), workFolder, QDateTime::currentDateTime());
     };
     return environment;
 }

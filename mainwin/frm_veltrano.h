@@ -45,8 +45,9 @@ struct Environment {
     // A modal question with the buttons "Try Again" and "Quit Without Saving";
     // true when the user chose to try again.
     std::function<bool(const QString& text, const QString& title)> askRetry;
-    // Prints an image of a window's client area; the program's default prints on
-    // the default printer, or into a PDF in the work folder when there is none.
+    // Prints a window as its image, or a text box as its whole text; the
+    // program's default prints on the default printer, or into a PDF in the
+    // work folder when there is none.
     PrintWindow printWindow;
 };
 

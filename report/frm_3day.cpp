@@ -3,7 +3,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRect>
-#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <optional>
@@ -88,7 +87,7 @@ frm3Day::frm3Day(const DietRecords& records, PrintWindow printWindow,
     cmdPrint3Day->setGeometry(PixelRect(3480, 600, 732, 492));
     cmdPrint3Day->setAutoDefault(true);
 
-    // Made last, so it lies above the buttons: grown for printing, it covers them.
+    // Made last, so it lies above the buttons.
     txt3Day = new QPlainTextEdit(this);
     txt3Day->setObjectName(QStringLiteral("txt3Day"));
     txt3Day->setGeometry(PixelRect(0, 0, 3372, 5292));
@@ -122,9 +121,8 @@ void frm3Day::cmdClose3Day_Click() { close(); }
 
 void frm3Day::cmdPrint3Day_Click()
 {
-    // Grown over the whole client area, the text box hides the buttons in the image.
-    txt3Day->resize(frameGeometry().width(), screen()->geometry().height());
-    if (const std::optional<QString> message = PrintMessage(m_printWindow(*this))) m_showMessage(*message, kCaption);
+    // The report prints as its whole text, over as many pages as it needs.
+    if (const std::optional<QString> message = PrintMessage(m_printWindow(*txt3Day))) m_showMessage(*message, kCaption);
     cmdClose3Day_Click();
 }
 

@@ -17,7 +17,7 @@ class frm3Day final : public QWidget {
     Q_OBJECT
 
 public:
-    // printWindow prints an image of the given window's client area;
+    // printWindow prints the report's text box, which prints its whole text;
     // showMessage tells the user where it went or why it failed.
     frm3Day(const DietRecords& records, PrintWindow printWindow,
             std::function<void(const QString& text, const QString& title)> showMessage);

@@ -8,9 +8,14 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStyle>
+#include <QTextDocument>
 #include <QWidget>
+#include <algorithm>
 
 #include "ui/text.h"
 
@@ -18,28 +23,64 @@ namespace veltrano {
 
 namespace {
 
-// Draws the image as large as the page allows with its proportions kept,
-// centred across the page and from its top.
-void PaintFitted(QPainter& painter, const QSize& page, const QImage& image)
+// Images go onto the page at this resolution at most: sharp on paper, and a
+// few megabytes of pixels rather than the hundreds a 1200 dpi page would take.
+constexpr int kImageDpi = 300;
+
+// The colours a window prints in: its own, and where it has none the style's
+// standard light ones; a selection shows as plain text.
+QPalette PrintedPalette(const QWidget& window)
 {
-    const QSize size = image.size().scaled(page, Qt::KeepAspectRatio);
-    painter.drawImage(QRect(QPoint((page.width() - size.width()) / 2, 0), size), image);
+    QPalette colours = window.palette().resolve(window.style()->standardPalette());
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Highlight, colours.color(group, QPalette::Base));
+        colours.setColor(group, QPalette::HighlightedText, colours.color(group, QPalette::Text));
+    }
+    return colours;
 }
 
-QSize PaintableSize(const QPagedPaintDevice& device, int resolution)
+// While it lives, the window looks as it prints: in its printed colours, and
+// with the focus on the window itself, so that no control draws a focus frame
+// or a cursor. The focus moves as a popup would take it: no control's
+// focus handlers run, and a text box keeps its selection.
+class PrintedLook {
+public:
+    explicit PrintedLook(QWidget& window)
+        : m_window(window),
+          m_palette(window.palette()),
+          m_ownPalette(window.testAttribute(Qt::WA_SetPalette)),
+          m_focus(window.focusWidget())
+    {
+        if (m_focus) window.setFocus(Qt::PopupFocusReason);
+        window.setPalette(PrintedPalette(window));
+    }
+    ~PrintedLook()
+    {
+        m_window.setPalette(m_ownPalette ? m_palette : QPalette());
+        if (m_focus) m_focus->setFocus(Qt::PopupFocusReason);
+    }
+    PrintedLook(const PrintedLook&) = delete;
+    PrintedLook& operator=(const PrintedLook&) = delete;
+
+private:
+    QWidget& m_window;
+    QPalette m_palette;
+    bool m_ownPalette;
+    QPointer<QWidget> m_focus;
+};
+
+// The page's paintable area, in the device's pixels from its own top left.
+QSize PaintableSize(const QPagedPaintDevice& device)
 {
-    return device.pageLayout().paintRectPixels(resolution).size();
+    return device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
 }
 
-// Prints one page on the given printer; false when it fails.
-bool PrintOn(const QPrinterInfo& info, const QImage& image)
+// Prints on the given printer; false when it fails.
+bool PrintOn(const QPrinterInfo& info, const Printout& printout)
 {
     QPrinter printer(info, QPrinter::HighResolution);
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    PaintFitted(painter, PaintableSize(printer, printer.resolution()), image);
-    painter.end();
-    return printer.printerState() != QPrinter::Error;
+    printout(printer);
+    return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }
 
 // Veltrano-<stamp>.pdf in folder, with -2, -3 and so on when a name is taken.
@@ -55,22 +96,68 @@ QString FreePdfPath(const QDir& folder, const QDateTime& now)
 
 }  // namespace
 
-QImage ClientAreaImage(QWidget& window) { return window.grab().toImage(); }
+QImage ClientAreaImage(QWidget& window, qreal scale)
+{
+    const PrintedLook look(window);
+    QImage image((QSizeF(window.size()) * scale).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(window.palette().color(QPalette::Window));
+    QPainter painter(&image);
+    window.render(&painter);
+    return image;
+}
 
-Expected<PrintedPage> PrintPage(const QImage& image, const std::filesystem::path& pdfFolder, const QDateTime& now)
+Printout WindowPrintout(QWidget& window)
+{
+    return [&window](QPagedPaintDevice& device) {
+        const QSize page = PaintableSize(device);
+        const QSize fitted = window.size().scaled(page, Qt::KeepAspectRatio);
+        const qreal onPage = static_cast<qreal>(fitted.width()) / window.width();
+        const QImage image = ClientAreaImage(window, onPage * std::min(1.0, qreal(kImageDpi) / device.logicalDpiX()));
+        QPainter painter;
+        if (!painter.begin(&device)) return;
+        // Kept as it is: a compressed photograph blurs the text's edges.
+        painter.setRenderHint(QPainter::LosslessImageRendering);
+        // Centred across the page and from its top.
+        painter.drawImage(QRect(QPoint((page.width() - fitted.width()) / 2, 0), fitted), image);
+        painter.end();
+    };
+}
+
+Printout TextPrintout(const QString& text, const QFont& font)
+{
+    return [text, font](QPagedPaintDevice& device) {
+        QTextDocument document;
+        document.setDefaultFont(font);
+        document.setPlainText(text);
+        // A document without a page size of its own is laid out over the
+        // device's pages, each numbered at its foot.
+        document.print(&device);
+    };
+}
+
+Printout PrintoutOf(QWidget& widget)
+{
+    if (const auto* box = qobject_cast<const QPlainTextEdit*>(&widget)) {
+        return TextPrintout(box->toPlainText(), box->font());
+    }
+    return WindowPrintout(widget);
+}
+
+Expected<PrintedPage> PrintPages(const Printout& printout, const std::filesystem::path& pdfFolder, const QDateTime& now)
 {
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
     const bool hasPrinter = !printerInfo.isNull();
-    if (hasPrinter && PrintOn(printerInfo, image)) return PrintedPage{};
+    if (hasPrinter && PrintOn(printerInfo, printout)) return PrintedPage{};
 
     const QDir folder(pdfFolder);
     const QString pdfPath = FreePdfPath(folder, now);
-    if (Expected<void> written = WritePdfPage(image, pdfPath); !written) return written.error();
+    if (Expected<void> written = WritePdf(printout, pdfPath); !written) return written.error();
     return PrintedPage{hasPrinter ? PrintedPage::Route::PdfAfterPrinterFailed : PrintedPage::Route::PdfWithoutPrinter,
                        QFileInfo(pdfPath).fileName(), QDir::toNativeSeparators(folder.absolutePath())};
 }
 
-Expected<void> WritePdfPage(const QImage& image, const QString& pdfPath)
+Expected<void> WritePdf(const Printout& printout, const QString& pdfPath)
 {
     const QString shownPath = QDir::toNativeSeparators(pdfPath);
     const auto fault = [](const QString& text) { return FaultOf(toUtf8(text)); };
@@ -81,18 +168,16 @@ Expected<void> WritePdfPage(const QImage& image, const QString& pdfPath)
     }
     file.close();
 
-    QPdfWriter writer(pdfPath);
-    const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
-    writer.setPageSize(QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
-    writer.setPageOrientation(QPageLayout::Portrait);
-    writer.setCreator(QStringLiteral("Veltrano"));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        file.remove();
-        return fault(shownPath + QStringLiteral(" cannot be written as a PDF"));
+    {
+        QPdfWriter writer(pdfPath);
+        const bool letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+        writer.setPageSize(QPageSize(letter ? QPageSize::Letter : QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setResolution(kImageDpi);
+        writer.setCreator(QStringLiteral("Veltrano"));
+        printout(writer);
     }
-    PaintFitted(painter, PaintableSize(writer, writer.resolution()), image);
-    if (!painter.end() || QFileInfo(pdfPath).size() <= 0) {
+    if (QFileInfo(pdfPath).size() <= 0) {
         file.remove();
         return fault(shownPath + QStringLiteral(" was left empty"));
     }

@@ -1,11 +1,19 @@
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFont>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
-#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include "../ui/pdf_tools.h"
 #include "day_lists.h"
 #include "report/frm_3day.h"
 #include "ui/print_image.h"
@@ -17,10 +25,9 @@ namespace {
 // What the report window handed to its surroundings while printing.
 struct PrintCalls {
     int prints = 0;
-    QImage image;
+    QString printedName;  // the object name of the widget handed to the printer
     QString printedText;
     QSize textBoxSize;
-    QSize outerSize;
     QList<QPair<QString, QString>> messages;
 };
 
@@ -49,6 +56,7 @@ private slots:
     void closeUnloads();
     void printReport_data();
     void printReport();
+    void printedPdfHoldsTheWholeReport();
 
 private:
     // A report window whose printing is recorded in m_calls and answers `printed`.
@@ -60,12 +68,11 @@ private:
 
 QPointer<frm3Day> Frm3DayTest::makeWindow(const DietRecords& records, Expected<PrintedPage> printed)
 {
-    auto print = [this, printed](QWidget& window) {
+    auto print = [this, printed](QWidget& widget) {
         ++m_calls.prints;
-        m_calls.image = ClientAreaImage(window);
-        m_calls.printedText = window.findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"))->toPlainText();
-        m_calls.textBoxSize = window.findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"))->size();
-        m_calls.outerSize = window.frameGeometry().size();
+        m_calls.printedName = widget.objectName();
+        if (const auto* box = qobject_cast<const QPlainTextEdit*>(&widget)) m_calls.printedText = box->toPlainText();
+        m_calls.textBoxSize = widget.size();
         return printed;
     };
     auto show = [this](const QString& text, const QString& title) { m_calls.messages.append({text, title}); };
@@ -240,34 +247,24 @@ void Frm3DayTest::printReport()
     } else if (route == QStringLiteral("fault")) {
         printed = FaultOf("/tmp/Veltrano-20261222-101500.pdf cannot be written (Permission denied)");
     }
-    // Short names, so that no text reaches the places of the buttons.
     const QPointer<frm3Day> window = makeWindow(DietRecords{test::Day({{"Egg", 6}}), {}, {}, {}}, printed);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"));
-    auto* close = window->findChild<QPushButton*>(QStringLiteral("cmdClose3Day"));
     auto* print = window->findChild<QPushButton*>(QStringLiteral("cmdPrint3Day"));
-    const QList<QPoint> buttonCentres{close->geometry().center(), print->geometry().center()};
-    const QColor textBackground = text->palette().color(QPalette::Base);
-    const QImage before = ClientAreaImage(*window);
-    for (const QPoint& centre : buttonCentres) {
-        QVERIFY(before.pixelColor(centre * before.devicePixelRatio()) != textBackground);
-    }
 
     // The user's own line, typed at the end of the report.
     text->moveCursor(QTextCursor::End);
     QTest::keyClicks(text, QStringLiteral("Own note"));
     QTest::mouseClick(print, Qt::LeftButton);
 
+    // The text box prints, with its whole text and without the buttons; the
+    // window shows as it was until it closes.
     QCOMPARE(m_calls.prints, 1);
+    QCOMPARE(m_calls.printedName, QStringLiteral("txt3Day"));
     QCOMPARE(m_calls.printedText,
              QStringLiteral("3 Day Diet Report\n\nToday's Diet Records, total  1 Records\nEgg :  6\n\n\n\nOwn note"));
-    QCOMPARE(m_calls.textBoxSize, QSize(m_calls.outerSize.width(), window->screen()->geometry().height()));
-    QCOMPARE(m_calls.image.deviceIndependentSize().toSize(), QSize(286, 351));
-    for (const QPoint& centre : buttonCentres) {
-        const QPoint pixel = centre * m_calls.image.devicePixelRatio();
-        QCOMPARE(m_calls.image.pixelColor(pixel), textBackground);
-    }
+    QCOMPARE(m_calls.textBoxSize, QSize(225, 353));
     if (told.isEmpty()) {
         QVERIFY(m_calls.messages.isEmpty());
     } else {
@@ -276,6 +273,62 @@ void Frm3DayTest::printReport()
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(window.isNull());
+}
+
+void Frm3DayTest::printedPdfHoldsTheWholeReport()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a default printer");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    DietRecords records;
+    for (int n = 1; n <= 100; ++n) {
+        records.Today.Entries[static_cast<std::size_t>(100 - n)] = {"Food " + std::to_string(n),
+                                                                    static_cast<std::int16_t>(n)};
+    }
+    records.Today.Count = 100;
+    records.Prev = test::Day({{"Tuna", 40}});
+    const QDateTime now(QDate(2026, 12, 22), QTime(10, 15, 0));
+    const QString pdfFolder = folder.path();
+    auto print = [pdfFolder, now](QWidget& widget) {
+        return PrintPages(PrintoutOf(widget), pdfFolder.toStdString(), now);
+    };
+    auto show = [this](const QString& text, const QString& title) { m_calls.messages.append({text, title}); };
+    const QPointer<frm3Day> window = new frm3Day(records, print, show);
+    m_windows.append(window);
+    // A font of its own, told apart from the desktop's in the PDF.
+    window->findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"))->setFont(QFont(QStringLiteral("Liberation Mono")));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdPrint3Day")), Qt::LeftButton);
+
+    const QString pdf = QDir(pdfFolder).filePath(QStringLiteral("Veltrano-20261222-101500.pdf"));
+    QCOMPARE(m_calls.messages,
+             (QList<QPair<QString, QString>>{{QStringLiteral("No printer is set up, so the page was saved as "
+                                                             "Veltrano-20261222-101500.pdf in ") +
+                                                  QDir::toNativeSeparators(pdfFolder) + QLatin1Char('.'),
+                                              QStringLiteral("3 Day Diet Report")}}));
+
+    // Every line of the report, newest entry first, and each page's number at
+    // its foot.
+    QStringList expected{QStringLiteral("3 Day Diet Report"),
+                         QStringLiteral("Today's Diet Records, total 100 Records")};
+    for (int n = 100; n >= 1; --n) expected.append(QStringLiteral("Food %1 : %1").arg(n));
+    expected += {QStringLiteral("Previous day's Diet Records, total 1 Records"), QStringLiteral("Tuna : 40")};
+    const std::optional<QList<QStringList>> pages = test::PdfPageLines(pdf);
+    QVERIFY2(pages, "pdftotext (poppler-utils) cannot read the PDF");
+    QVERIFY2(pages->size() >= 2, qPrintable(QString::number(pages->size())));
+    QStringList printed;
+    for (qsizetype page = 0; page < pages->size(); ++page) {
+        QStringList lines = pages->at(page);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.takeLast(), QString::number(page + 1));
+        printed += lines;
+    }
+    QCOMPARE(printed, expected);
+    // Text in the text box's own font, and no picture of the window.
+    const std::optional<QString> fonts = test::PdfToolOutput(QStringLiteral("pdffonts"), {pdf});
+    QVERIFY2(fonts && fonts->contains(QStringLiteral("LiberationMono")), qPrintable(fonts.value_or(QString())));
+    QCOMPARE(test::PdfImages(pdf).value_or(QList<test::PdfImage>{{}}).size(), 0);
 }
 
 }  // namespace veltrano
