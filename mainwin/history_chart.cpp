@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <QAction>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QToolTip>
@@ -307,18 +307,16 @@ void ChartView::paintEvent(QPaintEvent*)
                      Qt::AlignRight | Qt::AlignBottom, budget);
 }
 
-ChartEnvironment DesktopChartEnvironment(std::function<Expected<QString>(const QImage&)> printImage)
+ChartEnvironment DesktopChartEnvironment(PrintWindow printWindow,
+                                         std::function<void(const QString&, const QString&)> showMessage)
 {
     ChartEnvironment environment;
     environment.chooseImageFile = [](QWidget& parent) {
         return QFileDialog::getSaveFileName(&parent, QStringLiteral("Save Image"), QStringLiteral("history-chart.png"),
                                             QStringLiteral("PNG images (*.png)"));
     };
-    environment.printImage = std::move(printImage);
-    environment.showMessage = [](const QString& text, const QString& title) {
-        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
-        box.exec();
-    };
+    environment.printWindow = std::move(printWindow);
+    environment.showMessage = std::move(showMessage);
     return environment;
 }
 
@@ -375,11 +373,8 @@ void HistoryChart::copyData() { QGuiApplication::clipboard()->setText(ChartCsv(m
 
 void HistoryChart::printChart()
 {
-    const Expected<QString> printed = m_env.printImage(m_chart->image());
-    if (!printed) {
-        m_env.showMessage(QString::fromStdString(printed.error().text) % u'.', kTitle);
-    } else if (!printed->isEmpty()) {
-        m_env.showMessage(*printed, kTitle);
+    if (const std::optional<QString> message = PrintMessage(m_env.printWindow(*m_chart))) {
+        m_env.showMessage(*message, kTitle);
     }
 }
 
