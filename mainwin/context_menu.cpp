@@ -23,6 +23,13 @@ void frmVeltrano::buildContextMenu()
     // seeing, and help.
     connect(addMenuEntry(QStringLiteral("&Find Food..."), QKeySequence::keyBindings(QKeySequence::Find)),
             &QAction::triggered, this, &frmVeltrano::openFindFood);
+    // Ctrl+H alone is a standard key of some platforms (Replace), so it takes Shift.
+    connect(addMenuEntry(QStringLiteral("&History Chart..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}),
+            &QAction::triggered, this, &frmVeltrano::openHistoryChart);
+    m_contextMenu->addSeparator();
+    connect(addMenuEntry(QStringLiteral("User Guide"), QKeySequence::keyBindings(QKeySequence::HelpContents)),
+            &QAction::triggered, this, &frmVeltrano::openUserGuide);
+    connect(addMenuEntry(QStringLiteral("About Veltrano"), {}), &QAction::triggered, this, &frmVeltrano::showAboutBox);
 
     // Shift+F10 opens the menu as the Menu key does, at the focus.
     auto* openMenu = new QAction(this);

@@ -17,11 +17,13 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
+class QUrl;
 
 namespace veltrano {
 
 class BudgetBox;
 class FindFoodWindow;
+class HistoryChart;
 class Label;
 class ListBox;
 class frm3Day;
@@ -44,9 +46,14 @@ struct Environment {
     // Prints an image of a window's client area; the program's default prints on
     // the default printer, or into a PDF in the work folder when there is none.
     PrintWindow printWindow;
+    // The folder of the program itself, the bin/ of a build or an installed
+    // tree; the user guide is installed beside it.
+    std::filesystem::path programFolder;
+    // Opens a file in the desktop's default viewer; false when none opened it.
+    std::function<bool(const QUrl& url)> openUrl;
 };
 
-// The program's local clock, message boxes and printer.
+// The program's local clock, message boxes, printer and file viewer.
 Environment DesktopEnvironment(const std::filesystem::path& workFolder,
                                const std::filesystem::path& shippedTableFolder);
 
@@ -69,6 +76,7 @@ public:
     const DietRecords& records() const { return m_records; }
     frm3Day* reportWindow() const;
     FindFoodWindow* findFoodWindow() const;
+    HistoryChart* historyChart() const;
 
 signals:
     // The figures on show have changed (Show_Totals ran): an entry, a budget,
@@ -133,6 +141,13 @@ private:
     void openFindFood();
     void chooseFood(const FoodRecord& food, int itemListPosition);
 
+    // The history chart, kept current while it is open.
+    void openHistoryChart();
+
+    // Help: the About box and the installed user guide.
+    void showAboutBox();
+    void openUserGuide();
+
     Environment m_env;
     // Set when a damaged record file could not be moved aside: that file is
     // then never written over during this run, and each save says why.
@@ -194,6 +209,7 @@ private:
     QPointer<frm3Day> m_report;
     QMenu* m_contextMenu = nullptr;
     QPointer<FindFoodWindow> m_findFood;
+    QPointer<HistoryChart> m_historyChart;
 };
 
 }  // namespace veltrano
