@@ -11,7 +11,11 @@ namespace veltrano {
 
 namespace {
 
-QString shown(const std::filesystem::path& path) { return QString::fromStdString(path.string()).toHtmlEscaped(); }
+// Without the "bin/.." a path beside the program has.
+QString shown(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.lexically_normal().string()).toHtmlEscaped();
+}
 
 }  // namespace
 
