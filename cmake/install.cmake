@@ -7,7 +7,7 @@
 #   share/applications/<id>.desktop
 #   share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/<N>x<N>/apps/<id>.png
-#   share/doc/veltrano/           copyright and the user guide
+#   share/doc/veltrano/           copyright and the user guide with its pictures
 # The program finds its shipped table at <its folder>/../share/veltrano, so the
 # folders are named bin and share here whatever GNUInstallDirs would choose.
 
@@ -61,7 +61,7 @@ install(FILES data/proteintable.txt DESTINATION share/veltrano)
 install(FILES packaging/${VELTRANO_APP_ID}.desktop DESTINATION share/applications)
 install(FILES packaging/${VELTRANO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(DIRECTORY ${icon_folder}/ DESTINATION share/icons/hicolor)
-install(FILES packaging/copyright docs/user-guide.md DESTINATION share/doc/veltrano)
+install(FILES packaging/copyright docs/user-guide.md ${VELTRANO_GUIDE_PICTURES} DESTINATION share/doc/veltrano)
 
 # The Debian package: `cpack` in the build folder gives veltrano_<version>_<arch>.deb.
 set(CPACK_GENERATOR DEB)

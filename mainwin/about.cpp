@@ -2,31 +2,33 @@
 
 #include <system_error>
 
-#include <QMessageBox>
 #include <QUrl>
 
+#include "table/protein_table.h"
 #include "veltrano/version.h"
 
 namespace veltrano {
 
 namespace {
 
-QString shown(const std::filesystem::path& path) { return QString::fromStdString(path.string()).toHtmlEscaped(); }
+// Without the "bin/.." a path beside the program has.
+QString shown(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.lexically_normal().string()).toHtmlEscaped();
+}
 
 }  // namespace
 
-QString AboutText(const std::filesystem::path& recordFile, const std::filesystem::path& tableFile)
+QString AboutText(const std::filesystem::path& recordFile, const std::optional<std::filesystem::path>& tableFile)
 {
+    const QString table = tableFile ? shown(*tableFile)
+                                    : QStringLiteral("none found; the food lists need %1 beside the record file")
+                                          .arg(QLatin1String(kProteinTableFileName));
     return QStringLiteral(
                "<p><b>Veltrano %1</b></p><p>%2.</p>"
                "<p>Free software under the MIT licence: see the file copyright that comes with it.</p>"
                "<p>Record file: %3<br>Food table: %4</p>")
-        .arg(QLatin1String(kVersion), QLatin1String(kDescription), shown(recordFile), shown(tableFile));
-}
-
-void showAbout(QWidget* parent, const std::filesystem::path& recordFile, const std::filesystem::path& tableFile)
-{
-    QMessageBox::about(parent, QStringLiteral("About Veltrano"), AboutText(recordFile, tableFile));
+        .arg(QLatin1String(kVersion), QLatin1String(kDescription), shown(recordFile), table);
 }
 
 std::filesystem::path UserGuidePath(const std::filesystem::path& programFolder)

@@ -3,20 +3,17 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "ledger/expected.h"
 
 class QUrl;
-class QWidget;
 
 namespace veltrano {
 
-// The "About Veltrano" text: the version, the licence, and the record file and
-// food table in use.
-QString AboutText(const std::filesystem::path& recordFile, const std::filesystem::path& tableFile);
-
-// Shows the About text in a box of its own.
-void showAbout(QWidget* parent, const std::filesystem::path& recordFile, const std::filesystem::path& tableFile);
+// The "About Veltrano" text, as rich text: the version, the licence, and the
+// record file and food table in use (nullopt when there is no table).
+QString AboutText(const std::filesystem::path& recordFile, const std::optional<std::filesystem::path>& tableFile);
 
 // Where the user guide lies beside the program in `programFolder`, the bin/
 // of a build or an installed tree.

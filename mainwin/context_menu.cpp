@@ -38,6 +38,13 @@ void frmVeltrano::buildContextMenu()
             this, &frmVeltrano::openQuickAdd);
     connect(addMenuEntry(QStringLiteral("Today's &Entries..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}),
             &QAction::triggered, this, &frmVeltrano::openEntries);
+    // Ctrl+H alone is a standard key of some platforms (Replace), so it takes Shift.
+    connect(addMenuEntry(QStringLiteral("&History Chart..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}),
+            &QAction::triggered, this, &frmVeltrano::openHistoryChart);
+    m_contextMenu->addSeparator();
+    connect(addMenuEntry(QStringLiteral("User Guide"), QKeySequence::keyBindings(QKeySequence::HelpContents)),
+            &QAction::triggered, this, &frmVeltrano::openUserGuide);
+    connect(addMenuEntry(QStringLiteral("About Veltrano"), {}), &QAction::triggered, this, &frmVeltrano::showAboutBox);
 
     // Shift+F10 opens the menu as the Menu key does, at the focus.
     auto* openMenu = new QAction(this);

@@ -1,12 +1,14 @@
-// The desktop's clock, message boxes and printer.
+// The desktop's clock, message boxes, printer and file viewer.
 
 #include "mainwin/frm_veltrano.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 #include "ui/print_image.h"
 
@@ -38,6 +40,8 @@ Environment DesktopEnvironment(const std::filesystem::path& workFolder, const st
     environment.printWindow = [workFolder](QWidget& window) {
         return PrintPages(PrintoutOf(window), workFolder, QDateTime::currentDateTime());
     };
+    environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
+    environment.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return environment;
 }
 

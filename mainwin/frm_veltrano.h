@@ -19,12 +19,14 @@ class QPushButton;
 class QTimer;
 class QUndoCommand;
 class QUndoStack;
+class QUrl;
 
 namespace veltrano {
 
 class BudgetBox;
 class EntriesWindow;
 class FindFoodWindow;
+class HistoryChart;
 class Label;
 class ListBox;
 class QuickAddDialog;
@@ -49,9 +51,14 @@ struct Environment {
     // program's default prints on the default printer, or into a PDF in the
     // work folder when there is none.
     PrintWindow printWindow;
+    // The folder of the program itself, the bin/ of a build or an installed
+    // tree; the user guide is installed beside it.
+    std::filesystem::path programFolder;
+    // Opens a file in the desktop's default viewer; false when none opened it.
+    std::function<bool(const QUrl& url)> openUrl;
 };
 
-// The program's local clock, message boxes and printer.
+// The program's local clock, message boxes, printer and file viewer.
 Environment DesktopEnvironment(const std::filesystem::path& workFolder,
                                const std::filesystem::path& shippedTableFolder);
 
@@ -76,6 +83,7 @@ public:
     FindFoodWindow* findFoodWindow() const;
     EntriesWindow* entriesWindow() const;
     QuickAddDialog* quickAddDialog() const;
+    HistoryChart* historyChart() const;
 
 signals:
     // The figures on show have changed (Show_Totals ran): an entry, a budget,
@@ -164,6 +172,13 @@ private:
     void openFindFood();
     void chooseFood(const FoodRecord& food, int itemListPosition);
 
+    // The history chart, kept current while it is open.
+    void openHistoryChart();
+
+    // Help: the About box and the installed user guide.
+    void showAboutBox();
+    void openUserGuide();
+
     Environment m_env;
     // Set when a damaged record file could not be moved aside: that file is
     // then never written over during this run, and each save says why.
@@ -232,6 +247,7 @@ private:
     QAction* m_redo = nullptr;
     QPointer<EntriesWindow> m_entries;
     QPointer<QuickAddDialog> m_quickAdd;
+    QPointer<HistoryChart> m_historyChart;
 };
 
 }  // namespace veltrano

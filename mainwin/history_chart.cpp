@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <QAction>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QToolTip>
@@ -176,7 +176,7 @@ QRectF ChartView::plotArea() const
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(grams(tick) % QStringLiteral(" g")));
     }
     const double left = kPad + labelWidth + kPad;
-    const double top = kPad + metrics.height();                             // room for the budget's label
+    const double top = kPad + metrics.height();                             // room for the budget's key
     const double bottom = height() - (kPad + 3 * metrics.height() + kPad);  // days, title, legend
     const double right = width() - 2 * kPad;
     return QRectF(QPointF(left, top), QPointF(std::max(left + 1, right), std::max(top + 1, bottom)));
@@ -261,7 +261,9 @@ void ChartView::paintEvent(QPaintEvent*)
             const QString day = bar.daysBefore == 0 ? QStringLiteral("today") : QString::number(bar.daysBefore);
             const double centre = bar.rect.center().x();
             const double half = metrics.horizontalAdvance(day) / 2 + 1;
-            painter.drawText(QRectF(centre - half, dayLabelY, 2 * half, metrics.height()), Qt::AlignCenter, day);
+            // The last label ("today") moves in rather than past the edge.
+            const double left = std::min(centre - half, width() - kPad / 2.0 - 2 * half);
+            painter.drawText(QRectF(left, dayLabelY, 2 * half, metrics.height()), Qt::AlignCenter, day);
         }
     }
     painter.setPen(text);
@@ -302,23 +304,26 @@ void ChartView::paintEvent(QPaintEvent*)
     for (const AverageStep& averageStep : geometry.steps) painter.drawLine(averageStep.line);
     painter.setPen(QPen(text, 1.5, Qt::DashLine));
     painter.drawLine(geometry.budgetLine);
+    // Its key above the plot's right end, clear of the bars.
     const QString budget = QStringLiteral("budget %1 g").arg(grams(m_ledger.Budget));
-    painter.drawText(QRectF(plot.left(), geometry.budgetLine.y1() - metrics.height(), plot.width(), metrics.height()),
-                     Qt::AlignRight | Qt::AlignBottom, budget);
+    const double budgetWidth = metrics.horizontalAdvance(budget) + 2;
+    const QRectF budgetKey(plot.right() - budgetWidth, plot.top() - kPad / 2.0 - metrics.height(), budgetWidth,
+                           metrics.height());
+    painter.drawText(budgetKey, Qt::AlignRight | Qt::AlignVCenter, budget);
+    const double keyY = budgetKey.center().y();
+    painter.drawLine(QLineF(budgetKey.left() - 2.4 * swatch, keyY, budgetKey.left() - 0.4 * swatch, keyY));
 }
 
-ChartEnvironment DesktopChartEnvironment(std::function<Expected<QString>(const QImage&)> printImage)
+ChartEnvironment DesktopChartEnvironment(PrintWindow printWindow,
+                                         std::function<void(const QString&, const QString&)> showMessage)
 {
     ChartEnvironment environment;
     environment.chooseImageFile = [](QWidget& parent) {
         return QFileDialog::getSaveFileName(&parent, QStringLiteral("Save Image"), QStringLiteral("history-chart.png"),
                                             QStringLiteral("PNG images (*.png)"));
     };
-    environment.printImage = std::move(printImage);
-    environment.showMessage = [](const QString& text, const QString& title) {
-        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
-        box.exec();
-    };
+    environment.printWindow = std::move(printWindow);
+    environment.showMessage = std::move(showMessage);
     return environment;
 }
 
@@ -375,11 +380,8 @@ void HistoryChart::copyData() { QGuiApplication::clipboard()->setText(ChartCsv(m
 
 void HistoryChart::printChart()
 {
-    const Expected<QString> printed = m_env.printImage(m_chart->image());
-    if (!printed) {
-        m_env.showMessage(QString::fromStdString(printed.error().text) % u'.', kTitle);
-    } else if (!printed->isEmpty()) {
-        m_env.showMessage(*printed, kTitle);
+    if (const std::optional<QString> message = PrintMessage(m_env.printWindow(*m_chart))) {
+        m_env.showMessage(*message, kTitle);
     }
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ledger/day_ledger.h"
-#include "ledger/expected.h"
+#include "ui/print_image.h"
 
 class QImage;
 class QLabel;
@@ -104,15 +104,15 @@ private:
 struct ChartEnvironment {
     // Asks where to save the image; empty when the user cancels.
     std::function<QString(QWidget& parent)> chooseImageFile;
-    // Prints the image: what the user is to be told (empty when nothing),
-    // or why it could not be printed.
-    std::function<Expected<QString>(const QImage& image)> printImage;
+    // Prints an image of the chart, as the main window prints its own.
+    PrintWindow printWindow;
     // A modal message box with one OK button.
     std::function<void(const QString& text, const QString& title)> showMessage;
 };
 
-// A file dialog and message boxes, around the given printing.
-ChartEnvironment DesktopChartEnvironment(std::function<Expected<QString>(const QImage&)> printImage);
+// The desktop's file dialog, around the given printing and message box.
+ChartEnvironment DesktopChartEnvironment(PrintWindow printWindow,
+                                         std::function<void(const QString&, const QString&)> showMessage);
 
 // The "History Chart" window: the chart of the ledger's daily totals, or a
 // note that there is no history yet. Its context menu and shortcuts save

@@ -30,6 +30,9 @@ void AboutTest::aboutText()
     QVERIFY(text.contains(QStringLiteral("Food table: /usr/share/veltrano/proteintable.txt")));
     // A path is shown as it is, not read as markup.
     QVERIFY(AboutText("/tmp/<b>/record.dat", "t").contains(QStringLiteral("/tmp/&lt;b&gt;/record.dat")));
+    // The shipped table beside the program, as a user would look for it.
+    QVERIFY(AboutText("r", "/opt/v/bin/../share/veltrano/proteintable.txt")
+                .contains(QStringLiteral("Food table: /opt/v/share/veltrano/proteintable.txt")));
 }
 
 void AboutTest::guidePath_data()

@@ -37,6 +37,10 @@ const QList<Entry>& expectedEntries()
         {"&Find Food...", {QKeySequence(QStringLiteral("Ctrl+F"))}, QKeySequence::Find},
         {"&Quick Add...", {QKeySequence(QStringLiteral("Ctrl+J"))}, 0},
         {"Today's &Entries...", {QKeySequence(QStringLiteral("Ctrl+Shift+E"))}, 0},
+        {"&History Chart...", {QKeySequence(QStringLiteral("Ctrl+Shift+H"))}, 0},
+        {"", {}, 0},
+        {"User Guide", QKeySequence::keyBindings(QKeySequence::HelpContents), QKeySequence::HelpContents},
+        {"About Veltrano", {}, 0},
     };
     return entries;
 }

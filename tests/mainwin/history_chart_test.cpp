@@ -190,8 +190,8 @@ struct Message {
 struct ChartHost {
     explicit ChartHost(const DayLedger& ledger)
         : window(ChartEnvironment{[this](QWidget&) { return chosenFile; },
-                                  [this](const QImage& image) {
-                                      printed.push_back(image);
+                                  [this](QWidget& chart) {
+                                      printed.push_back(ClientAreaImage(chart));
                                       return printAnswer;
                                   },
                                   [this](const QString& text, const QString& title) {
@@ -205,7 +205,7 @@ struct ChartHost {
     }
 
     QString chosenFile;
-    Expected<QString> printAnswer = QString();
+    Expected<PrintedPage> printAnswer = PrintedPage{};
     std::vector<QImage> printed;
     std::vector<Message> messages;
     HistoryChart window;
@@ -436,24 +436,32 @@ void HistoryChartTest::saveImage()
 
 void HistoryChartTest::printAnswers_data()
 {
-    QTest::addColumn<bool>("fails");
-    QTest::addColumn<QString>("answer");
+    // The printer's answer: a fault, a PDF of that name when no printer is set
+    // up, or (both empty) a page on the printer.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("pdfName");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("printed") << false << QString() << QStringList();
-    QTest::newRow("into a PDF") << false << QStringLiteral("Printed into Veltrano-x.pdf.")
-                                << QStringList{QStringLiteral("Printed into Veltrano-x.pdf.")};
-    QTest::newRow("failed") << true << QStringLiteral("The page could not be printed")
-                            << QStringList{QStringLiteral("The page could not be printed.")};
+    QTest::newRow("printed") << QString() << QString() << QStringList();
+    QTest::newRow("into a PDF") << QString() << QStringLiteral("Veltrano-x.pdf")
+                                << QStringList{QStringLiteral(
+                                       "No printer is set up, so the page was saved as Veltrano-x.pdf in /home/ann.")};
+    QTest::newRow("failed") << QStringLiteral("the folder is read-only") << QString()
+                            << QStringList{
+                                   QStringLiteral("The page could not be printed or saved: the folder is read-only.")};
 }
 
 void HistoryChartTest::printAnswers()
 {
-    QFETCH(bool, fails);
-    QFETCH(QString, answer);
+    QFETCH(QString, fault);
+    QFETCH(QString, pdfName);
     QFETCH(QStringList, shown);
     ChartHost host(MixedDays());
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
-    host.printAnswer = fails ? Expected<QString>(FaultOf(answer.toStdString())) : Expected<QString>(answer);
+    if (!fault.isEmpty()) {
+        host.printAnswer = FaultOf(fault.toStdString());
+    } else if (!pdfName.isEmpty()) {
+        host.printAnswer = PrintedPage{PrintedPage::Route::PdfWithoutPrinter, pdfName, QStringLiteral("/home/ann")};
+    }
     QTest::keyClick(&host.window, Qt::Key_P, Qt::ControlModifier);
 
     QCOMPARE(host.printed.size(), std::size_t(1));

@@ -55,6 +55,11 @@ Environment WindowFixture::environment()
         ++prints;
         return printResult;
     };
+    environment.programFolder = folder() / "bin";
+    environment.openUrl = [this](const QUrl& url) {
+        openedUrls.append(url);
+        return viewerOpens;
+    };
     return environment;
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <functional>
@@ -64,6 +65,9 @@ public:
     QImage printed;
     int prints = 0;
     Expected<PrintedPage> printResult = PrintedPage{};  // where the printer says the page went
+    // The files handed to the desktop's viewer, and whether it opens them.
+    QList<QUrl> openedUrls;
+    bool viewerOpens = true;
 
 private:
     Environment environment();

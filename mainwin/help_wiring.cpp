@@ -1,0 +1,27 @@
+// Help from the main window: the About box and the installed user guide.
+
+#include "mainwin/frm_veltrano.h"
+
+#include "ledger/record_file.h"
+#include "mainwin/about.h"
+#include "table/protein_table.h"
+#include "ui/text.h"
+
+namespace veltrano {
+
+void frmVeltrano::showAboutBox()
+{
+    // The table a group click would read now.
+    m_env.showMessage(
+        AboutText(m_env.workFolder / kRecordFileName, FindProteinTable(m_env.workFolder, m_env.shippedTableFolder)),
+        QStringLiteral("About Veltrano"));
+}
+
+void frmVeltrano::openUserGuide()
+{
+    if (const Expected<void> opened = OpenUserGuide(m_env.programFolder, m_env.openUrl); !opened) {
+        m_env.showMessage(fromUtf8(opened.error().text) % u'.', QStringLiteral("User Guide"));
+    }
+}
+
+}  // namespace veltrano
