@@ -22,8 +22,6 @@ namespace {
 
 const QString kErrorTitle = QStringLiteral("Data File Error");
 
-QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
 // Clicks a row of a list with the mouse; the list takes the focus first, as
 // a press gives it, since the focus may change its height.
 void ClickRow(ListBox& list, int row)
