@@ -123,7 +123,6 @@ private:
     [[nodiscard]] bool chooseRow(const char* list, int row);
     [[nodiscard]] bool chooseGroup(const char* group);
     [[nodiscard]] bool chooseItem(int row) { return chooseRow("lstFoodItem", row); }
-    bool reachable(QWidget& widget, QPoint at) const;
     void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     // What record.dat holds.
@@ -154,37 +153,15 @@ QStringList FoodEntryTest::entries(const char* list) const
     return texts;
 }
 
-bool FoodEntryTest::reachable(QWidget& widget, QPoint at) const
-{
-    if (!widget.isVisible()) return false;
-    frmVeltrano& window = m_fixture->window();
-    QWidget* top = window.childAt(widget.mapTo(&window, at));
-    return top == &widget || widget.isAncestorOf(top);
-}
-
 bool FoodEntryTest::press(const char* button)
 {
     auto& target = control<QPushButton>(button);
-    if (!reachable(target, target.rect().center())) return false;
+    if (!Reachable(target, target.rect().center())) return false;
     QTest::mouseClick(&target, Qt::LeftButton);
     return true;
 }
 
-bool FoodEntryTest::chooseRow(const char* list, int row)
-{
-    auto& box = control<ListBox>(list);
-    QWidget& viewport = *box.viewport();
-    if (row < 0 || row >= box.count() || !reachable(viewport, viewport.rect().center())) return false;
-    // The press gives the list the focus, which may change its height: give it
-    // first, then find the row.
-    box.setFocus(Qt::MouseFocusReason);
-    const QModelIndex index = box.model()->index(row, 0);
-    box.scrollTo(index);
-    const QPoint at = box.visualRect(index).center();
-    if (!reachable(viewport, at)) return false;
-    QTest::mouseClick(&viewport, Qt::LeftButton, {}, at);
-    return true;
-}
+bool FoodEntryTest::chooseRow(const char* list, int row) { return ClickRow(control<ListBox>(list), row); }
 
 bool FoodEntryTest::chooseGroup(const char* group)
 {

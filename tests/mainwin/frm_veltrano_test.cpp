@@ -119,8 +119,7 @@ private slots:
 
         // ...so the next look for a new day files that day's 35 grams.
         auto* groups = Control<ListBox>(m_fixture->window(), "lstFoodGroup");
-        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
-                          groups->visualRect(groups->model()->index(1, 0)).center());
+        QVERIFY(ClickRow(*groups, 1));
         QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-23", "700", "0", {35, 98}));
     }
 
@@ -134,8 +133,7 @@ private slots:
         QCOMPARE(Control<QLabel>(window, "lblAverage")->text(), QStringLiteral("No Data Available"));
         m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
         auto* groups = Control<ListBox>(window, "lstFoodGroup");
-        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
-                          groups->visualRect(groups->model()->index(1, 0)).center());
+        QVERIFY(ClickRow(*groups, 1));
 
         QCOMPARE(
             m_fixture->messages,
