@@ -154,7 +154,7 @@ private slots:
         auto* items = Control<ListBox>(window, "lstFoodItem");
         const auto add = [&](int item) {
             // Row 4 is Meats.
-            if (!ClickRow(*groups, 4) || !ClickRow(*items, item)) return false;
+            if (!clickRow(*groups, 4) || !clickRow(*items, item)) return false;
             QTest::mouseClick(Control<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
             return true;
         };
@@ -193,13 +193,13 @@ private slots:
         // Space freed: a group click does not bring the old file back.
         failing.reset();
         m_fixture->messages.clear();
-        QVERIFY(ClickRow(*groups, 4));
+        QVERIFY(clickRow(*groups, 4));
         QCOMPARE(m_fixture->messages, QList<Message>{});
         QCOMPARE(figures(), QStringLiteral("43/107"));
         QCOMPARE(budget->text(), QStringLiteral("150"));
         QCOMPARE(m_fixture->recordBytes(), old);
 
-        QVERIFY(ClickRow(*items, 0));
+        QVERIFY(clickRow(*items, 0));
         QTest::mouseClick(Control<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
         QCOMPARE(m_fixture->messages, QList<Message>{});
         QCOMPARE(figures(), QStringLiteral("64/86"));

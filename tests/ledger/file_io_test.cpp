@@ -24,8 +24,8 @@ using test::FaultText;
 using test::PrintTo;
 namespace fs = std::filesystem;
 using test::ReadBytes;
-using test::TrueAsNobody;
-using test::TrueInChild;
+using test::trueAsNobody;
+using test::trueInChild;
 using test::WriteBytes;
 
 class FileIoTest : public ::testing::Test {
@@ -97,7 +97,7 @@ bool SaveFailsInUnwritableFolder(const fs::path& folder, const Save& save, const
         return failed;
     }
     fs::permissions(folder, kReadOnly | fs::perms::owner_write);
-    return TrueAsNobody([&] { return FaultText(save()) == expected; });
+    return trueAsNobody([&] { return FaultText(save()) == expected; });
 }
 
 TEST_F(FileIoTest, FailedSaveKeepsTheOldFileAndSaysWhy)
@@ -128,7 +128,7 @@ TEST_F(FileIoTest, WriteStoppedPartWayKeepsTheOldFile)
 {
     WriteBytes(target(), "old bytes\r\n");
     const std::string expected = "cannot write " + target().string() + ": File too large";
-    EXPECT_TRUE(TrueInChild([&] {
+    EXPECT_TRUE(trueInChild([&] {
         const rlimit limit{16, 16};
         return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
                FaultText(WriteFileDurably(target(), std::string(100, 'x'))) == expected;

@@ -149,7 +149,7 @@ private slots:
         frmVeltrano& window = m_fixture->window();
         auto* box = Control<QLineEdit>(window, "txtBudget");
         auto* items = Control<ListBox>(window, "lstFoodItem");
-        QVERIFY(ClickRow(*Control<ListBox>(window, "lstFoodGroup"), 0));
+        QVERIFY(clickRow(*Control<ListBox>(window, "lstFoodGroup"), 0));
         QVERIFY(items->isVisible());
         QCOMPARE(items->count(), 2);
         box->setFocus();
@@ -202,7 +202,7 @@ private slots:
         auto* average = Control<QLabel>(window, "lblAverage");
         auto* groups = Control<ListBox>(window, "lstFoodGroup");
         auto* items = Control<ListBox>(window, "lstFoodItem");
-        QVERIFY(ClickRow(*groups, 0));
+        QVERIFY(clickRow(*groups, 0));
         QVERIFY(items->isVisible());
 
         QTest::mouseDClick(average, Qt::LeftButton, {}, average->rect().center());

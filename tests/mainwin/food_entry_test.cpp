@@ -156,12 +156,12 @@ QStringList FoodEntryTest::entries(const char* list) const
 bool FoodEntryTest::press(const char* button)
 {
     auto& target = control<QPushButton>(button);
-    if (!Reachable(target, target.rect().center())) return false;
+    if (!reachable(target, target.rect().center())) return false;
     QTest::mouseClick(&target, Qt::LeftButton);
     return true;
 }
 
-bool FoodEntryTest::chooseRow(const char* list, int row) { return ClickRow(control<ListBox>(list), row); }
+bool FoodEntryTest::chooseRow(const char* list, int row) { return clickRow(control<ListBox>(list), row); }
 
 bool FoodEntryTest::chooseGroup(const char* group)
 {
@@ -618,7 +618,7 @@ void FoodEntryTest::addInAFolderThatCannotBeSynced()
                                path +
                                QStringLiteral(": Permission denied), so the change may not survive a power cut."),
                            QStringLiteral("Data File Error"), true};
-    const bool told = HoldsForUnprivilegedUser([&] {
+    const bool told = holdsForUnprivilegedUser([&] {
         if (!chooseItem(1) || !press("cmdCalc")) return false;
         if (m_fixture->messages != QList<Message>{expected}) {
             warnTold(m_fixture->messages);
@@ -672,7 +672,7 @@ void FoodEntryTest::unreadableTableSaysWhy()
     const Message expected{QStringLiteral("Protein Value Table Data File ") + PathText(table) +
                                QStringLiteral(" cannot be read: Permission denied."),
                            QStringLiteral("Data File Error"), true};
-    QVERIFY(HoldsForUnprivilegedUser([&] {
+    QVERIFY(holdsForUnprivilegedUser([&] {
         QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_M);
         if (m_fixture->messages != QList<Message>{expected}) {
             warnTold(m_fixture->messages);

@@ -119,7 +119,7 @@ private slots:
 
         // ...so the next look for a new day files that day's 35 grams.
         auto* groups = Control<ListBox>(m_fixture->window(), "lstFoodGroup");
-        QVERIFY(ClickRow(*groups, 1));
+        QVERIFY(clickRow(*groups, 1));
         QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-23", "700", "0", {35, 98}));
     }
 
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(Control<QLabel>(window, "lblAverage")->text(), QStringLiteral("No Data Available"));
         m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
         auto* groups = Control<ListBox>(window, "lstFoodGroup");
-        QVERIFY(ClickRow(*groups, 1));
+        QVERIFY(clickRow(*groups, 1));
 
         QCOMPARE(
             m_fixture->messages,

@@ -11,7 +11,7 @@ std::string RecordFile(const std::string& date, const std::string& budget, const
     return bytes;
 }
 
-std::string TableFile(const std::vector<std::string>& lines)
+std::string tableFile(const std::vector<std::string>& lines)
 {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";

@@ -11,6 +11,6 @@ std::string RecordFile(const std::string& date, const std::string& budget, const
                        const std::vector<int>& dailyTotals = {});
 
 // The bytes of a food table of `lines`, each ended by CR LF.
-std::string TableFile(const std::vector<std::string>& lines);
+std::string tableFile(const std::vector<std::string>& lines);
 
 }  // namespace veltrano::test

@@ -8,7 +8,7 @@
 
 namespace veltrano::test {
 
-bool TrueInChild(const std::function<bool()>& check)
+bool trueInChild(const std::function<bool()>& check)
 {
     const pid_t child = ::fork();
     if (child == 0) std::_Exit(check() ? EXIT_SUCCESS : EXIT_FAILURE);
@@ -17,18 +17,18 @@ bool TrueInChild(const std::function<bool()>& check)
            WEXITSTATUS(status) == EXIT_SUCCESS;
 }
 
-bool TrueAsNobody(const std::function<bool()>& check)
+bool trueAsNobody(const std::function<bool()>& check)
 {
-    return TrueInChild([&] {
+    return trueInChild([&] {
         constexpr uid_t kNobody = 65534;
         return ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
                ::setresuid(kNobody, kNobody, kNobody) == 0 && check();
     });
 }
 
-bool HoldsForUnprivilegedUser(const std::function<bool()>& check)
+bool holdsForUnprivilegedUser(const std::function<bool()>& check)
 {
-    return ::geteuid() == 0 ? TrueAsNobody(check) : check();
+    return ::geteuid() == 0 ? trueAsNobody(check) : check();
 }
 
 }  // namespace veltrano::test

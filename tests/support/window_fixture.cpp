@@ -49,7 +49,7 @@ std::string WindowFixture::readFile(const std::string& name) const
 
 void WindowFixture::writeTable(const std::vector<std::string>& lines) const
 {
-    writeFile(kProteinTableFileName, TableFile(lines));
+    writeFile(kProteinTableFileName, tableFile(lines));
 }
 
 void WindowFixture::writeRecord(const std::function<void(DayLedger&, DietRecords&)>& change) const
@@ -97,7 +97,7 @@ bool WindowFixture::start()
     return QTest::qWaitForWindowActive(m_window.get());
 }
 
-bool Reachable(QWidget& widget, QPoint at)
+bool reachable(QWidget& widget, QPoint at)
 {
     if (!widget.isVisible()) return false;
     QWidget* window = widget.window();
@@ -105,15 +105,15 @@ bool Reachable(QWidget& widget, QPoint at)
     return top == &widget || widget.isAncestorOf(top);
 }
 
-bool ClickRow(ListBox& list, int row)
+bool clickRow(ListBox& list, int row)
 {
     QWidget& viewport = *list.viewport();
-    if (row < 0 || row >= list.count() || !Reachable(viewport, viewport.rect().center())) return false;
+    if (row < 0 || row >= list.count() || !reachable(viewport, viewport.rect().center())) return false;
     list.setFocus(Qt::MouseFocusReason);
     const QModelIndex index = list.model()->index(row, 0);
     list.scrollTo(index);
     const QPoint at = list.visualRect(index).center();
-    if (!Reachable(viewport, at)) return false;
+    if (!reachable(viewport, at)) return false;
     QTest::mouseClick(&viewport, Qt::LeftButton, {}, at);
     return true;
 }

@@ -33,7 +33,7 @@ struct Message {
 // Shown by QCOMPARE when messages differ.
 char* toString(const Message& message);
 
-// A main window in a temporary work folder, with a fixed clock, a message box
+// A main window in a temporary work folder, with a clock the test sets, a message box
 // that only records what it was asked to show, and a printer that keeps the
 // image it was handed.
 class WindowFixture {
@@ -87,13 +87,13 @@ private:
 
 // Whether a mouse click at `at` in `widget` reaches it: it shows, and nothing
 // of its window covers it there.
-bool Reachable(QWidget& widget, QPoint at);
+bool reachable(QWidget& widget, QPoint at);
 
 // Clicks row `row` of `list` with the mouse where the user sees it; the list
 // takes the focus first, as the press gives it, since the focus may change
 // its height. False, with no click, when there is no such row or the list is
 // hidden or covered there.
-[[nodiscard]] bool ClickRow(ListBox& list, int row);
+[[nodiscard]] bool clickRow(ListBox& list, int row);
 
 // A path as the window shows it in a message.
 inline QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
