@@ -43,13 +43,6 @@ const TableLines kGramsTable = {
     R"("DAIRY","upper",1,"oz",1)",    R"("Dairy","exact",1,"oz",1)",
 };
 
-QStringList names(std::initializer_list<const char*> texts)
-{
-    QStringList list;
-    for (const char* text : texts) list << QString::fromUtf8(text);
-    return list;
-}
-
 // The messages as QCOMPARE shows them, for a check that cannot use it.
 void warnTold(const QList<Message>& messages)
 {
@@ -145,13 +138,7 @@ void FoodEntryTest::openWindow()
     QCOMPARE(m_fixture->messages, QList<Message>{});
 }
 
-QStringList FoodEntryTest::entries(const char* list) const
-{
-    const auto& box = control<ListBox>(list);
-    QStringList texts;
-    for (int i = 0; i < box.count(); ++i) texts << QString::fromUtf8(box.entry(i));
-    return texts;
-}
+QStringList FoodEntryTest::entries(const char* list) const { return entriesOf(control<ListBox>(list)); }
 
 bool FoodEntryTest::press(const char* button)
 {
@@ -189,13 +176,13 @@ void FoodEntryTest::menuListing_data()
     QTest::addColumn<QStringList>("listed");
 
     QTest::newRow("limit off: 2001 listed, 2002 not")
-        << false << 0.0 << QStringLiteral("Meats") << names({"g-5", "g-4", "g12", "g13", "g14", "g2001"});
+        << false << 0.0 << QStringLiteral("Meats") << texts({"g-5", "g-4", "g12", "g13", "g14", "g2001"});
     QTest::newRow("balance 12.5 rounds to a bound of 12")
-        << true << 687.5 << QStringLiteral("Meats") << names({"g-5", "g-4", "g12"});
+        << true << 687.5 << QStringLiteral("Meats") << texts({"g-5", "g-4", "g12"});
     QTest::newRow("balance 13.5 rounds to a bound of 14")
-        << true << 686.5 << QStringLiteral("Meats") << names({"g-5", "g-4", "g12", "g13", "g14"});
-    QTest::newRow("balance -4 lists -4 and less") << true << 704.0 << QStringLiteral("Meats") << names({"g-5", "g-4"});
-    QTest::newRow("group names match letter for letter") << false << 0.0 << QStringLiteral("Dairy") << names({"exact"});
+        << true << 686.5 << QStringLiteral("Meats") << texts({"g-5", "g-4", "g12", "g13", "g14"});
+    QTest::newRow("balance -4 lists -4 and less") << true << 704.0 << QStringLiteral("Meats") << texts({"g-5", "g-4"});
+    QTest::newRow("group names match letter for letter") << false << 0.0 << QStringLiteral("Dairy") << texts({"exact"});
     QTest::newRow("a group without items lists nothing") << false << 0.0 << QStringLiteral("Fruits") << QStringList();
 }
 
@@ -230,10 +217,10 @@ void FoodEntryTest::refillWithoutClearKeepsLaterEntries()
     QVERIFY(control<ListBox>("lstFoodGroup").hasFocus());
     QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_D);
 
-    QCOMPARE(entries("lstFoodItem"), names({"Milk, 2%", "Cheddar", "Ham", "Beef", "Pork"}));
-    QCOMPARE(entries("lstValue"), names({"8", "7", "18", "23", "20"}));
-    QCOMPARE(entries("lstServing"), names({"8", "1", "3", "3", "3"}));
-    QCOMPARE(entries("lstUnit"), names({"fl oz", "oz", "oz", "oz", "oz"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Cheddar", "Ham", "Beef", "Pork"}));
+    QCOMPARE(entries("lstValue"), texts({"8", "7", "18", "23", "20"}));
+    QCOMPARE(entries("lstServing"), texts({"8", "1", "3", "3", "3"}));
+    QCOMPARE(entries("lstUnit"), texts({"fl oz", "oz", "oz", "oz", "oz"}));
 }
 
 void FoodEntryTest::itemClickShowsTheItem()
@@ -452,8 +439,8 @@ void FoodEntryTest::clearLeavesFactorListAndBoxesShown()
     QCOMPARE(entries("lstFoodItem"), QStringList());
     QCOMPARE(entries("lstValue"), QStringList());
     // The hidden serving and unit lists are never emptied.
-    QCOMPARE(entries("lstServing").mid(0, 2), names({"8", "1"}));
-    QCOMPARE(entries("lstUnit").mid(0, 2), names({"fl oz", "oz"}));
+    QCOMPARE(entries("lstServing").mid(0, 2), texts({"8", "1"}));
+    QCOMPARE(entries("lstUnit").mid(0, 2), texts({"fl oz", "oz"}));
     for (const char* hidden : {"lstFoodItem", "cmdClear", "cmdCalc", "cmdMulti", "cmdPortion"})
         QVERIFY2(!shown(hidden), hidden);
     QVERIFY(shown("cmdPrint"));
@@ -487,7 +474,7 @@ void FoodEntryTest::groupChosenByKeyboardWhileItemChosen()
     QCOMPARE(text("lblValue"), QStringLiteral("Meats"));
     QCOMPARE(text("lblFIV"), QString());
     QVERIFY(shown("lstFoodItem"));
-    QCOMPARE(entries("lstFoodItem"), names({"Chicken", "Tuna", "Ham", "Beef", "Pork"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Chicken", "Tuna", "Ham", "Beef", "Pork"}));
     QVERIFY(!press("cmdCalc"));
     DayLedger ledger;
     DietRecords records;
@@ -552,17 +539,17 @@ void FoodEntryTest::limitToggle()
     QVERIFY(press("cmdLimit"));
     QCOMPARE(control<QPushButton>("cmdLimit").text(), QStringLiteral("No &Limit"));
     QVERIFY(shown("lblSelect2"));
-    QCOMPARE(entries("lstFoodItem"), names({"Chicken", "Steak"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Chicken", "Steak"}));
     QVERIFY(press("cmdClear"));
     QVERIFY(chooseGroup("Meats"));
-    QCOMPARE(entries("lstFoodItem"), names({"Chicken"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Chicken"}));
 
     QVERIFY(press("cmdLimit"));
     QCOMPARE(control<QPushButton>("cmdLimit").text(), QStringLiteral("&Limit"));
     QVERIFY(!shown("lblSelect2"));
     QVERIFY(press("cmdClear"));
     QVERIFY(chooseGroup("Meats"));
-    QCOMPARE(entries("lstFoodItem"), names({"Chicken", "Steak"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Chicken", "Steak"}));
 }
 
 // The user's own table in the work folder, else the one shipped with the program.
@@ -582,7 +569,7 @@ void FoodEntryTest::tableLocation()
     QStringList expected;
     if (userTable) {
         m_fixture->writeTable(kTable);
-        expected = names({"Milk, 2%", "Cheddar"});
+        expected = texts({"Milk, 2%", "Cheddar"});
     } else {
         const auto bytes = ReadWholeFile(shipped / kProteinTableFileName);
         QVERIFY2(bytes, bytes ? "" : bytes.error().text.c_str());
@@ -649,7 +636,7 @@ void FoodEntryTest::missingTableLeavesTheMenu()
              (QList<Message>{
                  {QStringLiteral("Protein Value Table Data File is missing! Copy the file to ") + PathText(folder()),
                   QStringLiteral("Data File Error"), true}}));
-    QCOMPARE(entries("lstFoodItem"), names({"Milk, 2%", "Cheddar"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Cheddar"}));
     // The rest of the group click goes on.
     QCOMPARE(text("lblValue"), QStringLiteral("Meats"));
     QVERIFY(shown("lstFoodItem"));
@@ -678,7 +665,7 @@ void FoodEntryTest::unreadableTableSaysWhy()
             warnTold(m_fixture->messages);
             return false;
         }
-        return entries("lstFoodItem") == names({"Milk, 2%", "Cheddar"}) && text("lblValue") == QStringLiteral("Meats");
+        return entries("lstFoodItem") == texts({"Milk, 2%", "Cheddar"}) && text("lblValue") == QStringLiteral("Meats");
     }));
 }
 
@@ -695,7 +682,7 @@ void FoodEntryTest::badRecordsToldOnce()
     openWindow();
     QVERIFY(chooseGroup("Dairy"));
 
-    QCOMPARE(entries("lstFoodItem"), names({"Milk, 2%", "Yogurt", "Cottage cheese"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Yogurt", "Cottage cheese"}));
     QCOMPARE(m_fixture->messages.size(), 1);
     const Message& told = m_fixture->messages.front();
     QCOMPARE(told.title, QStringLiteral("Data File Error"));

@@ -97,25 +97,4 @@ bool WindowFixture::start()
     return QTest::qWaitForWindowActive(m_window.get());
 }
 
-bool reachable(QWidget& widget, QPoint at)
-{
-    if (!widget.isVisible()) return false;
-    QWidget* window = widget.window();
-    QWidget* top = window->childAt(widget.mapTo(window, at));
-    return top == &widget || widget.isAncestorOf(top);
-}
-
-bool clickRow(ListBox& list, int row)
-{
-    QWidget& viewport = *list.viewport();
-    if (row < 0 || row >= list.count() || !reachable(viewport, viewport.rect().center())) return false;
-    list.setFocus(Qt::MouseFocusReason);
-    const QModelIndex index = list.model()->index(row, 0);
-    list.scrollTo(index);
-    const QPoint at = list.visualRect(index).center();
-    if (!reachable(viewport, at)) return false;
-    QTest::mouseClick(&viewport, Qt::LeftButton, {}, at);
-    return true;
-}
-
 }  // namespace veltrano::test

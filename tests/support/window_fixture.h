@@ -13,8 +13,8 @@
 #include "ledger/day_ledger.h"
 #include "mainwin/frm_veltrano.h"
 #include "sample_files.h"
-#include "ui/list_box.h"
 #include "ui/print_image.h"
+#include "widget_support.h"
 
 namespace veltrano::test {
 
@@ -84,16 +84,6 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<frmVeltrano> m_window;
 };
-
-// Whether a mouse click at `at` in `widget` reaches it: it shows, and nothing
-// of its window covers it there.
-bool reachable(QWidget& widget, QPoint at);
-
-// Clicks row `row` of `list` with the mouse where the user sees it; the list
-// takes the focus first, as the press gives it, since the focus may change
-// its height. False, with no click, when there is no such row or the list is
-// hidden or covered there.
-[[nodiscard]] bool clickRow(ListBox& list, int row);
 
 // A path as the window shows it in a message.
 inline QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
