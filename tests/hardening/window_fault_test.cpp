@@ -22,18 +22,6 @@ namespace {
 
 const QString kErrorTitle = QStringLiteral("Data File Error");
 
-QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-// Clicks a row of a list with the mouse; the list takes the focus first, as
-// a press gives it, since the focus may change its height.
-void ClickRow(ListBox& list, int row)
-{
-    list.setFocus(Qt::MouseFocusReason);
-    const QModelIndex index = list.model()->index(row, 0);
-    list.scrollTo(index);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
-}
-
 // How the work folder fails the window.
 enum class DiskFault { FullDisk, ReadOnlyFolder };
 
@@ -165,9 +153,10 @@ private slots:
         auto* groups = Control<ListBox>(window, "lstFoodGroup");
         auto* items = Control<ListBox>(window, "lstFoodItem");
         const auto add = [&](int item) {
-            ClickRow(*groups, 4);  // Meats
-            ClickRow(*items, item);
+            // Row 4 is Meats.
+            if (!clickRow(*groups, 4) || !clickRow(*items, item)) return false;
             QTest::mouseClick(Control<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
+            return true;
         };
         const auto figures = [&]() -> QString {
             return Control<QLabel>(window, "lblTotal")->text() + QLatin1Char('/') +
@@ -191,12 +180,12 @@ private slots:
         QCOMPARE(figures(), QStringLiteral("0/150"));
         QCOMPARE(m_fixture->recordBytes(), old);
 
-        add(0);
+        QVERIFY(add(0));
         QCOMPARE(m_fixture->messages, (QList<Message>{failed, failed}));
         QCOMPARE(figures(), QStringLiteral("21/129"));
         QCOMPARE(m_fixture->recordBytes(), old);
 
-        add(1);
+        QVERIFY(add(1));
         QCOMPARE(m_fixture->messages, (QList<Message>{failed, failed, failed}));
         QCOMPARE(figures(), QStringLiteral("43/107"));
         QCOMPARE(m_fixture->recordBytes(), old);
@@ -204,13 +193,13 @@ private slots:
         // Space freed: a group click does not bring the old file back.
         failing.reset();
         m_fixture->messages.clear();
-        ClickRow(*groups, 4);
+        QVERIFY(clickRow(*groups, 4));
         QCOMPARE(m_fixture->messages, QList<Message>{});
         QCOMPARE(figures(), QStringLiteral("43/107"));
         QCOMPARE(budget->text(), QStringLiteral("150"));
         QCOMPARE(m_fixture->recordBytes(), old);
 
-        ClickRow(*items, 0);
+        QVERIFY(clickRow(*items, 0));
         QTest::mouseClick(Control<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
         QCOMPARE(m_fixture->messages, QList<Message>{});
         QCOMPARE(figures(), QStringLiteral("64/86"));

@@ -5,19 +5,17 @@
 #include <functional>
 #include <vector>
 
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "case_name.h"
 #include "expected_view.h"
-
 #include "ledger/record_file.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
 
 namespace veltrano {
 namespace {
@@ -26,6 +24,8 @@ using test::FaultText;
 using test::PrintTo;
 namespace fs = std::filesystem;
 using test::ReadBytes;
+using test::trueAsNobody;
+using test::trueInChild;
 using test::WriteBytes;
 
 class FileIoTest : public ::testing::Test {
@@ -81,18 +81,6 @@ TEST_F(FileIoTest, ReplacesTheDataALinkPointsToAndKeepsTheLink)
     EXPECT_EQ(ReadBytes(m_folder.path() / "data" / "later.dat"), "created");
 }
 
-// Runs `check` in a child process, so that what it changes about the process
-// ends with it; true when it returned true.
-bool TrueInChild(const std::function<bool()>& check)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 using Save = std::function<Expected<Written>()>;
 
 // Runs `save` where the folder cannot be written: as root (for whom the
@@ -109,11 +97,7 @@ bool SaveFailsInUnwritableFolder(const fs::path& folder, const Save& save, const
         return failed;
     }
     fs::permissions(folder, kReadOnly | fs::perms::owner_write);
-    return TrueInChild([&] {
-        constexpr uid_t kNobody = 65534;
-        return ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
-               ::setresuid(kNobody, kNobody, kNobody) == 0 && FaultText(save()) == expected;
-    });
+    return trueAsNobody([&] { return FaultText(save()) == expected; });
 }
 
 TEST_F(FileIoTest, FailedSaveKeepsTheOldFileAndSaysWhy)
@@ -144,7 +128,7 @@ TEST_F(FileIoTest, WriteStoppedPartWayKeepsTheOldFile)
 {
     WriteBytes(target(), "old bytes\r\n");
     const std::string expected = "cannot write " + target().string() + ": File too large";
-    EXPECT_TRUE(TrueInChild([&] {
+    EXPECT_TRUE(trueInChild([&] {
         const rlimit limit{16, 16};
         return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
                FaultText(WriteFileDurably(target(), std::string(100, 'x'))) == expected;

@@ -24,12 +24,6 @@ const std::string kTable =
     "\"Dairy\",\"Milk\",8,\"oz\",8\r\n"
     "\"Breads\",\"Wheat\",1,\"slice\",4\r\n";
 
-void ClickEntry(ListBox& list, int row)
-{
-    const QRect place = list.visualRect(list.model()->index(row, 0));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place.center());
-}
-
 bool ShowsBackground(const QImage& image, const QWidget& control)
 {
     return image.pixelColor(control.geometry().center()) == QColor(192, 192, 255);
@@ -157,7 +151,7 @@ private slots:
         frmVeltrano& window = m_fixture->window();
         auto* box = Control<QLineEdit>(window, "txtBudget");
         auto* items = Control<ListBox>(window, "lstFoodItem");
-        ClickEntry(*Control<ListBox>(window, "lstFoodGroup"), 0);
+        QVERIFY(clickRow(*Control<ListBox>(window, "lstFoodGroup"), 0));
         QVERIFY(items->isVisible());
         QCOMPARE(items->count(), 2);
         box->setFocus();
@@ -210,7 +204,7 @@ private slots:
         auto* average = Control<QLabel>(window, "lblAverage");
         auto* groups = Control<ListBox>(window, "lstFoodGroup");
         auto* items = Control<ListBox>(window, "lstFoodItem");
-        ClickEntry(*groups, 0);
+        QVERIFY(clickRow(*groups, 0));
         QVERIFY(items->isVisible());
 
         QTest::mouseDClick(average, Qt::LeftButton, {}, average->rect().center());

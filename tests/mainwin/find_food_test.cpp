@@ -26,14 +26,6 @@ const std::string kTable =
     "\"Dairy\",\"Whey\",1,\"scoop\",24\r\n"
     "\"Meats\",\"Ham\",3,\"oz\",15\r\n";
 
-void clickRow(ListBox& list, int row)
-{
-    list.setFocus(Qt::MouseFocusReason);
-    const QModelIndex index = list.model()->index(row, 0);
-    list.scrollTo(index);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
-}
-
 int rowOf(const ListBox& list, const std::string& entry)
 {
     for (int i = 0; i < list.count(); ++i) {
@@ -98,9 +90,9 @@ private slots:
         byClicks.writeFile("proteintable.txt", kTable);
         QVERIFY(byClicks.start());
         auto* groups = Control<ListBox>(byClicks.window(), "lstFoodGroup");
-        clickRow(*groups, rowOf(*groups, "Dairy"));
+        QVERIFY(clickRow(*groups, rowOf(*groups, "Dairy")));
         auto* items = Control<ListBox>(byClicks.window(), "lstFoodItem");
-        clickRow(*items, rowOf(*items, "Whey"));
+        QVERIFY(clickRow(*items, rowOf(*items, "Whey")));
 
         // By Find Food.
         QVERIFY(m_fixture->start());

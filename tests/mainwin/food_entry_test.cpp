@@ -1,51 +1,29 @@
 // Food selection and entry, driven through the main window as a user does.
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
-#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "ledger/file_io.h"
 #include "ledger/record_file.h"
 #include "mainwin/frm_veltrano.h"
+#include "table/protein_table.h"
 #include "ui/list_box.h"
 #include "ui/twips.h"
-#include "table/protein_table.h"
+#include "unprivileged.h"
+#include "window_fixture.h"
 
 using namespace veltrano;
+using namespace veltrano::test;
 
 namespace {
-
-constexpr Date kToday{std::chrono::year{2024}, std::chrono::March, std::chrono::day{5}};
-
-struct Message {
-    QString text;
-    QString title;
-    bool operator==(const Message&) const = default;
-};
-
-// Shown by QCOMPARE when the messages differ.
-char* toString(const std::vector<Message>& messages)
-{
-    QString shown;
-    for (const Message& message : messages) shown += QStringLiteral("[%1: %2]").arg(message.title, message.text);
-    return qstrdup(shown.toUtf8().constData());
-}
 
 // The lines of a food table, each ended by CR LF.
 using TableLines = std::vector<std::string>;
@@ -65,31 +43,13 @@ const TableLines kGramsTable = {
     R"("DAIRY","upper",1,"oz",1)",    R"("Dairy","exact",1,"oz",1)",
 };
 
-QStringList names(std::initializer_list<const char*> texts)
+// The messages as QCOMPARE shows them, for a check that cannot use it.
+void warnTold(const QList<Message>& messages)
 {
-    QStringList list;
-    for (const char* text : texts) list << QString::fromUtf8(text);
-    return list;
-}
-
-std::filesystem::path pathOf(const QString& folder) { return std::filesystem::path(folder.toStdString()); }
-
-void writeTable(const std::filesystem::path& folder, const TableLines& lines)
-{
-    std::ofstream file(folder / kProteinTableFileName, std::ios::binary);
-    for (const std::string& line : lines) file << line << "\r\n";
-    QVERIFY(file.good());
-}
-
-// A record file dated today, after `change`.
-void writeRecordFile(const std::filesystem::path& folder,
-                     const std::function<void(DayLedger&, DietRecords&)>& change = {})
-{
-    DayLedger ledger;
-    DietRecords records;
-    ResetToNewFile(ledger, records, kToday);
-    if (change) change(ledger, records);
-    QVERIFY(WriteRecordFile(folder, ledger, records));
+    for (const Message& message : messages) {
+        const std::unique_ptr<char[]> shown(toString(message));
+        qWarning("told %s", shown.get());
+    }
 }
 
 // Today's list holding `count` eggs of 6 grams each, counted in the total.
@@ -100,23 +60,6 @@ std::function<void(DayLedger&, DietRecords&)> eggs(int count)
         records.Today.Count = static_cast<std::int16_t>(count);
         ledger.TodayTotal = 6.0 * count;
     };
-}
-
-// True when `check` holds for a user whom permission bits bind: this process,
-// or, when it runs as root, a child process that has dropped to nobody.
-bool holdsForUnprivilegedUser(const std::function<bool()>& check)
-{
-    if (::geteuid() != 0) return check();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
-                             ::setresuid(kNobody, kNobody, kNobody) == 0;
-        std::_Exit(dropped && check() ? EXIT_SUCCESS : EXIT_FAILURE);
-    }
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == EXIT_SUCCESS;
 }
 
 }  // namespace
@@ -153,13 +96,13 @@ private slots:
     void itemListHeight();
 
 private:
-    std::filesystem::path folder() const { return pathOf(m_dir->path()); }
-    void openWindow(const std::filesystem::path& shippedTableFolder = {});
+    std::filesystem::path folder() const { return m_fixture->folder(); }
+    void openWindow();
 
     template <typename T>
     T& control(const char* name) const
     {
-        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
+        T* found = Control<T>(m_fixture->window(), name);
         if (!found) qFatal("The window has no control %s", name);
         return *found;
     }
@@ -173,66 +116,29 @@ private:
     [[nodiscard]] bool chooseRow(const char* list, int row);
     [[nodiscard]] bool chooseGroup(const char* group);
     [[nodiscard]] bool chooseItem(int row) { return chooseRow("lstFoodItem", row); }
-    bool reachable(QWidget& widget, QPoint at) const;
     void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     // What record.dat holds.
     [[nodiscard]] bool readBack(DayLedger& ledger, DietRecords& records) const;
-    std::string recordBytes() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<frmVeltrano> m_window;
-    Date m_today = kToday;
-    std::vector<Message> m_messages;
+    std::unique_ptr<WindowFixture> m_fixture;
 };
 
 void FoodEntryTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_today = kToday;
-    m_messages.clear();
+    m_fixture = std::make_unique<WindowFixture>();
+    QVERIFY(m_fixture->valid());
 }
 
-void FoodEntryTest::cleanup()
+void FoodEntryTest::cleanup() { m_fixture.reset(); }
+
+void FoodEntryTest::openWindow()
 {
-    m_window.reset();
-    m_dir.reset();
+    QVERIFY(m_fixture->start());
+    QCOMPARE(m_fixture->messages, QList<Message>{});
 }
 
-void FoodEntryTest::openWindow(const std::filesystem::path& shippedTableFolder)
-{
-    Environment environment;
-    environment.workFolder = folder();
-    // Without a shipped folder of its own, the case looks in one that is empty.
-    environment.shippedTableFolder = shippedTableFolder.empty() ? folder() / "shipped" : shippedTableFolder;
-    environment.today = [this] { return m_today; };
-    environment.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(12, 0)); };
-    environment.showMessage = [this](const QString& message, const QString& title) {
-        m_messages.push_back({message, title});
-    };
-    environment.printWindow = [](QWidget&) -> Expected<PrintedPage> { return PrintedPage{}; };
-    m_window = std::make_unique<frmVeltrano>(std::move(environment));
-    m_window->Form_Load();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QCOMPARE(m_messages, std::vector<Message>{});
-}
-
-QStringList FoodEntryTest::entries(const char* list) const
-{
-    const auto& box = control<ListBox>(list);
-    QStringList texts;
-    for (int i = 0; i < box.count(); ++i) texts << QString::fromUtf8(box.entry(i));
-    return texts;
-}
-
-bool FoodEntryTest::reachable(QWidget& widget, QPoint at) const
-{
-    if (!widget.isVisible()) return false;
-    QWidget* top = m_window->childAt(widget.mapTo(m_window.get(), at));
-    return top == &widget || widget.isAncestorOf(top);
-}
+QStringList FoodEntryTest::entries(const char* list) const { return entriesOf(control<ListBox>(list)); }
 
 bool FoodEntryTest::press(const char* button)
 {
@@ -242,21 +148,7 @@ bool FoodEntryTest::press(const char* button)
     return true;
 }
 
-bool FoodEntryTest::chooseRow(const char* list, int row)
-{
-    auto& box = control<ListBox>(list);
-    QWidget& viewport = *box.viewport();
-    if (row < 0 || row >= box.count() || !reachable(viewport, viewport.rect().center())) return false;
-    // The press gives the list the focus, which may change its height: give it
-    // first, then find the row.
-    box.setFocus(Qt::MouseFocusReason);
-    const QModelIndex index = box.model()->index(row, 0);
-    box.scrollTo(index);
-    const QPoint at = box.visualRect(index).center();
-    if (!reachable(viewport, at)) return false;
-    QTest::mouseClick(&viewport, Qt::LeftButton, {}, at);
-    return true;
-}
+bool FoodEntryTest::chooseRow(const char* list, int row) { return clickRow(control<ListBox>(list), row); }
 
 bool FoodEntryTest::chooseGroup(const char* group)
 {
@@ -275,12 +167,6 @@ bool FoodEntryTest::readBack(DayLedger& ledger, DietRecords& records) const
     return ReadRecordFile(folder(), ledger, records).has_value();
 }
 
-std::string FoodEntryTest::recordBytes() const
-{
-    std::ifstream file(folder() / kRecordFileName, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // What the item menu lists for a group, by the limit and the balance shown.
 void FoodEntryTest::menuListing_data()
 {
@@ -290,13 +176,13 @@ void FoodEntryTest::menuListing_data()
     QTest::addColumn<QStringList>("listed");
 
     QTest::newRow("limit off: 2001 listed, 2002 not")
-        << false << 0.0 << QStringLiteral("Meats") << names({"g-5", "g-4", "g12", "g13", "g14", "g2001"});
+        << false << 0.0 << QStringLiteral("Meats") << texts({"g-5", "g-4", "g12", "g13", "g14", "g2001"});
     QTest::newRow("balance 12.5 rounds to a bound of 12")
-        << true << 687.5 << QStringLiteral("Meats") << names({"g-5", "g-4", "g12"});
+        << true << 687.5 << QStringLiteral("Meats") << texts({"g-5", "g-4", "g12"});
     QTest::newRow("balance 13.5 rounds to a bound of 14")
-        << true << 686.5 << QStringLiteral("Meats") << names({"g-5", "g-4", "g12", "g13", "g14"});
-    QTest::newRow("balance -4 lists -4 and less") << true << 704.0 << QStringLiteral("Meats") << names({"g-5", "g-4"});
-    QTest::newRow("group names match letter for letter") << false << 0.0 << QStringLiteral("Dairy") << names({"exact"});
+        << true << 686.5 << QStringLiteral("Meats") << texts({"g-5", "g-4", "g12", "g13", "g14"});
+    QTest::newRow("balance -4 lists -4 and less") << true << 704.0 << QStringLiteral("Meats") << texts({"g-5", "g-4"});
+    QTest::newRow("group names match letter for letter") << false << 0.0 << QStringLiteral("Dairy") << texts({"exact"});
     QTest::newRow("a group without items lists nothing") << false << 0.0 << QStringLiteral("Fruits") << QStringList();
 }
 
@@ -307,8 +193,8 @@ void FoodEntryTest::menuListing()
     QFETCH(QString, group);
     QFETCH(QStringList, listed);
 
-    writeTable(folder(), kGramsTable);
-    writeRecordFile(folder(), [&](DayLedger& ledger, DietRecords&) { ledger.TodayTotal = todayTotal; });
+    m_fixture->writeTable(kGramsTable);
+    m_fixture->writeRecord([&](DayLedger& ledger, DietRecords&) { ledger.TodayTotal = todayTotal; });
     openWindow();
     if (limitOn) QVERIFY(press("cmdLimit"));
     QVERIFY(chooseGroup(group.toLatin1().constData()));
@@ -318,29 +204,29 @@ void FoodEntryTest::menuListing()
     QVERIFY(shown("cmdClear"));
     QVERIFY(!shown("cmdPrint"));
     QCOMPARE(text("lblSelect"), QStringLiteral("Select Food Item"));
-    QCOMPARE(m_messages, std::vector<Message>{});
+    QCOMPARE(m_fixture->messages, QList<Message>{});
 }
 
 void FoodEntryTest::refillWithoutClearKeepsLaterEntries()
 {
-    writeTable(folder(), kTable);
-    writeRecordFile(folder());
+    m_fixture->writeTable(kTable);
+    m_fixture->writeRecord();
     openWindow();
     QVERIFY(chooseGroup("Meats"));
     // The item list covers the group list now; the keyboard still reaches it.
     QVERIFY(control<ListBox>("lstFoodGroup").hasFocus());
     QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_D);
 
-    QCOMPARE(entries("lstFoodItem"), names({"Milk, 2%", "Cheddar", "Ham", "Beef", "Pork"}));
-    QCOMPARE(entries("lstValue"), names({"8", "7", "18", "23", "20"}));
-    QCOMPARE(entries("lstServing"), names({"8", "1", "3", "3", "3"}));
-    QCOMPARE(entries("lstUnit"), names({"fl oz", "oz", "oz", "oz", "oz"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Cheddar", "Ham", "Beef", "Pork"}));
+    QCOMPARE(entries("lstValue"), texts({"8", "7", "18", "23", "20"}));
+    QCOMPARE(entries("lstServing"), texts({"8", "1", "3", "3", "3"}));
+    QCOMPARE(entries("lstUnit"), texts({"fl oz", "oz", "oz", "oz", "oz"}));
 }
 
 void FoodEntryTest::itemClickShowsTheItem()
 {
-    writeTable(folder(), kTable);
-    writeRecordFile(folder());
+    m_fixture->writeTable(kTable);
+    m_fixture->writeRecord();
     openWindow();
     QVERIFY(chooseGroup("Dairy"));
     QVERIFY(!shown("lblValue"));
@@ -386,8 +272,9 @@ void FoodEntryTest::amount()
     QFETCH(int, factor);
     QFETCH(int, added);
 
-    writeTable(folder(), {QStringLiteral(R"("Dairy","Milk",%1,"fl oz",%2)").arg(servingSize).arg(grams).toStdString()});
-    writeRecordFile(folder(), eggs(1));
+    m_fixture->writeTable(
+        {QStringLiteral(R"("Dairy","Milk",%1,"fl oz",%2)").arg(servingSize).arg(grams).toStdString()});
+    m_fixture->writeRecord(eggs(1));
     openWindow();
     QVERIFY(chooseGroup("Dairy"));
     QVERIFY(chooseItem(0));
@@ -403,7 +290,7 @@ void FoodEntryTest::amount()
     }
     QVERIFY(press("cmdCalc"));
 
-    QCOMPARE(m_messages, std::vector<Message>{});
+    QCOMPARE(m_fixture->messages, QList<Message>{});
     QCOMPARE(text("lblTotal"), QString::number(6 + added));
     QCOMPARE(text("lblBalance"), QString::number(700 - 6 - added));
     DayLedger ledger;
@@ -447,8 +334,8 @@ void FoodEntryTest::amountFault()
     QFETCH(int, factor);
     QFETCH(QString, message);
 
-    writeTable(folder(), {record.toStdString()});
-    writeRecordFile(folder(), eggs(1));
+    m_fixture->writeTable({record.toStdString()});
+    m_fixture->writeRecord(eggs(1));
     openWindow();
     QVERIFY(chooseGroup("Dairy"));
     QVERIFY(chooseItem(0));
@@ -456,7 +343,7 @@ void FoodEntryTest::amountFault()
     QVERIFY(chooseRow("lstMulti", factor - 1));
     QVERIFY(press("cmdCalc"));
 
-    QCOMPARE(m_messages, (std::vector<Message>{{message, QStringLiteral("Diet Records Update")}}));
+    QCOMPARE(m_fixture->messages, (QList<Message>{{message, QStringLiteral("Diet Records Update"), true}}));
     QCOMPARE(text("lblTotal"), QStringLiteral("6"));
     DayLedger ledger;
     DietRecords records;
@@ -477,36 +364,36 @@ void FoodEntryTest::amountFault()
 
 void FoodEntryTest::todayListStopsAtOneHundred()
 {
-    writeTable(folder(), kTable);
-    writeRecordFile(folder(), eggs(99));
+    m_fixture->writeTable(kTable);
+    m_fixture->writeRecord(eggs(99));
     openWindow();
     const auto addCheddar = [this] { return chooseGroup("Dairy") && chooseItem(1) && press("cmdCalc"); };
     DayLedger ledger;
     DietRecords records;
 
     QVERIFY(addCheddar());
-    QCOMPARE(m_messages, std::vector<Message>{});
+    QCOMPARE(m_fixture->messages, QList<Message>{});
     QVERIFY(readBack(ledger, records));
     QCOMPARE(records.Today.Count, std::int16_t{100});
     QCOMPARE(records.Today.Entries[0].Name, std::string("Cheddar"));
     QCOMPARE(records.Today.Entries[99].Name, std::string("Egg"));
     QCOMPARE(ledger.TodayTotal, 594.0 + 7);
 
-    const std::string hundred = recordBytes();
+    const std::string hundred = m_fixture->recordBytes();
     QVERIFY(addCheddar());
-    QCOMPARE(m_messages,
-             (std::vector<Message>{
-                 {QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!"),
-                  QStringLiteral("Diet Records Update")}}));
+    QCOMPARE(
+        m_fixture->messages,
+        (QList<Message>{{QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!"),
+                         QStringLiteral("Diet Records Update"), true}}));
     // Refused, it changes nothing: the total stays the sum of the entries.
     QCOMPARE(text("lblTotal"), QStringLiteral("601"));
     QCOMPARE(text("lblBalance"), QStringLiteral("99"));
-    QCOMPARE(recordBytes(), hundred);
+    QCOMPARE(m_fixture->recordBytes(), hundred);
     QVERIFY(!shown("lstFoodItem"));
 
     // Nor does it leave its grams behind for the next day's first entry.
-    m_messages.clear();
-    m_today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
+    m_fixture->messages.clear();
+    m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
     QVERIFY(addCheddar());
     QVERIFY(readBack(ledger, records));
     QCOMPARE(ledger.TodayTotal, 7.0);
@@ -516,17 +403,17 @@ void FoodEntryTest::todayListStopsAtOneHundred()
 
 void FoodEntryTest::addAcrossChangeOfDate()
 {
-    writeTable(folder(), kTable);
-    writeRecordFile(folder(), eggs(2));
+    m_fixture->writeTable(kTable);
+    m_fixture->writeRecord(eggs(2));
     openWindow();
     QVERIFY(chooseGroup("Dairy"));
     QVERIFY(chooseItem(0));
     const Date tomorrow{std::chrono::sys_days{kToday} + std::chrono::days{1}};
-    m_today = tomorrow;
+    m_fixture->today = tomorrow;
     QVERIFY(press("cmdCalc"));
 
-    QCOMPARE(m_messages,
-             (std::vector<Message>{{QStringLiteral("A New Day!!! Data File Updated."), QStringLiteral("New Day")}}));
+    QCOMPARE(m_fixture->messages,
+             (QList<Message>{{QStringLiteral("A New Day!!! Data File Updated."), QStringLiteral("New Day"), true}}));
     QCOMPARE(text("lblTotal"), QStringLiteral("8"));
     DayLedger ledger;
     DietRecords records;
@@ -541,8 +428,8 @@ void FoodEntryTest::addAcrossChangeOfDate()
 
 void FoodEntryTest::clearLeavesFactorListAndBoxesShown()
 {
-    writeTable(folder(), kTable);
-    writeRecordFile(folder());
+    m_fixture->writeTable(kTable);
+    m_fixture->writeRecord();
     openWindow();
     QVERIFY(chooseGroup("Dairy"));
     QVERIFY(chooseItem(0));
@@ -552,8 +439,8 @@ void FoodEntryTest::clearLeavesFactorListAndBoxesShown()
     QCOMPARE(entries("lstFoodItem"), QStringList());
     QCOMPARE(entries("lstValue"), QStringList());
     // The hidden serving and unit lists are never emptied.
-    QCOMPARE(entries("lstServing").mid(0, 2), names({"8", "1"}));
-    QCOMPARE(entries("lstUnit").mid(0, 2), names({"fl oz", "oz"}));
+    QCOMPARE(entries("lstServing").mid(0, 2), texts({"8", "1"}));
+    QCOMPARE(entries("lstUnit").mid(0, 2), texts({"fl oz", "oz"}));
     for (const char* hidden : {"lstFoodItem", "cmdClear", "cmdCalc", "cmdMulti", "cmdPortion"})
         QVERIFY2(!shown(hidden), hidden);
     QVERIFY(shown("cmdPrint"));
@@ -572,8 +459,8 @@ void FoodEntryTest::clearLeavesFactorListAndBoxesShown()
 // only once an item of the new list is chosen, and adds that item.
 void FoodEntryTest::groupChosenByKeyboardWhileItemChosen()
 {
-    writeTable(folder(), kTable);
-    writeRecordFile(folder());
+    m_fixture->writeTable(kTable);
+    m_fixture->writeRecord();
     openWindow();
     QVERIFY(chooseGroup("Dairy"));
     QVERIFY(chooseItem(0));
@@ -587,7 +474,7 @@ void FoodEntryTest::groupChosenByKeyboardWhileItemChosen()
     QCOMPARE(text("lblValue"), QStringLiteral("Meats"));
     QCOMPARE(text("lblFIV"), QString());
     QVERIFY(shown("lstFoodItem"));
-    QCOMPARE(entries("lstFoodItem"), names({"Chicken", "Tuna", "Ham", "Beef", "Pork"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Chicken", "Tuna", "Ham", "Beef", "Pork"}));
     QVERIFY(!press("cmdCalc"));
     DayLedger ledger;
     DietRecords records;
@@ -596,7 +483,7 @@ void FoodEntryTest::groupChosenByKeyboardWhileItemChosen()
 
     QVERIFY(chooseItem(1));
     QVERIFY(press("cmdCalc"));
-    QCOMPARE(m_messages, std::vector<Message>{});
+    QCOMPARE(m_fixture->messages, QList<Message>{});
     QVERIFY(readBack(ledger, records));
     QCOMPARE(records.Today.Count, std::int16_t{1});
     QCOMPARE(records.Today.Entries[0].Name, std::string("Tuna"));
@@ -616,8 +503,8 @@ void FoodEntryTest::itemClickStartsFromOneServing_data()
 void FoodEntryTest::itemClickStartsFromOneServing()
 {
     QFETCH(QString, mode);
-    writeTable(folder(), kTable);
-    writeRecordFile(folder());
+    m_fixture->writeTable(kTable);
+    m_fixture->writeRecord();
     openWindow();
     QVERIFY(chooseGroup("Meats"));
     QVERIFY(chooseItem(0));
@@ -630,7 +517,7 @@ void FoodEntryTest::itemClickStartsFromOneServing()
     QVERIFY(shown("cmdPortion"));
     QVERIFY(press("cmdCalc"));
 
-    QCOMPARE(m_messages, std::vector<Message>{});
+    QCOMPARE(m_fixture->messages, QList<Message>{});
     QCOMPARE(text("lblTotal"), QStringLiteral("22"));
     DayLedger ledger;
     DietRecords records;
@@ -641,8 +528,8 @@ void FoodEntryTest::itemClickStartsFromOneServing()
 
 void FoodEntryTest::limitToggle()
 {
-    writeTable(folder(), {R"("Meats","Chicken",3,"oz",21)", R"("Meats","Steak",8,"oz",50)"});
-    writeRecordFile(folder(), [](DayLedger& ledger, DietRecords&) { ledger.TodayTotal = 670; });
+    m_fixture->writeTable({R"("Meats","Chicken",3,"oz",21)", R"("Meats","Steak",8,"oz",50)"});
+    m_fixture->writeRecord([](DayLedger& ledger, DietRecords&) { ledger.TodayTotal = 670; });
     openWindow();
     QCOMPARE(control<QPushButton>("cmdLimit").text(), QStringLiteral("&Limit"));
     QVERIFY(!shown("lblSelect2"));
@@ -652,17 +539,17 @@ void FoodEntryTest::limitToggle()
     QVERIFY(press("cmdLimit"));
     QCOMPARE(control<QPushButton>("cmdLimit").text(), QStringLiteral("No &Limit"));
     QVERIFY(shown("lblSelect2"));
-    QCOMPARE(entries("lstFoodItem"), names({"Chicken", "Steak"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Chicken", "Steak"}));
     QVERIFY(press("cmdClear"));
     QVERIFY(chooseGroup("Meats"));
-    QCOMPARE(entries("lstFoodItem"), names({"Chicken"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Chicken"}));
 
     QVERIFY(press("cmdLimit"));
     QCOMPARE(control<QPushButton>("cmdLimit").text(), QStringLiteral("&Limit"));
     QVERIFY(!shown("lblSelect2"));
     QVERIFY(press("cmdClear"));
     QVERIFY(chooseGroup("Meats"));
-    QCOMPARE(entries("lstFoodItem"), names({"Chicken", "Steak"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Chicken", "Steak"}));
 }
 
 // The user's own table in the work folder, else the one shipped with the program.
@@ -676,13 +563,13 @@ void FoodEntryTest::tableLocation_data()
 void FoodEntryTest::tableLocation()
 {
     QFETCH(bool, userTable);
-    const std::filesystem::path shipped = pathOf(qEnvironmentVariable("VELTRANO_TEST_DATA"));
+    const std::filesystem::path shipped = qEnvironmentVariable("VELTRANO_TEST_DATA").toStdString();
     QVERIFY(std::filesystem::exists(shipped / kProteinTableFileName));
 
     QStringList expected;
     if (userTable) {
-        writeTable(folder(), kTable);
-        expected = names({"Milk, 2%", "Cheddar"});
+        m_fixture->writeTable(kTable);
+        expected = texts({"Milk, 2%", "Cheddar"});
     } else {
         const auto bytes = ReadWholeFile(shipped / kProteinTableFileName);
         QVERIFY2(bytes, bytes ? "" : bytes.error().text.c_str());
@@ -690,19 +577,20 @@ void FoodEntryTest::tableLocation()
         for (std::size_t i = 0; i < names.size(); ++i) expected << QString::fromUtf8(names[i]);
         QVERIFY(!expected.isEmpty());
     }
-    writeRecordFile(folder());
-    openWindow(shipped);
+    m_fixture->writeRecord();
+    m_fixture->shippedTableFolder = shipped;
+    openWindow();
     QVERIFY(chooseGroup("Dairy"));
     QCOMPARE(entries("lstFoodItem"), expected);
-    QCOMPARE(m_messages, std::vector<Message>{});
+    QCOMPARE(m_fixture->messages, QList<Message>{});
 }
 
 // A folder that can be written but not opened for reading takes the new file
 // by rename, then cannot be synced: the Add is saved, and said to be.
 void FoodEntryTest::addInAFolderThatCannotBeSynced()
 {
-    writeTable(folder(), kTable);
-    writeRecordFile(folder());
+    m_fixture->writeTable(kTable);
+    m_fixture->writeRecord();
     openWindow();
     // Leaving the budget box saves too: leave it first.
     QVERIFY(chooseGroup("Dairy"));
@@ -710,18 +598,17 @@ void FoodEntryTest::addInAFolderThatCannotBeSynced()
     const fs::perms writeAndSearch = fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
                                      fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec;
     fs::permissions(folder(), writeAndSearch);
-    const QString path = QString::fromStdString(folder().string());
+    const QString path = PathText(folder());
     const Message expected{QStringLiteral("The record file ") + path +
                                QStringLiteral("/record.dat was saved, but its folder could not be synced (cannot "
                                               "open the folder ") +
                                path +
                                QStringLiteral(": Permission denied), so the change may not survive a power cut."),
-                           QStringLiteral("Data File Error")};
+                           QStringLiteral("Data File Error"), true};
     const bool told = holdsForUnprivilegedUser([&] {
         if (!chooseItem(1) || !press("cmdCalc")) return false;
-        if (m_messages != std::vector<Message>{expected}) {
-            const std::unique_ptr<char[]> shownText(toString(m_messages));
-            qWarning("told %s", shownText.get());
+        if (m_fixture->messages != QList<Message>{expected}) {
+            warnTold(m_fixture->messages);
             return false;
         }
         return text("lblTotal") == QStringLiteral("7");
@@ -738,19 +625,18 @@ void FoodEntryTest::addInAFolderThatCannotBeSynced()
 
 void FoodEntryTest::missingTableLeavesTheMenu()
 {
-    writeTable(folder(), kTable);
-    writeRecordFile(folder());
+    m_fixture->writeTable(kTable);
+    m_fixture->writeRecord();
     openWindow();
     QVERIFY(chooseGroup("Dairy"));
     std::filesystem::remove(folder() / kProteinTableFileName);
     QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_M);
 
-    QCOMPARE(
-        m_messages,
-        (std::vector<Message>{{QStringLiteral("Protein Value Table Data File is missing! Copy proteintable.txt to ") +
-                                   QString::fromStdString(folder().string()),
-                               QStringLiteral("Data File Error")}}));
-    QCOMPARE(entries("lstFoodItem"), names({"Milk, 2%", "Cheddar"}));
+    QCOMPARE(m_fixture->messages,
+             (QList<Message>{
+                 {QStringLiteral("Protein Value Table Data File is missing! Copy proteintable.txt to ") + PathText(folder()),
+                  QStringLiteral("Data File Error"), true}}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Cheddar"}));
     // The rest of the group click goes on.
     QCOMPARE(text("lblValue"), QStringLiteral("Meats"));
     QVERIFY(shown("lstFoodItem"));
@@ -759,8 +645,8 @@ void FoodEntryTest::missingTableLeavesTheMenu()
 
 void FoodEntryTest::unreadableTableSaysWhy()
 {
-    writeTable(folder(), kTable);
-    writeRecordFile(folder());
+    m_fixture->writeTable(kTable);
+    m_fixture->writeRecord();
     openWindow();
     QVERIFY(chooseGroup("Dairy"));
     // Another user may look into the folder but not read the table.
@@ -770,36 +656,35 @@ void FoodEntryTest::unreadableTableSaysWhy()
     const fs::path table = folder() / kProteinTableFileName;
     fs::permissions(table, fs::perms::none);
 
-    const Message expected{QStringLiteral("Protein Value Table Data File ") + QString::fromStdString(table.string()) +
+    const Message expected{QStringLiteral("Protein Value Table Data File ") + PathText(table) +
                                QStringLiteral(" cannot be read: Permission denied."),
-                           QStringLiteral("Data File Error")};
+                           QStringLiteral("Data File Error"), true};
     QVERIFY(holdsForUnprivilegedUser([&] {
         QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_M);
-        if (m_messages != std::vector<Message>{expected}) {
-            const std::unique_ptr<char[]> told(toString(m_messages));
-            qWarning("told %s", told.get());
+        if (m_fixture->messages != QList<Message>{expected}) {
+            warnTold(m_fixture->messages);
             return false;
         }
-        return entries("lstFoodItem") == names({"Milk, 2%", "Cheddar"}) && text("lblValue") == QStringLiteral("Meats");
+        return entries("lstFoodItem") == texts({"Milk, 2%", "Cheddar"}) && text("lblValue") == QStringLiteral("Meats");
     }));
 }
 
 void FoodEntryTest::badRecordsToldOnce()
 {
-    writeTable(folder(), {
-                             R"("Dairy","Milk, 2%",8,"fl oz",8)",
-                             R"("Dairy","Cheddar",1,"oz",40000)",
-                             R"("Dairy","Yogurt",4,"oz",5)",
-                             R"("Dairy","Whey",1,"scoop",99999)",
-                             R"("Dairy","Cottage cheese",4,"oz",14)",
-                         });
-    writeRecordFile(folder());
+    m_fixture->writeTable({
+        R"("Dairy","Milk, 2%",8,"fl oz",8)",
+        R"("Dairy","Cheddar",1,"oz",40000)",
+        R"("Dairy","Yogurt",4,"oz",5)",
+        R"("Dairy","Whey",1,"scoop",99999)",
+        R"("Dairy","Cottage cheese",4,"oz",14)",
+    });
+    m_fixture->writeRecord();
     openWindow();
     QVERIFY(chooseGroup("Dairy"));
 
-    QCOMPARE(entries("lstFoodItem"), names({"Milk, 2%", "Yogurt", "Cottage cheese"}));
-    QCOMPARE(m_messages.size(), std::size_t{1});
-    const Message& told = m_messages.front();
+    QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Yogurt", "Cottage cheese"}));
+    QCOMPARE(m_fixture->messages.size(), 1);
+    const Message& told = m_fixture->messages.front();
     QCOMPARE(told.title, QStringLiteral("Data File Error"));
     QVERIFY2(told.text.startsWith(QStringLiteral("proteintable.txt, line 2: ")), qPrintable(told.text));
     QVERIFY2(told.text.endsWith(QStringLiteral(". 2 records of the table could not be read and were left out.")),
@@ -820,8 +705,8 @@ void FoodEntryTest::itemListHeight()
     QFETCH(int, before);
     QFETCH(int, focused);
 
-    writeTable(folder(), kTable);
-    writeRecordFile(folder());
+    m_fixture->writeTable(kTable);
+    m_fixture->writeRecord();
     openWindow();
     QVERIFY(chooseGroup("Meats"));
     auto& items = control<ListBox>("lstFoodItem");

@@ -119,8 +119,7 @@ private slots:
 
         // ...so the next look for a new day files that day's 35 grams.
         auto* groups = Control<ListBox>(m_fixture->window(), "lstFoodGroup");
-        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
-                          groups->visualRect(groups->model()->index(1, 0)).center());
+        QVERIFY(clickRow(*groups, 1));
         QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-23", "700", "0", {35, 98}));
     }
 
@@ -134,8 +133,7 @@ private slots:
         QCOMPARE(Control<QLabel>(window, "lblAverage")->text(), QStringLiteral("No Data Available"));
         m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
         auto* groups = Control<ListBox>(window, "lstFoodGroup");
-        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
-                          groups->visualRect(groups->model()->index(1, 0)).center());
+        QVERIFY(clickRow(*groups, 1));
 
         QCOMPARE(
             m_fixture->messages,
@@ -320,7 +318,7 @@ private slots:
         QCOMPARE(m_fixture->recordBytes(), kNewFile);
         QCOMPARE(m_fixture->messages.size(), 2);
         const Message damaged = m_fixture->messages[0];
-        const QString folder = QString::fromStdString(m_fixture->folder().string());
+        const QString folder = PathText(m_fixture->folder());
         QCOMPARE(damaged.title, QStringLiteral("Data File Error"));
         QVERIFY2(damaged.text.startsWith(
                      QStringLiteral("The record file %1/record.dat is damaged (line %2: ").arg(folder).arg(line)),
@@ -336,7 +334,7 @@ private slots:
     {
         m_fixture->writeFile("record.dat", "#2026-12-22#,700,0,0\r\n120\r\n0\r\n0\r\n0\r\n");
         QVERIFY(m_fixture->start());
-        const QString folder = QString::fromStdString(m_fixture->folder().string());
+        const QString folder = PathText(m_fixture->folder());
         QCOMPARE(m_fixture->messages.value(0).text,
                  QStringLiteral("The record file %1/record.dat is damaged (line 2: the count 120 is outside 0 to "
                                 "101).\nIt was kept as record.dat.damaged-20261222-101500 in %1.")
@@ -375,7 +373,7 @@ private slots:
         QTest::mouseClick(Control<QPushButton>(window, "cmdExit"), Qt::LeftButton);
         limit.reset();
 
-        const QString path = QString::fromStdString(m_fixture->recordFile().string());
+        const QString path = PathText(m_fixture->recordFile());
         QCOMPARE(m_fixture->questions.size(), 1);
         const Message& question = m_fixture->questions[0];
         QVERIFY2(question.text.startsWith(QStringLiteral("The record file ") + path +
@@ -405,8 +403,8 @@ private slots:
         QCOMPARE(m_fixture->recordBytes(), file);
         // One entry, one message, though Enter also moves the focus on.
         QCOMPARE(m_fixture->messages.size(), 1);
-        const QString start = QStringLiteral("The record file %1 could not be saved: ")
-                                  .arg(QString::fromStdString(m_fixture->recordFile().string()));
+        const QString start =
+            QStringLiteral("The record file %1 could not be saved: ").arg(PathText(m_fixture->recordFile()));
         const QString end = QStringLiteral(".\nYour figures are kept in memory and will be saved at the next change.");
         for (const Message& message : m_fixture->messages) {
             QVERIFY2(message.text.startsWith(start) && message.text.endsWith(end) &&

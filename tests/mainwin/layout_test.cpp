@@ -144,11 +144,7 @@ QString caption(const QWidget& widget)
     if (const auto* button = qobject_cast<const QPushButton*>(&widget)) return button->text();
     if (const auto* label = qobject_cast<const QLabel*>(&widget)) return label->text();
     if (const auto* box = qobject_cast<const QLineEdit*>(&widget)) return box->text();
-    if (const auto* list = qobject_cast<const ListBox*>(&widget)) {
-        QStringList entries;
-        for (int i = 0; i < list->count(); ++i) entries.append(QString::fromUtf8(list->entry(i)));
-        return entries.join(QLatin1Char('|'));
-    }
+    if (const auto* list = qobject_cast<const ListBox*>(&widget)) return entriesOf(*list).join(QLatin1Char('|'));
     return {};
 }
 

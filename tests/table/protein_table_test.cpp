@@ -1,11 +1,11 @@
 #include "table/protein_table.h"
 
-#include <fstream>
 #include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "expected_view.h"
 #include "temp_folder.h"
 
@@ -13,12 +13,6 @@ namespace veltrano {
 namespace {
 
 namespace fs = std::filesystem;
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
 
 // ---- The bound -------------------------------------------------------------
 
@@ -52,7 +46,7 @@ const BoundCase kBoundCases[] = {
     {"BalanceBelow16BitsHeldAtBottom", true, "-40000", -32768},
 };
 
-INSTANTIATE_TEST_SUITE_P(Balances, MenuBoundTest, testing::ValuesIn(kBoundCases), CaseName<BoundCase>);
+INSTANTIATE_TEST_SUITE_P(Balances, MenuBoundTest, testing::ValuesIn(kBoundCases), test::CaseName());
 
 // ---- Selecting the items of a group ----------------------------------------
 
@@ -288,7 +282,7 @@ const SelectCase kSelectCases[] = {
      1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Tables, SelectMenuItemsTest, testing::ValuesIn(kSelectCases), CaseName<SelectCase>);
+INSTANTIATE_TEST_SUITE_P(Tables, SelectMenuItemsTest, testing::ValuesIn(kSelectCases), test::CaseName());
 
 TEST(SelectMenuItemsLinesTest, CutsLinesOfEveryLengthAndCountsThem)
 {
@@ -359,7 +353,7 @@ TEST_P(ReadTableRecordTest, ReadsTheFiveFieldsOrSaysWhyNot)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, ReadTableRecordTest, testing::ValuesIn(kRecordCases), CaseName<RecordCase>);
+INSTANTIATE_TEST_SUITE_P(Records, ReadTableRecordTest, testing::ValuesIn(kRecordCases), test::CaseName());
 
 TEST(ReadAllRecordsTest, ReadsEveryGroupAndCountsEveryBadRecord)
 {
@@ -412,7 +406,7 @@ class FindProteinTableTest : public TableFolders, public testing::WithParamInter
 
 void PutTable(const fs::path& folder)
 {
-    std::ofstream(folder / kProteinTableFileName) << "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n";
+    test::WriteBytes(folder / kProteinTableFileName, "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n");
 }
 
 TEST_P(FindProteinTableTest, PrefersTheUsersOwnTable)
@@ -445,13 +439,14 @@ const FindCase kFindCases[] = {
     {"Neither", false, false, Found::Nothing},
 };
 
-INSTANTIATE_TEST_SUITE_P(Folders, FindProteinTableTest, testing::ValuesIn(kFindCases), CaseName<FindCase>);
+INSTANTIATE_TEST_SUITE_P(Folders, FindProteinTableTest, testing::ValuesIn(kFindCases), test::CaseName());
 
 TEST_F(TableFolders, LoadMenuSelectsFromTheUsersOwnTable)
 {
     PutTable(shipped());
-    std::ofstream(work() / kProteinTableFileName) << "\"Dairy\",\"Kefir\",8,\"fl oz\",9\r\n"
-                                                     "\"Dairy\",\"Cream\",1,\"tbsp\",0\r\n";
+    test::WriteBytes(work() / kProteinTableFileName,
+                     "\"Dairy\",\"Kefir\",8,\"fl oz\",9\r\n"
+                     "\"Dairy\",\"Cream\",1,\"tbsp\",0\r\n");
     const auto menu = LoadMenu(work(), shipped(), "Dairy", 5);
     ASSERT_TRUE(menu) << menu.error().text;
     EXPECT_EQ(Rows(*menu), (std::vector<std::string>{"Cream | 1 | tbsp | 0"}));

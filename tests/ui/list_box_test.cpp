@@ -10,24 +10,13 @@
 #include <QVBoxLayout>
 
 #include "ui/list_box.h"
+#include "widget_support.h"
 
 using veltrano::ListBox;
+using veltrano::test::entriesOf;
+using veltrano::test::texts;
 
 namespace {
-
-QStringList Texts(std::initializer_list<const char*> texts)
-{
-    QStringList list;
-    for (const char* text : texts) list.append(QString::fromUtf8(text));
-    return list;
-}
-
-QStringList Entries(const ListBox& list)
-{
-    QStringList entries;
-    for (int i = 0; i < list.count(); ++i) entries.append(QString::fromUtf8(list.entry(i)));
-    return entries;
-}
 
 // A window with a text box and a list box of three entries.
 struct Host {
@@ -74,17 +63,17 @@ private slots:
     {
         ListBox& list = *m_host->list;
         list.writeFromStart({"Rye", "Wheat", "White", "Oats"});
-        QCOMPARE(Entries(list), Texts({"Rye", "Wheat", "White", "Oats"}));
+        QCOMPARE(entriesOf(list), texts({"Rye", "Wheat", "White", "Oats"}));
         list.writeFromStart({"Milk"});
-        QCOMPARE(Entries(list), Texts({"Milk", "Wheat", "White", "Oats"}));
+        QCOMPARE(entriesOf(list), texts({"Milk", "Wheat", "White", "Oats"}));
         list.writeFromStart({"Bran", "Cheese"});
-        QCOMPARE(Entries(list), Texts({"Bran", "Cheese", "White", "Oats"}));
+        QCOMPARE(entriesOf(list), texts({"Bran", "Cheese", "White", "Oats"}));
         list.writeFromStart({"Milk", "Cheese", "", "Oats", "Yogurt"});
-        QCOMPARE(Entries(list), Texts({"Milk", "Cheese", "", "Oats", "Yogurt"}));
+        QCOMPARE(entriesOf(list), texts({"Milk", "Cheese", "", "Oats", "Yogurt"}));
         list.removeFirst(1);
-        QCOMPARE(Entries(list), Texts({"Cheese", "", "Oats", "Yogurt"}));
+        QCOMPARE(entriesOf(list), texts({"Cheese", "", "Oats", "Yogurt"}));
         list.removeFirst(2);
-        QCOMPARE(Entries(list), Texts({"Oats", "Yogurt"}));
+        QCOMPARE(entriesOf(list), texts({"Oats", "Yogurt"}));
         list.removeFirst(5);
         QCOMPARE(list.count(), 0);
         QCOMPARE(list.entry(4), std::string_view());

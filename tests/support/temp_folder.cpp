@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 TempFolder::TempFolder()
 {
-    std::string pattern = (fs::temp_directory_path() / "veltrano-ledger-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "veltrano-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }

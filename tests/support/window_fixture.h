@@ -13,7 +13,9 @@
 
 #include "ledger/day_ledger.h"
 #include "mainwin/frm_veltrano.h"
+#include "sample_files.h"
 #include "ui/print_image.h"
+#include "widget_support.h"
 
 namespace veltrano::test {
 
@@ -29,7 +31,10 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
-// A main window in a temporary work folder, with a fixed clock, a message box
+// Shown by QCOMPARE when messages differ.
+char* toString(const Message& message);
+
+// A main window in a temporary work folder, with a clock the test sets, a message box
 // that only records what it was asked to show, and a printer that keeps the
 // image it was handed.
 class WindowFixture {
@@ -44,6 +49,11 @@ public:
     std::filesystem::path recordFile() const { return folder() / "record.dat"; }
 
     void writeFile(const std::string& name, const std::string& bytes) const;
+    // A food table of `lines` in the work folder.
+    void writeTable(const std::vector<std::string>& lines) const;
+    // A record file dated `today`, as a new one is, after `change`; written as
+    // the program writes it.
+    void writeRecord(const std::function<void(DayLedger&, DietRecords&)>& change = {}) const;
     // The file's bytes; empty when it is missing.
     std::string readFile(const std::string& name) const;
     std::string recordBytes() const { return readFile("record.dat"); }
@@ -57,6 +67,9 @@ public:
     void destroyWindow();
 
     Date today = kToday;  // the clock's date; a test may move it on
+    // Where the table shipped with the program is looked for: an empty folder
+    // when it is not set before the window is built.
+    std::filesystem::path shippedTableFolder;
     QList<Message> messages;
     // The questions asked whether to try a save again, and how they are
     // answered: by `retry`, or "Quit Without Saving" when it is not set.
@@ -76,10 +89,8 @@ private:
     std::unique_ptr<frmVeltrano> m_window;
 };
 
-// A record file dated `date` with the given budget and total, the daily totals
-// (newest first) and empty day lists.
-std::string RecordFile(const std::string& date, const std::string& budget, const std::string& total,
-                       const std::vector<int>& dailyTotals = {});
+// A path as the window shows it in a message.
+inline QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // The control of `window` named `name`.
 template <typename T>

@@ -5,10 +5,21 @@
 #include <QFile>
 #include <QTest>
 
+#include "ledger/record_file.h"
 #include "report/frm_3day.h"
+#include "table/protein_table.h"
 #include "ui/print_image.h"
 
 namespace veltrano::test {
+
+char* toString(const Message& message)
+{
+    return qstrdup(
+        QStringLiteral("[%1: %2%3]")
+            .arg(message.title, message.text, message.windowVisible ? QString() : QStringLiteral(" (window hidden)"))
+            .toUtf8()
+            .constData());
+}
 
 WindowFixture::WindowFixture() = default;
 
@@ -36,11 +47,26 @@ std::string WindowFixture::readFile(const std::string& name) const
     return file.readAll().toStdString();
 }
 
+void WindowFixture::writeTable(const std::vector<std::string>& lines) const
+{
+    writeFile(kProteinTableFileName, tableFile(lines));
+}
+
+void WindowFixture::writeRecord(const std::function<void(DayLedger&, DietRecords&)>& change) const
+{
+    DayLedger ledger;
+    DietRecords records;
+    ResetToNewFile(ledger, records, today);
+    if (change) change(ledger, records);
+    if (const auto written = WriteRecordFile(folder(), ledger, records); !written)
+        qFatal("cannot write a test record file: %s", written.error().text.c_str());
+}
+
 Environment WindowFixture::environment()
 {
     Environment environment;
     environment.workFolder = folder();
-    environment.shippedTableFolder = folder() / "shipped";
+    environment.shippedTableFolder = shippedTableFolder.empty() ? folder() / "shipped" : shippedTableFolder;
     environment.today = [this] { return today; };
     environment.now = [] { return QDateTime(QDate(2026, 12, 22), QTime(10, 15)); };
     environment.showMessage = [this](const QString& text, const QString& title) {
@@ -74,15 +100,6 @@ bool WindowFixture::start()
     build().Form_Load();
     QApplication::setActiveWindow(m_window.get());
     return QTest::qWaitForWindowActive(m_window.get());
-}
-
-std::string RecordFile(const std::string& date, const std::string& budget, const std::string& total,
-                       const std::vector<int>& dailyTotals)
-{
-    std::string bytes = '#' + date + "#," + budget + ',' + total + ',' + std::to_string(dailyTotals.size()) + "\r\n";
-    for (int dayTotal : dailyTotals) bytes += std::to_string(dayTotal) + "\r\n";
-    for (int list = 0; list < 4; ++list) bytes += "0\r\n";
-    return bytes;
 }
 
 }  // namespace veltrano::test

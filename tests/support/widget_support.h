@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPoint>
+#include <QStringList>
+#include <initializer_list>
+
+#include "ui/list_box.h"
+
+class QWidget;
+
+namespace veltrano::test {
+
+// Texts of UTF-8 literals, for comparing with what a list shows.
+QStringList texts(std::initializer_list<const char*> utf8);
+
+// The entries of `list`, first to last.
+QStringList entriesOf(const ListBox& list);
+
+// Whether a mouse click at `at` in `widget` reaches it: it shows, and nothing
+// of its window covers it there.
+bool reachable(QWidget& widget, QPoint at);
+
+// Clicks row `row` of `list` with the mouse where the user sees it; the list
+// takes the focus first, as the press gives it, since the focus may change
+// its height. False, with no click, when there is no such row or the list is
+// hidden or covered there.
+[[nodiscard]] bool clickRow(ListBox& list, int row);
+
+}  // namespace veltrano::test
