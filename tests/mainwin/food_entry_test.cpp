@@ -633,9 +633,9 @@ void FoodEntryTest::missingTableLeavesTheMenu()
     QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_M);
 
     QCOMPARE(m_fixture->messages,
-             (QList<Message>{
-                 {QStringLiteral("Protein Value Table Data File is missing! Copy proteintable.txt to ") + PathText(folder()),
-                  QStringLiteral("Data File Error"), true}}));
+             (QList<Message>{{QStringLiteral("Protein Value Table Data File is missing! Copy proteintable.txt to ") +
+                                  PathText(folder()),
+                              QStringLiteral("Data File Error"), true}}));
     QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Cheddar"}));
     // The rest of the group click goes on.
     QCOMPARE(text("lblValue"), QStringLiteral("Meats"));
