@@ -107,7 +107,7 @@ private slots:
         m_fixture->writeFile("record.dat", old);
         QVERIFY(m_fixture->start());
         QCOMPARE(m_fixture->messages, QList<Message>{});
-        auto* budget = Control<QLineEdit>(m_fixture->window(), "txtBudget");
+        auto* budget = findControl<QLineEdit>(m_fixture->window(), "txtBudget");
         {
             const FaultInFolder failing(fault, m_fixture->folder());
             budget->clear();
@@ -126,7 +126,7 @@ private slots:
                                        kErrorTitle, true}));
         }
         QCOMPARE(m_fixture->recordBytes(), old);
-        QCOMPARE(Control<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("765"));
+        QCOMPARE(findControl<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("765"));
 
         // With the fault gone, the next change saves what memory holds.
         m_fixture->messages.clear();
@@ -149,18 +149,18 @@ private slots:
                              "\"Meats\",\"Chicken\",3,\"oz\",21\r\n\"Meats\",\"Tuna\",3,\"oz\",22\r\n");
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        auto* budget = Control<QLineEdit>(window, "txtBudget");
-        auto* groups = Control<ListBox>(window, "lstFoodGroup");
-        auto* items = Control<ListBox>(window, "lstFoodItem");
+        auto* budget = findControl<QLineEdit>(window, "txtBudget");
+        auto* groups = findControl<ListBox>(window, "lstFoodGroup");
+        auto* items = findControl<ListBox>(window, "lstFoodItem");
         const auto add = [&](int item) {
             // Row 4 is Meats.
             if (!clickRow(*groups, 4) || !clickRow(*items, item)) return false;
-            QTest::mouseClick(Control<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
+            QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
             return true;
         };
         const auto figures = [&]() -> QString {
-            return Control<QLabel>(window, "lblTotal")->text() + QLatin1Char('/') +
-                   Control<QLabel>(window, "lblBalance")->text();
+            return findControl<QLabel>(window, "lblTotal")->text() + QLatin1Char('/') +
+                   findControl<QLabel>(window, "lblBalance")->text();
         };
         const QString file = PathText(m_fixture->recordFile());
         const Message failed{QStringLiteral("The record file ") + file +
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(m_fixture->recordBytes(), old);
 
         QVERIFY(clickRow(*items, 0));
-        QTest::mouseClick(Control<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
         QCOMPARE(m_fixture->messages, QList<Message>{});
         QCOMPARE(figures(), QStringLiteral("64/86"));
         QCOMPARE(m_fixture->recordBytes(), std::string("#2026-12-22#,150,64,0\r\n"
@@ -243,12 +243,12 @@ private slots:
                                                             "Veltrano starts with a new record that is kept in memory "
                                                             "only."),
                                          kErrorTitle, false})});
-        QCOMPARE(Control<QLineEdit>(m_fixture->window(), "txtBudget")->text(), QStringLiteral("700"));
-        QCOMPARE(Control<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("700"));
+        QCOMPARE(findControl<QLineEdit>(m_fixture->window(), "txtBudget")->text(), QStringLiteral("700"));
+        QCOMPARE(findControl<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("700"));
 
         // Each save says why it does not happen, and the file stays as it was.
         m_fixture->messages.clear();
-        auto* budget = Control<QLineEdit>(m_fixture->window(), "txtBudget");
+        auto* budget = findControl<QLineEdit>(m_fixture->window(), "txtBudget");
         budget->clear();
         QTest::keyClicks(budget, QStringLiteral("800"));
         QTest::keyClick(budget, Qt::Key_Return);
@@ -261,7 +261,7 @@ private slots:
                                     "until Veltrano is started again.");
         QCOMPARE(m_fixture->messages[0].text, refused);
         QCOMPARE(m_fixture->messages[0].title, kErrorTitle);
-        QCOMPARE(Control<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("800"));
+        QCOMPARE(findControl<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("800"));
         QCOMPARE(m_fixture->readFile(folderInPlace ? "record.dat/inside" : "record.dat"), damaged);
     }
 

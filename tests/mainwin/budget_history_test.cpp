@@ -90,7 +90,7 @@ private slots:
         QFETCH(QString, shown);
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        auto* box = Control<QLineEdit>(window, "txtBudget");
+        auto* box = findControl<QLineEdit>(window, "txtBudget");
         QSignalSpy returns(box, &QLineEdit::returnPressed);
 
         box->clear();
@@ -102,8 +102,8 @@ private slots:
         // Enter with a budget taken moves on to Exit, a leave goes where it was
         // sent, a refused text keeps the user in the box.
         const char* focus = !accepted ? "txtBudget" : key == Qt::Key_Return ? "cmdExit" : "lstFoodGroup";
-        QCOMPARE(QApplication::focusWidget(), Control<QWidget>(window, focus));
-        QCOMPARE(Control<QLabel>(window, "lblBalance")->text(), balance);
+        QCOMPARE(QApplication::focusWidget(), findControl<QWidget>(window, focus));
+        QCOMPARE(findControl<QLabel>(window, "lblBalance")->text(), balance);
         // Saved whether accepted or not; the Enter key still reaches the box.
         QCOMPARE(m_fixture->recordBytes(),
                  RecordFile("2026-12-22", QString::number(budget, 'g', 15).toStdString(), "20"));
@@ -115,7 +115,7 @@ private slots:
     {
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        auto* box = Control<QLineEdit>(window, "txtBudget");
+        auto* box = findControl<QLineEdit>(window, "txtBudget");
         box->clear();
         QTest::keyClicks(box, QStringLiteral("abc"));
         QTest::keyClick(box, Qt::Key_Tab);
@@ -124,15 +124,15 @@ private slots:
 
         // Leaving again with the budget in force goes on to the next control.
         QTest::keyClick(box, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), Control<QWidget>(window, "lstFoodGroup"));
+        QCOMPARE(QApplication::focusWidget(), findControl<QWidget>(window, "lstFoodGroup"));
     }
 
     void enterAfterAnAcceptedBudgetPressesExit()
     {
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        auto* box = Control<QLineEdit>(window, "txtBudget");
-        auto* exit = Control<QPushButton>(window, "cmdExit");
+        auto* box = findControl<QLineEdit>(window, "txtBudget");
+        auto* exit = findControl<QPushButton>(window, "cmdExit");
         QSignalSpy exits(exit, &QPushButton::clicked);
         box->clear();
         QTest::keyClicks(box, QStringLiteral("150"));
@@ -149,9 +149,9 @@ private slots:
     {
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        auto* box = Control<QLineEdit>(window, "txtBudget");
-        auto* items = Control<ListBox>(window, "lstFoodItem");
-        QVERIFY(clickRow(*Control<ListBox>(window, "lstFoodGroup"), 0));
+        auto* box = findControl<QLineEdit>(window, "txtBudget");
+        auto* items = findControl<ListBox>(window, "lstFoodItem");
+        QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodGroup"), 0));
         QVERIFY(items->isVisible());
         QCOMPARE(items->count(), 2);
         box->setFocus();
@@ -162,19 +162,19 @@ private slots:
         QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "700", "20"));
         QVERIFY(!items->isVisible());
         QCOMPARE(items->count(), 0);
-        QCOMPARE(Control<QLabel>(window, "lblSelect")->text(), QStringLiteral("Select Food Group"));
-        QVERIFY(Control<QPushButton>(window, "cmdPrint")->isVisible());
-        QVERIFY(!Control<QLabel>(window, "lblValue")->isVisible());
-        QVERIFY(!Control<QLabel>(window, "lblFIV")->isVisible());
+        QCOMPARE(findControl<QLabel>(window, "lblSelect")->text(), QStringLiteral("Select Food Group"));
+        QVERIFY(findControl<QPushButton>(window, "cmdPrint")->isVisible());
+        QVERIFY(!findControl<QLabel>(window, "lblValue")->isVisible());
+        QVERIFY(!findControl<QLabel>(window, "lblFIV")->isVisible());
     }
 
     void historyViewOpensAndCloses()
     {
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        auto* average = Control<QLabel>(window, "lblAverage");
-        const QLabel* caption = Control<QLabel>(window, "lbl7DayOrWeek");
-        const QLabel* hint = Control<QLabel>(window, "lblHistory");
+        auto* average = findControl<QLabel>(window, "lblAverage");
+        const QLabel* caption = findControl<QLabel>(window, "lbl7DayOrWeek");
+        const QLabel* hint = findControl<QLabel>(window, "lblHistory");
         const QPoint inside = average->rect().center();
 
         QTest::mouseDClick(average, Qt::LeftButton, {}, inside);
@@ -182,28 +182,28 @@ private slots:
         QCOMPARE(caption->text(), QStringLiteral("7 Day Averages History"));
         QCOMPARE(hint->text(), QStringLiteral("(Double click value to close history)"));
         QCOMPARE(hint->size(), hint->sizeHint());
-        QVERIFY(!Control<QLabel>(window, "lblSelect")->isVisible());
-        QVERIFY(!Control<ListBox>(window, "lstFoodGroup")->isVisible());
+        QVERIFY(!findControl<QLabel>(window, "lblSelect")->isVisible());
+        QVERIFY(!findControl<ListBox>(window, "lstFoodGroup")->isVisible());
         QCOMPARE(average->text(), QStringLiteral("No Data Available"));
         // The grown box lies above the value box.
-        QVERIFY(window.children().indexOf(average) > window.children().indexOf(Control<QLabel>(window, "lblValue")));
+        QVERIFY(window.children().indexOf(average) > window.children().indexOf(findControl<QLabel>(window, "lblValue")));
 
         QTest::mouseDClick(average, Qt::LeftButton, {}, average->rect().center());
         QCOMPARE(TwipsGeometry(*average), QRect(2520, 4680, 1212, 324));
         QCOMPARE(caption->text(), QStringLiteral("Latest 7 Day Average"));
         QCOMPARE(hint->text(), QStringLiteral("(Double click value to see history)"));
-        QVERIFY(Control<QLabel>(window, "lblSelect")->isVisible());
-        QVERIFY(Control<ListBox>(window, "lstFoodGroup")->isVisible());
-        QVERIFY(!Control<ListBox>(window, "lstFoodItem")->isVisible());
+        QVERIFY(findControl<QLabel>(window, "lblSelect")->isVisible());
+        QVERIFY(findControl<ListBox>(window, "lstFoodGroup")->isVisible());
+        QVERIFY(!findControl<ListBox>(window, "lstFoodItem")->isVisible());
     }
 
     void historyViewHidesAndShowsAnItemList()
     {
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        auto* average = Control<QLabel>(window, "lblAverage");
-        auto* groups = Control<ListBox>(window, "lstFoodGroup");
-        auto* items = Control<ListBox>(window, "lstFoodItem");
+        auto* average = findControl<QLabel>(window, "lblAverage");
+        auto* groups = findControl<ListBox>(window, "lstFoodGroup");
+        auto* items = findControl<ListBox>(window, "lstFoodItem");
         QVERIFY(clickRow(*groups, 0));
         QVERIFY(items->isVisible());
 
@@ -223,27 +223,27 @@ private slots:
         frmVeltrano& window = m_fixture->window();
         m_fixture->printResult = PrintedPage{PrintedPage::Route::PdfWithoutPrinter, QStringLiteral("Veltrano.pdf"),
                                              QStringLiteral("/home/user")};
-        QTest::mouseClick(Control<QPushButton>(window, "cmdPrint"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window, "cmdPrint"), Qt::LeftButton);
 
         QCOMPARE(m_fixture->prints, 1);
         const QImage& page = m_fixture->printed;
         QCOMPARE(page.size(), window.size());
         for (const char* hidden : {"cmdExit", "cmdPrint", "cmd3Day", "cmdLimit", "lstFoodGroup"}) {
-            QVERIFY2(ShowsBackground(page, *Control<QWidget>(window, hidden)), hidden);
+            QVERIFY2(ShowsBackground(page, *findControl<QWidget>(window, hidden)), hidden);
         }
         // The figures are printed as the window shows them.
         for (const char* shown : {"Label2", "lblTotal", "lblBalance", "lblAverage"}) {
-            QWidget* control = Control<QWidget>(window, shown);
+            QWidget* control = findControl<QWidget>(window, shown);
             QCOMPARE(page.copy(control->geometry()).convertToFormat(QImage::Format_RGB32),
                      control->grab().toImage().convertToFormat(QImage::Format_RGB32));
         }
 
         for (const char* shown : {"lblSelect", "lblFIV", "lstFoodGroup", "lblValue", "lblHistory", "cmdPrint",
                                   "cmdExit", "cmd3Day", "cmdLimit"}) {
-            QVERIFY2(Control<QWidget>(window, shown)->isVisible(), shown);
+            QVERIFY2(findControl<QWidget>(window, shown)->isVisible(), shown);
         }
-        QVERIFY(!Control<QWidget>(window, "cmdCalc")->isVisible());
-        QVERIFY(!Control<QWidget>(window, "cmdClear")->isVisible());
+        QVERIFY(!findControl<QWidget>(window, "cmdCalc")->isVisible());
+        QVERIFY(!findControl<QWidget>(window, "cmdClear")->isVisible());
         const QString told =
             QStringLiteral("No printer is set up, so the page was saved as Veltrano.pdf in /home/user.");
         QCOMPARE(m_fixture->messages, (QList<Message>{{told, QStringLiteral("Veltrano"), true}}));

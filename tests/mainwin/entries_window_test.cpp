@@ -308,9 +308,9 @@ private slots:
         // Add, in the main window.
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        clickListRow(*Control<ListBox>(window, "lstFoodGroup"), 0);
-        clickListRow(*Control<ListBox>(window, "lstFoodItem"), 0);
-        QTest::mouseClick(Control<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
+        clickListRow(*findControl<ListBox>(window, "lstFoodGroup"), 0);
+        clickListRow(*findControl<ListBox>(window, "lstFoodItem"), 0);
+        QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
         QCOMPARE(m_fixture->recordBytes(), expected[1]);
         // Delete, Change grams and Add again in the entries window.
         QTreeWidget& list = todayList();
@@ -361,7 +361,7 @@ private slots:
         QTest::keyClick(&todayList(), Qt::Key_Delete);
         frmVeltrano& window = m_fixture->window();
         activate(window);
-        auto* budget = Control<QLineEdit>(window, "txtBudget");
+        auto* budget = findControl<QLineEdit>(window, "txtBudget");
         budget->setFocus();
         QTest::keyClicks(budget, QStringLiteral("9"));
         QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier);
@@ -513,11 +513,11 @@ private slots:
         QVERIFY(undoAction()->isEnabled());
         // Leaving the budget box saves; the focus leaves it first.
         activate(m_fixture->window());
-        clickListRow(*Control<ListBox>(m_fixture->window(), "lstFoodGroup"), 1);
+        clickListRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 1);
         QVERIFY(undoAction()->isEnabled());
         if (file == QLatin1String("changed")) m_fixture->writeFile("record.dat", Record("3", {{"Soup", 3}}));
         if (file == QLatin1String("removed")) std::filesystem::remove(m_fixture->recordFile());
-        clickListRow(*Control<ListBox>(m_fixture->window(), "lstFoodGroup"), 0);
+        clickListRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 0);
 
         QCOMPARE(undoAction()->isEnabled(), undoKept);
         QCOMPARE(RowTexts(todayList()), today.isEmpty() ? QStringList() : today.split(QLatin1Char(',')));
@@ -550,7 +550,7 @@ private slots:
         openQuickAdd();
         QEventLoop loop;  // Exit ends the event loop it is pressed in
         QTimer::singleShot(0, &loop,
-                           [&] { QTest::mouseClick(Control<QPushButton>(window, "cmdExit"), Qt::LeftButton); });
+                           [&] { QTest::mouseClick(findControl<QPushButton>(window, "cmdExit"), Qt::LeftButton); });
         loop.exec();
         QVERIFY(!window.entriesWindow() || !window.entriesWindow()->isVisible());
         QVERIFY(!window.quickAddDialog() || !window.quickAddDialog()->isVisible());
@@ -586,7 +586,7 @@ private:
     EntriesWindow& entries() { return *m_fixture->window().entriesWindow(); }
     QTreeWidget& todayList() { return *entries().findChild<QTreeWidget*>(QStringLiteral("todayList")); }
     QTreeWidget& earlierList() { return *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList")); }
-    QString label(const char* name) { return Control<QLabel>(m_fixture->window(), name)->text(); }
+    QString label(const char* name) { return findControl<QLabel>(m_fixture->window(), name)->text(); }
     QAction* undoAction()
     {
         for (QAction* action : m_fixture->window().actions()) {

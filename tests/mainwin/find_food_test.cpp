@@ -40,12 +40,12 @@ QStringList visibleState(const frmVeltrano& window)
     QStringList state;
     for (const char* name : {"lstFoodItem", "cmdClear", "cmdPrint", "lblValue", "lblFIV", "cmdCalc", "cmdMulti",
                              "cmdPortion", "lstMulti"}) {
-        state << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(Control<QWidget>(window, name)->isVisible());
+        state << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(findControl<QWidget>(window, name)->isVisible());
     }
     for (const char* name : {"lblValue", "lblFIV", "lblSelect"}) {
-        state << Control<QLabel>(window, name)->text();
+        state << findControl<QLabel>(window, name)->text();
     }
-    const auto* items = Control<ListBox>(window, "lstFoodItem");
+    const auto* items = findControl<ListBox>(window, "lstFoodItem");
     state << QString::number(items->count()) << QString::number(items->selectedIndex());
     return state;
 }
@@ -89,9 +89,9 @@ private slots:
         byClicks.writeFile("record.dat", RecordFile("2026-12-22", "20", "0"));
         byClicks.writeFile("proteintable.txt", kTable);
         QVERIFY(byClicks.start());
-        auto* groups = Control<ListBox>(byClicks.window(), "lstFoodGroup");
+        auto* groups = findControl<ListBox>(byClicks.window(), "lstFoodGroup");
         QVERIFY(clickRow(*groups, rowOf(*groups, "Dairy")));
-        auto* items = Control<ListBox>(byClicks.window(), "lstFoodItem");
+        auto* items = findControl<ListBox>(byClicks.window(), "lstFoodItem");
         QVERIFY(clickRow(*items, rowOf(*items, "Whey")));
 
         // By Find Food.
@@ -107,12 +107,12 @@ private slots:
         QTRY_VERIFY(!found);
 
         QCOMPARE(visibleState(window), visibleState(byClicks.window()));
-        QCOMPARE(Control<QLabel>(window, "lblValue")->text(), QStringLiteral("24"));
-        QCOMPARE(QApplication::focusWidget(), Control<QWidget>(window, "cmdCalc"));
+        QCOMPARE(findControl<QLabel>(window, "lblValue")->text(), QStringLiteral("24"));
+        QCOMPARE(QApplication::focusWidget(), findControl<QWidget>(window, "cmdCalc"));
 
         // Add then writes what the clicks' Add writes.
-        QTest::keyClick(Control<QWidget>(window, "cmdCalc"), Qt::Key_Space);
-        QTest::mouseClick(Control<QPushButton>(byClicks.window(), "cmdCalc"), Qt::LeftButton);
+        QTest::keyClick(findControl<QWidget>(window, "cmdCalc"), Qt::Key_Space);
+        QTest::mouseClick(findControl<QPushButton>(byClicks.window(), "cmdCalc"), Qt::LeftButton);
         QCOMPARE(m_fixture->recordBytes(), byClicks.recordBytes());
         QVERIFY(m_fixture->recordBytes().find("\"Whey\",24\r\n") != std::string::npos);
         QVERIFY(m_fixture->messages.isEmpty());
@@ -122,7 +122,7 @@ private slots:
     {
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        QTest::mouseClick(Control<QPushButton>(window, "cmdLimit"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window, "cmdLimit"), Qt::LeftButton);
         QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
         FindFoodWindow* found = window.findFoodWindow();
         QVERIFY(found);
@@ -138,7 +138,7 @@ private slots:
         QTest::keyClick(field, Qt::Key_Down);
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(window.findFoodWindow(), found);
-        QVERIFY(!Control<QWidget>(window, "cmdCalc")->isVisible());
+        QVERIFY(!findControl<QWidget>(window, "cmdCalc")->isVisible());
     }
 
     void missingTableGetsTheMissingTableMessage()

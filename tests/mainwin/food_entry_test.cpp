@@ -102,7 +102,7 @@ private:
     template <typename T>
     T& control(const char* name) const
     {
-        T* found = Control<T>(m_fixture->window(), name);
+        T* found = findControl<T>(m_fixture->window(), name);
         if (!found) qFatal("The window has no control %s", name);
         return *found;
     }

@@ -67,11 +67,11 @@ private slots:
 
         QCOMPARE(m_fixture->messages, (QList<Message>{{kMissingText, kMissingTitle, false}}));
         QVERIFY(window.isVisible());
-        QCOMPARE(Control<QLineEdit>(window, "txtBudget")->text(), QStringLiteral("700"));
-        QCOMPARE(Control<QLabel>(window, "lblTotal")->text(), QStringLiteral("0"));
-        QCOMPARE(Control<QLabel>(window, "lblBalance")->text(), QStringLiteral("700"));
-        QCOMPARE(Control<QLabel>(window, "lblAverage")->text(), QStringLiteral("No Data Available"));
-        QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>(window, "txtBudget"));
+        QCOMPARE(findControl<QLineEdit>(window, "txtBudget")->text(), QStringLiteral("700"));
+        QCOMPARE(findControl<QLabel>(window, "lblTotal")->text(), QStringLiteral("0"));
+        QCOMPARE(findControl<QLabel>(window, "lblBalance")->text(), QStringLiteral("700"));
+        QCOMPARE(findControl<QLabel>(window, "lblAverage")->text(), QStringLiteral("No Data Available"));
+        QCOMPARE(QApplication::focusWidget(), findControl<QLineEdit>(window, "txtBudget"));
         QCOMPARE(m_fixture->recordBytes(), kNewFile);
     }
 
@@ -93,8 +93,8 @@ private slots:
             (QList<Message>{{QStringLiteral("A New Day!!! Data File Updated."), QStringLiteral("New Day"), false}}));
         QCOMPARE(m_fixture->recordBytes(),
                  std::string("#2026-12-22#,120.5,0,3\r\n35\r\n98\r\n110\r\n0\r\n0\r\n0\r\n0\r\n"));
-        QCOMPARE(Control<QLabel>(m_fixture->window(), "lblTotal")->text(), QStringLiteral("0"));
-        QCOMPARE(Control<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("120.5"));
+        QCOMPARE(findControl<QLabel>(m_fixture->window(), "lblTotal")->text(), QStringLiteral("0"));
+        QCOMPARE(findControl<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("120.5"));
     }
 
     void fileOfTodayIsOnlyRead()
@@ -111,14 +111,14 @@ private slots:
         m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "35", {98}));
         QVERIFY(m_fixture->start());
         m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
-        QTest::keyClick(Control<QLineEdit>(m_fixture->window(), "txtBudget"), Qt::Key_Tab);
+        QTest::keyClick(findControl<QLineEdit>(m_fixture->window(), "txtBudget"), Qt::Key_Tab);
 
         // The file still belongs to the day its figures were recorded on...
         QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "700", "35", {98}));
         QVERIFY(m_fixture->messages.isEmpty());
 
         // ...so the next look for a new day files that day's 35 grams.
-        auto* groups = Control<ListBox>(m_fixture->window(), "lstFoodGroup");
+        auto* groups = findControl<ListBox>(m_fixture->window(), "lstFoodGroup");
         QVERIFY(clickRow(*groups, 1));
         QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-23", "700", "0", {35, 98}));
     }
@@ -130,19 +130,19 @@ private slots:
         m_fixture->writeFile("proteintable.txt", "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n");
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        QCOMPARE(Control<QLabel>(window, "lblAverage")->text(), QStringLiteral("No Data Available"));
+        QCOMPARE(findControl<QLabel>(window, "lblAverage")->text(), QStringLiteral("No Data Available"));
         m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
-        auto* groups = Control<ListBox>(window, "lstFoodGroup");
+        auto* groups = findControl<ListBox>(window, "lstFoodGroup");
         QVERIFY(clickRow(*groups, 1));
 
         QCOMPARE(
             m_fixture->messages,
             (QList<Message>{{QStringLiteral("A New Day!!! Data File Updated."), QStringLiteral("New Day"), true}}));
-        QCOMPARE(Control<QLabel>(window, "lblTotal")->text(), QStringLiteral("0"));
-        QCOMPARE(Control<QLabel>(window, "lblBalance")->text(), QStringLiteral("120"));
+        QCOMPARE(findControl<QLabel>(window, "lblTotal")->text(), QStringLiteral("0"));
+        QCOMPARE(findControl<QLabel>(window, "lblBalance")->text(), QStringLiteral("120"));
         // Seven days now: (35 + 98 + 110 + 87 + 95 + 100 + 92) / 7 = 88.14..., and
         // no earlier week yet.
-        QCOMPARE(Control<QLabel>(window, "lblAverage")->text(), QStringLiteral("88\r\n\r\n\r\n\r\n\r\n\r\n"));
+        QCOMPARE(findControl<QLabel>(window, "lblAverage")->text(), QStringLiteral("88\r\n\r\n\r\n\r\n\r\n\r\n"));
         QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-23", "120", "0", {35, 98, 110, 87, 95, 100, 92}));
     }
 
@@ -188,20 +188,20 @@ private slots:
         QVERIFY(m_fixture->start());
         const frmVeltrano& window = m_fixture->window();
 
-        QCOMPARE(Control<QLineEdit>(window, "txtBudget")->text(), budget);
-        QCOMPARE(Control<QLabel>(window, "lblTotal")->text(), total);
-        QCOMPARE(Control<QLabel>(window, "lblBalance")->text(), balance);
-        QCOMPARE(Control<QLabel>(window, "lblAverage")->text(), averages);
+        QCOMPARE(findControl<QLineEdit>(window, "txtBudget")->text(), budget);
+        QCOMPARE(findControl<QLabel>(window, "lblTotal")->text(), total);
+        QCOMPARE(findControl<QLabel>(window, "lblBalance")->text(), balance);
+        QCOMPARE(findControl<QLabel>(window, "lblAverage")->text(), averages);
     }
 
     void creditLineHiddenByTheFirstTick()
     {
         QVERIFY(m_fixture->start());
-        auto* timer = Control<QTimer>(m_fixture->window(), "Timer1");
+        auto* timer = findControl<QTimer>(m_fixture->window(), "Timer1");
         QVERIFY(timer);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 5000);
-        const QLabel* credit = Control<QLabel>(m_fixture->window(), "lblAuthors");
+        const QLabel* credit = findControl<QLabel>(m_fixture->window(), "lblAuthors");
         QVERIFY(credit->isVisible());
 
         QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
@@ -216,7 +216,7 @@ private slots:
         m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "35"));
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        QTest::mouseClick(Control<QPushButton>(window, "cmd3Day"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window, "cmd3Day"), Qt::LeftButton);
         QVERIFY(window.reportWindow());
         QVERIFY(window.reportWindow()->isVisible());
         std::filesystem::remove(m_fixture->recordFile());
@@ -225,7 +225,7 @@ private slots:
         QEventLoop loop;
         bool ended = false;
         QTimer::singleShot(0, &loop, [&] {
-            QTest::mouseClick(Control<QPushButton>(window, "cmdExit"), Qt::LeftButton);
+            QTest::mouseClick(findControl<QPushButton>(window, "cmdExit"), Qt::LeftButton);
             ended = !loop.isRunning();
             if (!ended) loop.exit();
         });
@@ -240,12 +240,12 @@ private slots:
     {
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        QTest::mouseClick(Control<QPushButton>(window, "cmd3Day"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window, "cmd3Day"), Qt::LeftButton);
         QVERIFY(window.reportWindow());
         // The focus goes back to the budget box, so that closing takes it away.
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        Control<QLineEdit>(window, "txtBudget")->setFocus();
+        findControl<QLineEdit>(window, "txtBudget")->setFocus();
         std::filesystem::remove(m_fixture->recordFile());
         m_fixture->messages.clear();
 
@@ -273,17 +273,17 @@ private slots:
         m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Rye\",1,\"slice\",3\r\n");
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        auto* budget = Control<QLineEdit>(window, "txtBudget");
+        auto* budget = findControl<QLineEdit>(window, "txtBudget");
         if (focus == QStringLiteral("txtBudget")) {
             budget->selectAll();
             QTest::keyClicks(budget, QStringLiteral("650"));
         } else {
             // Leaving the budget box first lets its own handler run now.
-            Control<QPushButton>(window, "cmdExit")->setFocus();
-            auto* groups = Control<ListBox>(window, "lstFoodGroup");
+            findControl<QPushButton>(window, "cmdExit")->setFocus();
+            auto* groups = findControl<ListBox>(window, "lstFoodGroup");
             groups->setSelectedIndex(0);
             emit groups->Click();
-            Control<ListBox>(window, "lstFoodItem")->setFocus();
+            findControl<ListBox>(window, "lstFoodItem")->setFocus();
         }
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         const std::string before = m_fixture->recordBytes();
@@ -327,7 +327,7 @@ private slots:
                      QStringLiteral(").\nIt was kept as %1 in %2.").arg(QString::fromStdString(keptName), folder)),
                  qPrintable(damaged.text));
         QCOMPARE(m_fixture->messages[1], (Message{kMissingText, kMissingTitle, false}));
-        QCOMPARE(Control<QLineEdit>(m_fixture->window(), "txtBudget")->text(), QStringLiteral("700"));
+        QCOMPARE(findControl<QLineEdit>(m_fixture->window(), "txtBudget")->text(), QStringLiteral("700"));
     }
 
     void damageIsNamedInWords()
@@ -357,7 +357,7 @@ private slots:
         m_fixture->writeFile("record.dat", file);
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        auto* budget = Control<QLineEdit>(window, "txtBudget");
+        auto* budget = findControl<QLineEdit>(window, "txtBudget");
         std::optional<FileSizeLimit> limit;
         limit.emplace();
         budget->clear();
@@ -370,7 +370,7 @@ private slots:
             return tryAgain;
         };
 
-        QTest::mouseClick(Control<QPushButton>(window, "cmdExit"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window, "cmdExit"), Qt::LeftButton);
         limit.reset();
 
         const QString path = PathText(m_fixture->recordFile());
@@ -392,7 +392,7 @@ private slots:
         const std::string file = RecordFile("2026-12-22", "700", "35");
         m_fixture->writeFile("record.dat", file);
         QVERIFY(m_fixture->start());
-        auto* budget = Control<QLineEdit>(m_fixture->window(), "txtBudget");
+        auto* budget = findControl<QLineEdit>(m_fixture->window(), "txtBudget");
         budget->clear();
         QTest::keyClicks(budget, QStringLiteral("800"));
         {
@@ -412,7 +412,7 @@ private slots:
                      qPrintable(message.text));
             QCOMPARE(message.title, QStringLiteral("Data File Error"));
         }
-        QCOMPARE(Control<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("765"));
+        QCOMPARE(findControl<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("765"));
 
         // The next change saves what memory holds.
         budget->setFocus();
@@ -430,11 +430,11 @@ private slots:
         QCOMPARE(Background(window), QColor(192, 192, 255));
         QVERIFY(window.autoFillBackground());
         QCOMPARE(window.palette().color(QPalette::WindowText), QColor(Qt::black));
-        QCOMPARE(Control<QLabel>(window, "lblTotal")->accessibleDescription(), QStringLiteral("Today's total"));
-        QCOMPARE(Control<QLabel>(window, "lblBalance")->accessibleDescription(), QStringLiteral("Today's balance"));
-        QCOMPARE(Control<QLabel>(window, "lblAverage")->accessibleDescription(),
+        QCOMPARE(findControl<QLabel>(window, "lblTotal")->accessibleDescription(), QStringLiteral("Today's total"));
+        QCOMPARE(findControl<QLabel>(window, "lblBalance")->accessibleDescription(), QStringLiteral("Today's balance"));
+        QCOMPARE(findControl<QLabel>(window, "lblAverage")->accessibleDescription(),
                  QStringLiteral("Latest 7 day average"));
-        QCOMPARE(Control<QLineEdit>(window, "txtBudget")->accessibleDescription(), QStringLiteral("Today's budget"));
+        QCOMPARE(findControl<QLineEdit>(window, "txtBudget")->accessibleDescription(), QStringLiteral("Today's budget"));
 
         window.Form_Load();
         const QPoint offCentre = window.frameGeometry().center() - window.screen()->availableGeometry().center();
@@ -446,9 +446,9 @@ private slots:
     {
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        Control<QPushButton>(window, "cmdExit")->setFocus();
+        findControl<QPushButton>(window, "cmdExit")->setFocus();
         QTest::keyClick(&window, Qt::Key_B, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>(window, "txtBudget"));
+        QCOMPARE(QApplication::focusWidget(), findControl<QLineEdit>(window, "txtBudget"));
     }
 
 private:

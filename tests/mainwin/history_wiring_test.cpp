@@ -120,13 +120,13 @@ private slots:
         QVERIFY(chart);
         const int barsBefore = static_cast<int>(chart->chart()->currentGeometry().bars.size());
 
-        auto* groups = Control<ListBox>(window, "lstFoodGroup");
+        auto* groups = findControl<ListBox>(window, "lstFoodGroup");
         if (change == QStringLiteral("add")) {
             ClickEntry(*groups, RowOf(*groups, "Breads"));
-            ClickEntry(*Control<ListBox>(window, "lstFoodItem"), 0);
-            QTest::mouseClick(Control<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
+            ClickEntry(*findControl<ListBox>(window, "lstFoodItem"), 0);
+            QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
         } else if (change == QStringLiteral("budget")) {
-            auto* budget = Control<QLineEdit>(window, "txtBudget");
+            auto* budget = findControl<QLineEdit>(window, "txtBudget");
             budget->setFocus();
             budget->clear();
             QTest::keyClicks(budget, QStringLiteral("120"));
@@ -168,7 +168,7 @@ private slots:
         PressChartKey(window);
         QPointer<HistoryChart> chart = window.historyChart();
         QVERIFY(chart);
-        QTest::mouseClick(Control<QPushButton>(window, "cmdExit"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window, "cmdExit"), Qt::LeftButton);
         QTRY_VERIFY(!chart);
         // Exit saved what memory holds, as always.
         QCOMPARE(m_fixture->recordBytes(), kRecord);

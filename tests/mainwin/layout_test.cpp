@@ -190,10 +190,10 @@ private slots:
         QFETCH(int, row);
         const ExpectedControl& control = kExpected[static_cast<std::size_t>(row)];
         frmVeltrano& window = m_fixture->build();
-        const QWidget* widget = Control<QWidget>(window, control.name);
+        const QWidget* widget = findControl<QWidget>(window, control.name);
         QVERIFY(widget);
         QVERIFY(hasKind(*widget, control.kind));
-        const QWidget* parent = control.insideFrame ? Control<QWidget>(window, "Frame1") : &window;
+        const QWidget* parent = control.insideFrame ? findControl<QWidget>(window, "Frame1") : &window;
         QCOMPARE(widget->parentWidget(), parent);
 
         // Place and size, kept in twips and shown at the nearest pixels. A
@@ -283,7 +283,7 @@ private slots:
             if (static_cast<int>(other) == row || sibling.insideFrame != control.insideFrame) continue;
             const bool above =
                 isLabel(control.kind) == isLabel(sibling.kind) ? row < static_cast<int>(other) : !isLabel(control.kind);
-            const QWidget* siblingWidget = Control<QWidget>(window, sibling.name);
+            const QWidget* siblingWidget = findControl<QWidget>(window, sibling.name);
             QVERIFY2((siblings.indexOf(widget) > siblings.indexOf(siblingWidget)) == above, sibling.name);
         }
     }
@@ -291,7 +291,7 @@ private slots:
     void headingSitsInTheWindowThroughItsFrame()
     {
         frmVeltrano& window = m_fixture->build();
-        const QWidget* heading = Control<QWidget>(window, "Label1");
+        const QWidget* heading = findControl<QWidget>(window, "Label1");
         QCOMPARE(heading->mapTo(&window, QPoint(0, 0)), QPoint(pixels(1200), pixels(480)));
     }
 
@@ -303,7 +303,7 @@ private slots:
         for (const QWidget* widget : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!widget->isWindow() && !widget->objectName().isEmpty()) live.append(widget->objectName());
         }
-        for (const QWidget* widget : Control<QWidget>(window, "Frame1")->findChildren<QWidget*>()) {
+        for (const QWidget* widget : findControl<QWidget>(window, "Frame1")->findChildren<QWidget*>()) {
             if (!widget->objectName().isEmpty()) live.append(widget->objectName());
         }
         QStringList expected;

@@ -67,7 +67,7 @@ private slots:
     {
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
-        auto* budget = Control<QLineEdit>(window, "txtBudget");
+        auto* budget = findControl<QLineEdit>(window, "txtBudget");
         budget->setFocus(Qt::TabFocusReason);
         budget->selectAll();
         QCOMPARE(budget->selectedText(), QStringLiteral("700"));
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(page.pixelColor(box.left() + 3, box.top() + 3), kWhite);
         // No selection band inside the box's frame.
         QCOMPARE(BluePixels(page, box.adjusted(2, 2, -2, -2)), 0);
-        const QRect total = Control<QWidget>(window, "lblTotal")->geometry();
+        const QRect total = findControl<QWidget>(window, "lblTotal")->geometry();
         QCOMPARE(page.pixelColor(total.left() + 3, total.top() + 3), kWhite);
 
         // On the screen the box has its focus and selection again.

@@ -74,7 +74,7 @@ private slots:
         QVERIFY(std::filesystem::exists(FolderLockFile(fixture.folder())));
         QVERIFY(FolderLock(fixture.folder()).heldElsewhere());
 
-        auto* budget = Control<QLineEdit>(fixture.window(), "txtBudget");
+        auto* budget = findControl<QLineEdit>(fixture.window(), "txtBudget");
         budget->clear();
         QTest::keyClicks(budget, QStringLiteral("150"));
         QTest::keyClick(budget, Qt::Key_Return);

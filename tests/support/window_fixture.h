@@ -94,7 +94,7 @@ inline QString PathText(const std::filesystem::path& path) { return QString::fro
 
 // The control of `window` named `name`.
 template <typename T>
-T* Control(const QWidget& window, const char* name)
+T* findControl(const QWidget& window, const char* name)
 {
     return window.findChild<T*>(QString::fromLatin1(name));
 }
