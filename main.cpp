@@ -60,8 +60,8 @@ int main(int argc, char* argv[])
     const std::filesystem::path folder = std::filesystem::current_path();
     // One copy per folder: a second one would save over the first one's figures.
     const veltrano::FolderLock lock(folder);
-    if (lock.heldElsewhere()) return veltrano::RefuseSecondCopy(folder);
-    veltrano::frmVeltrano window(veltrano::DesktopEnvironment(folder, shipped));
+    if (lock.heldElsewhere()) return veltrano::refuseSecondCopy(folder);
+    veltrano::frmVeltrano window(veltrano::desktopEnvironment(folder, shipped));
     window.Form_Load();
     return QApplication::exec();
 }

@@ -10,7 +10,7 @@
 int main(int argc, char* argv[])
 {
     using namespace veltrano::bench;
-    const long long mainStartNs = MonotonicNs();
+    const long long mainStartNs = monotonicNs();
     QApplication application(argc, argv);
 
     QWidget window;

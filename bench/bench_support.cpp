@@ -145,7 +145,7 @@ TemporaryFolder::~TemporaryFolder()
     fs::remove_all(m_path, ignored);
 }
 
-RecordState FullRecordState(int todayCount)
+RecordState fullRecordState(int todayCount)
 {
     Draw draw(458);
     RecordState state;
@@ -162,7 +162,7 @@ RecordState FullRecordState(int todayCount)
     return state;
 }
 
-std::string GeneratedTable(int records)
+std::string generatedTable(int records)
 {
     Draw draw(100000);
     std::string table;
@@ -186,7 +186,7 @@ std::string GeneratedTable(int records)
     return table;
 }
 
-void SplitLines(std::string_view bytes, std::vector<std::string_view>& lines)
+void splitLines(std::string_view bytes, std::vector<std::string_view>& lines)
 {
     lines.clear();
     const char* p = bytes.data();
@@ -199,7 +199,7 @@ void SplitLines(std::string_view bytes, std::vector<std::string_view>& lines)
     }
 }
 
-void ReadAndSplitLines(const fs::path& file, std::string& bytes, std::vector<std::string_view>& lines)
+void readAndSplitLines(const fs::path& file, std::string& bytes, std::vector<std::string_view>& lines)
 {
     const Descriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
     if (in.fd < 0) throwErrno("cannot open", file);
@@ -213,10 +213,10 @@ void ReadAndSplitLines(const fs::path& file, std::string& bytes, std::vector<std
         if (n <= 0) throwErrno("cannot read", file);
         got += static_cast<std::size_t>(n);
     }
-    SplitLines(bytes, lines);
+    splitLines(bytes, lines);
 }
 
-void ReplaceFileByHand(const fs::path& target, std::string_view bytes, bool durable)
+void replaceFileByHand(const fs::path& target, std::string_view bytes, bool durable)
 {
     const fs::path temporary = target.parent_path() / ('.' + target.filename().string() + ".floor");
     Descriptor out{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
@@ -232,7 +232,7 @@ void ReplaceFileByHand(const fs::path& target, std::string_view bytes, bool dura
     }
 }
 
-void WriteFile(const fs::path& file, std::string_view bytes)
+void writeFile(const fs::path& file, std::string_view bytes)
 {
     Descriptor out{::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
     if (out.fd < 0) throwErrno("cannot create", file);
@@ -240,7 +240,7 @@ void WriteFile(const fs::path& file, std::string_view bytes)
     if (out.close() != 0) throwErrno("cannot close", file);
 }
 
-std::string DurationText(double nanoseconds)
+std::string durationText(double nanoseconds)
 {
     static constexpr std::array<std::pair<double, const char*>, 4> kUnits{
         {{1e9, "s"}, {1e6, "ms"}, {1e3, "us"}, {1, "ns"}}};
@@ -260,22 +260,22 @@ std::string DurationText(double nanoseconds)
     return {};
 }
 
-std::string SizeText(double kibibytes)
+std::string sizeText(double kibibytes)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MiB", kibibytes / 1024);
     return text;
 }
 
-std::string FigureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
+std::string figureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
                       double target)
 {
     char targetText[32] = "-";
     if (target > 0) std::snprintf(targetText, sizeof targetText, "<= %g", target);
-    return FigureRow(figure, veltrano, floor, ratio, std::string_view(targetText));
+    return figureRow(figure, veltrano, floor, ratio, std::string_view(targetText));
 }
 
-std::string FigureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
+std::string figureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
                       std::string_view target)
 {
     char ratioText[32] = "-";

@@ -38,43 +38,43 @@ struct RecordState {
     DayLedger ledger;
     DietRecords records;
 };
-RecordState FullRecordState(int todayCount = kDayListSlots);
+RecordState fullRecordState(int todayCount = kDayListSlots);
 
 // A food table of `records` records in the six groups, one line each, CR LF
 // ended, with the same bytes on every run. Every 25th record from the first,
 // and the three after each, are of kChosenGroup: 16 % of the table.
 inline constexpr std::string_view kChosenGroup = "Meats";
-std::string GeneratedTable(int records);
+std::string generatedTable(int records);
 
 // The floor of reading a text file: its bytes read whole into `bytes`, cut
 // into `lines` at LF (the CR before it stays on its line). Both keep their
 // storage from one call to the next, so that the floor is the reading and the
 // scanning alone, with no allocation or page fault that would make it depend
 // on the allocator's state.
-void ReadAndSplitLines(const std::filesystem::path& file, std::string& bytes, std::vector<std::string_view>& lines);
-void SplitLines(std::string_view bytes, std::vector<std::string_view>& lines);
+void readAndSplitLines(const std::filesystem::path& file, std::string& bytes, std::vector<std::string_view>& lines);
+void splitLines(std::string_view bytes, std::vector<std::string_view>& lines);
 
 // The floor of a save: `bytes` into a new file beside `target`, renamed over
 // it; with `durable`, the file is fsynced before the rename and the folder
 // after it. Throws std::system_error on failure.
-void ReplaceFileByHand(const std::filesystem::path& target, std::string_view bytes, bool durable);
+void replaceFileByHand(const std::filesystem::path& target, std::string_view bytes, bool durable);
 
 // Writes a file plainly (no fsync); throws std::system_error on failure.
-void WriteFile(const std::filesystem::path& file, std::string_view bytes);
+void writeFile(const std::filesystem::path& file, std::string_view bytes);
 
 // "12.3 us", "4.56 ms": three significant digits.
-std::string DurationText(double nanoseconds);
+std::string durationText(double nanoseconds);
 // "45.2 MiB".
-std::string SizeText(double kibibytes);
+std::string sizeText(double kibibytes);
 
 // One row of the figures table, tab separated and ended by a line feed:
 // figure, Veltrano, floor, ratio (Veltrano / floor), target (the largest ratio
 // aimed at; 0 for none). A figure without a floor has ratio 0.
-std::string FigureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
+std::string figureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
                       double target);
 // The same row with the target said in words ("<= 16 ms"), for a figure whose
 // aim is a time a user can feel rather than a ratio to its floor.
-std::string FigureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
+std::string figureRow(std::string_view figure, std::string_view veltrano, std::string_view floor, double ratio,
                       std::string_view target);
 
 }  // namespace veltrano::bench

@@ -22,7 +22,7 @@
 namespace {
 
 using namespace veltrano::layout;
-using veltrano::ToPixels;
+using veltrano::toPixels;
 
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
@@ -60,12 +60,12 @@ QWidget* makeControl(const Control& control, QWidget* parent)
 int main(int argc, char* argv[])
 {
     using namespace veltrano::bench;
-    const long long mainStartNs = MonotonicNs();
+    const long long mainStartNs = monotonicNs();
     QApplication application(argc, argv);
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Veltrano"));
-    window.resize(ToPixels(kClientWidth), ToPixels(kClientHeight));
+    window.resize(toPixels(kClientWidth), toPixels(kClientHeight));
     QWidget* frame = &window;
     for (const Control& control : kControls) {
         QWidget* widget = makeControl(control, control.insideFrame ? frame : &window);
@@ -76,8 +76,8 @@ int main(int argc, char* argv[])
             font.setBold(control.font.bold);
             widget->setFont(font);
         }
-        widget->setGeometry(ToPixels(control.left), ToPixels(control.top), ToPixels(control.width),
-                            ToPixels(control.height));
+        widget->setGeometry(toPixels(control.left), toPixels(control.top), toPixels(control.width),
+                            toPixels(control.height));
         if (!control.visible) widget->hide();
     }
     const QuitAtFirstPaint quit(window);

@@ -40,7 +40,7 @@ public:
             const auto found = m_nanoseconds.find(name);
             if (found == m_nanoseconds.end()) return {};
             nanoseconds = found->second;
-            return DurationText(nanoseconds);
+            return durationText(nanoseconds);
         };
         double veltrano = 0;
         const std::string veltranoText = cell(figure.veltrano, veltrano);
@@ -50,8 +50,8 @@ public:
         const double ratio = veltrano > 0 && floor > 0 ? veltrano / floor : 0;
         const std::string_view shownFloor = floorText.empty() ? std::string_view("-") : std::string_view(floorText);
         if (!figure.targetText.empty())
-            return FigureRow(figure.name, veltranoText, shownFloor, ratio, figure.targetText);
-        return FigureRow(figure.name, veltranoText, shownFloor, ratio, figure.target);
+            return figureRow(figure.name, veltranoText, shownFloor, ratio, figure.targetText);
+        return figureRow(figure.name, veltranoText, shownFloor, ratio, figure.target);
     }
 
 private:
@@ -61,7 +61,7 @@ private:
 
 }  // namespace
 
-int RunFigures(int argc, char** argv, const std::vector<Figure>& figures)
+int runFigures(int argc, char** argv, const std::vector<Figure>& figures)
 {
     benchmark::Initialize(&argc, argv);
     constexpr std::string_view kFiguresFlag = "--figures=";

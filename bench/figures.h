@@ -21,6 +21,6 @@ struct Figure {
 // report, then writes the figures' rows (FigureRow) to the file that
 // --figures=FILE names, or to standard output. A figure whose benchmark did
 // not run is left out. Returns the exit status.
-int RunFigures(int argc, char** argv, const std::vector<Figure>& figures);
+int runFigures(int argc, char** argv, const std::vector<Figure>& figures);
 
 }  // namespace veltrano::bench

@@ -15,7 +15,7 @@ QuitAtFirstPaint::QuitAtFirstPaint(QWidget& window) { window.installEventFilter(
 bool QuitAtFirstPaint::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && m_paintNs == 0) {
-        m_paintNs = MonotonicNs();
+        m_paintNs = monotonicNs();
         // Queued, so that a paint before the event loop runs still ends it.
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     }

@@ -18,11 +18,11 @@ namespace {
 // A folder holding the full record file (458 lines).
 struct RecordFolder {
     TemporaryFolder folder;
-    RecordState state = FullRecordState();
-    std::string bytes = RecordFileBytes(state.ledger, state.records);
+    RecordState state = fullRecordState();
+    std::string bytes = recordFileBytes(state.ledger, state.records);
     std::filesystem::path file = folder.path() / kRecordFileName;
 
-    RecordFolder() { WriteFile(file, bytes); }
+    RecordFolder() { writeFile(file, bytes); }
 };
 
 RecordFolder& recordFolder()
@@ -32,17 +32,17 @@ RecordFolder& recordFolder()
 }
 
 // What Load_Data does with a file dated today: test that it is there, read it.
-void LoadData(benchmark::State& state)
+void loadData(benchmark::State& state)
 {
     const RecordFolder& files = recordFolder();
     DayLedger ledger;
     DietRecords records;
     for (auto _ : state) {
-        if (!RecordFileExists(files.folder.path())) {
+        if (!recordFileExists(files.folder.path())) {
             state.SkipWithError("record.dat is gone");
             break;
         }
-        if (const auto read = ReadRecordFile(files.folder.path(), ledger, records); !read) {
+        if (const auto read = readRecordFile(files.folder.path(), ledger, records); !read) {
             state.SkipWithError(read.error().text.c_str());
             break;
         }
@@ -50,22 +50,22 @@ void LoadData(benchmark::State& state)
     }
 }
 
-void LoadDataFloor(benchmark::State& state)
+void loadDataFloor(benchmark::State& state)
 {
     const RecordFolder& files = recordFolder();
     std::string bytes;
     std::vector<std::string_view> lines;
     for (auto _ : state) {
-        ReadAndSplitLines(files.file, bytes, lines);
+        readAndSplitLines(files.file, bytes, lines);
         benchmark::DoNotOptimize(lines.data());
     }
 }
 
-void SaveData(benchmark::State& state)
+void saveData(benchmark::State& state)
 {
     const RecordFolder& files = recordFolder();
     for (auto _ : state) {
-        if (const auto written = WriteRecordFile(files.folder.path(), files.state.ledger, files.state.records);
+        if (const auto written = writeRecordFile(files.folder.path(), files.state.ledger, files.state.records);
             !written) {
             state.SkipWithError(written.error().text.c_str());
             break;
@@ -73,25 +73,25 @@ void SaveData(benchmark::State& state)
     }
 }
 
-void SaveDataFloor(benchmark::State& state)
+void saveDataFloor(benchmark::State& state)
 {
     const RecordFolder& files = recordFolder();
-    for (auto _ : state) ReplaceFileByHand(files.file, files.bytes, true);
+    for (auto _ : state) replaceFileByHand(files.file, files.bytes, true);
 }
 
 // The save without its fsync calls: the bytes made, then written and renamed.
-void SaveDataNoSync(benchmark::State& state)
+void saveDataNoSync(benchmark::State& state)
 {
     const RecordFolder& files = recordFolder();
     for (auto _ : state) {
-        ReplaceFileByHand(files.file, RecordFileBytes(files.state.ledger, files.state.records), false);
+        replaceFileByHand(files.file, recordFileBytes(files.state.ledger, files.state.records), false);
     }
 }
 
-void SaveDataNoSyncFloor(benchmark::State& state)
+void saveDataNoSyncFloor(benchmark::State& state)
 {
     const RecordFolder& files = recordFolder();
-    for (auto _ : state) ReplaceFileByHand(files.file, files.bytes, false);
+    for (auto _ : state) replaceFileByHand(files.file, files.bytes, false);
 }
 
 }  // namespace
@@ -100,16 +100,16 @@ void SaveDataNoSyncFloor(benchmark::State& state)
 
 using namespace veltrano::bench;
 
-BENCHMARK(LoadData)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(LoadDataFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaveData)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaveDataFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaveDataNoSync)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaveDataNoSyncFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(loadData)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(loadDataFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(saveData)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(saveDataFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(saveDataNoSync)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(saveDataNoSyncFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return RunFigures(argc, argv,
+    return runFigures(argc, argv,
                       {
                           {"Load_Data, full record file", "LoadData", "LoadDataFloor", 2},
                           {"Save_Data, full record file, durable", "SaveData", "SaveDataFloor", 1.2},

@@ -44,10 +44,10 @@ std::int16_t wholeNumber(std::string_view text)
 const std::vector<FoodRecord>& foods()
 {
     static const std::vector<FoodRecord> records = [] {
-        const std::string bytes = GeneratedTable(kTableRecords);
+        const std::string bytes = generatedTable(kTableRecords);
         std::vector<FoodRecord> all;
         for (const std::string_view group : kGroups) {
-            const MenuSelection selection = SelectMenuItems(bytes, group, MenuBound(false, ""));
+            const MenuSelection selection = selectMenuItems(bytes, group, menuBound(false, ""));
             for (std::size_t i = 0; i < selection.names.size(); ++i) {
                 all.push_back(FoodRecord{std::string(group), std::string(selection.names[i]),
                                          wholeNumber(selection.servingSizes[i]), std::string(selection.units[i]),
@@ -72,7 +72,7 @@ const std::string& foldedNames()
     static const std::string names = [] {
         std::string all;
         for (const FoodRecord& food : foods()) {
-            all += FoldForSearch(food.name);
+            all += foldForSearch(food.name);
             all += '\n';
         }
         return all;
@@ -80,7 +80,7 @@ const std::string& foldedNames()
     return names;
 }
 
-void Search(benchmark::State& state, std::string_view query)
+void search(benchmark::State& state, std::string_view query)
 {
     const FoodIndex& index = foodIndex();
     std::size_t found = 0;
@@ -93,7 +93,7 @@ void Search(benchmark::State& state, std::string_view query)
     state.counters["found"] = static_cast<double>(found);
 }
 
-void SearchFloor(benchmark::State& state, std::string_view firstWord)
+void searchFloor(benchmark::State& state, std::string_view firstWord)
 {
     const std::string_view names = foldedNames();
     std::size_t found = 0;
@@ -110,7 +110,7 @@ void SearchFloor(benchmark::State& state, std::string_view firstWord)
 
 // One keystroke in the window's field, up to the window repainted with the
 // new list: `before` is the field's text, `after` the text with the key.
-void WindowKeystroke(benchmark::State& state, const char* before, const char* after)
+void windowKeystroke(benchmark::State& state, const char* before, const char* after)
 {
     FindFoodWindow window(foods(), std::int16_t{30}, std::nullopt, [](const Fault&) {});
     window.show();
@@ -130,7 +130,7 @@ void WindowKeystroke(benchmark::State& state, const char* before, const char* af
 }
 
 // Folding the names when the window opens, beside reading the table's file.
-void OpenIndex(benchmark::State& state)
+void openIndex(benchmark::State& state)
 {
     const std::vector<FoodRecord>& records = foods();
     std::optional<FoodIndex> index;
@@ -144,15 +144,15 @@ void OpenIndex(benchmark::State& state)
     }
 }
 
-void OpenIndexFloor(benchmark::State& state)
+void openIndexFloor(benchmark::State& state)
 {
     const TemporaryFolder folder;
     const std::filesystem::path table = folder.path() / kProteinTableFileName;
-    WriteFile(table, GeneratedTable(kTableRecords));
+    writeFile(table, generatedTable(kTableRecords));
     std::string bytes;
     std::vector<std::string_view> lines;
     for (auto _ : state) {
-        ReadAndSplitLines(table, bytes, lines);
+        readAndSplitLines(table, bytes, lines);
         benchmark::DoNotOptimize(lines.data());
     }
 }
@@ -163,20 +163,20 @@ void OpenIndexFloor(benchmark::State& state)
 
 using namespace veltrano::bench;
 
-BENCHMARK_CAPTURE(Search, twoWords, "chick bre")->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SearchFloor, twoWords, "chick")->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Search, oneLetter, "e")->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SearchFloor, oneLetter, "e")->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(WindowKeystroke, twoWords, "chick br", "chick bre")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WindowKeystroke, oneLetter, "", "e")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenIndex)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenIndexFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, twoWords, "chick bre")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(searchFloor, twoWords, "chick")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(search, oneLetter, "e")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(searchFloor, oneLetter, "e")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(windowKeystroke, twoWords, "chick br", "chick bre")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(windowKeystroke, oneLetter, "", "e")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(openIndex)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(openIndexFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RunFigures(
+    return runFigures(
         argc, argv,
         {
             {"Find Food search, 100,000 records, \"chick bre\"", "Search/twoWords", "SearchFloor/twoWords", 0},

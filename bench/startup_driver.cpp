@@ -37,14 +37,14 @@ struct Sample {
     double maxRssKiB = 0;
 };
 
-[[noreturn]] void fail(const std::string& what) { FailStartup(kProgram, what); }
+[[noreturn]] void fail(const std::string& what) { failStartup(kProgram, what); }
 
 // One run of `executable`, which prints "first-paint-ns N" and exits with 0.
 Sample run(const std::string& executable)
 {
     int out[2];
     if (::pipe(out) != 0) fail(std::string("cannot make a pipe: ") + std::strerror(errno));
-    const long long startNs = MonotonicNs();
+    const long long startNs = monotonicNs();
     std::string start = std::to_string(startNs);
     const pid_t pid = ::fork();
     if (pid < 0) fail(std::string("cannot fork: ") + std::strerror(errno));
@@ -71,7 +71,7 @@ Sample run(const std::string& executable)
     rusage usage{};
     if (::wait4(pid, &status, 0, &usage) != pid) fail(std::string("wait4: ") + std::strerror(errno));
     Sample sample;
-    sample.wallNs = static_cast<double>(MonotonicNs() - startNs);
+    sample.wallNs = static_cast<double>(monotonicNs() - startNs);
     sample.maxRssKiB = static_cast<double>(usage.ru_maxrss);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(executable + " failed");
 
@@ -93,15 +93,15 @@ std::string rows(const std::vector<Sample>& veltrano, const std::vector<Sample>&
 {
     std::string text;
     const auto timeRow = [&](const std::string& figure, double Sample::*field) {
-        const double v = Median(veltrano, field);
-        const double f = Median(floor, field);
-        text += FigureRow(figure + against + label, DurationText(v), DurationText(f), v / f, target);
+        const double v = median(veltrano, field);
+        const double f = median(floor, field);
+        text += figureRow(figure + against + label, durationText(v), durationText(f), v / f, target);
     };
     timeRow("Start-up to first paint", &Sample::firstPaintNs);
     timeRow("Start-up to exit", &Sample::wallNs);
-    const double v = Median(veltrano, &Sample::maxRssKiB);
-    const double f = Median(floor, &Sample::maxRssKiB);
-    text += FigureRow("Peak RSS" + against + label, SizeText(v), SizeText(f), v / f, kTarget);
+    const double v = median(veltrano, &Sample::maxRssKiB);
+    const double f = median(floor, &Sample::maxRssKiB);
+    text += figureRow("Peak RSS" + against + label, sizeText(v), sizeText(f), v / f, kTarget);
     return text;
 }
 
@@ -110,7 +110,7 @@ std::string rows(const std::vector<Sample>& veltrano, const std::vector<Sample>&
 int main(int argc, char* argv[])
 {
     const StartupOptions options =
-        ParseStartupOptions(argc, argv, kProgram, 2, 3,
+        parseStartupOptions(argc, argv, kProgram, 2, 3,
                             "usage: bench_startup [--runs=N] [--label=TEXT] [--figures=FILE] VELTRANO_EXE "
                             "BARE_FLOOR_EXE [CONTROLS_FLOOR_EXE]");
 
@@ -127,5 +127,5 @@ int main(int argc, char* argv[])
     std::string text = rows(samples[0], samples[1], "", kTarget, options.label);
     if (samples.size() == 3)
         text += rows(samples[0], samples[2], ", against its controls", kControlsTarget, options.label);
-    return WriteFigures(options, kProgram, text);
+    return writeFigures(options, kProgram, text);
 }

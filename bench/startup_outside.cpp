@@ -49,7 +49,7 @@ struct Sample {
     double maxRssKiB = 0;
 };
 
-[[noreturn]] void fail(const std::string& what) { FailStartup(kProgram, what); }
+[[noreturn]] void fail(const std::string& what) { failStartup(kProgram, what); }
 
 // Today by the local clock, as Veltrano reads it.
 veltrano::Date localToday()
@@ -103,10 +103,10 @@ public:
                 const bool mapped = (event->response_type & ~0x80) == XCB_MAP_NOTIFY &&
                                     reinterpret_cast<xcb_map_notify_event_t*>(event)->event == m_root;
                 std::free(event);
-                if (mapped) return MonotonicNs();
+                if (mapped) return monotonicNs();
             }
             if (xcb_connection_has_error(m_connection) != 0) fail("lost the connection to the X display");
-            if (childEnded || MonotonicNs() - startNs > kTimeoutNs) return 0;
+            if (childEnded || monotonicNs() - startNs > kTimeoutNs) return 0;
             // Short polls, so that a child that dies unmapped is seen soon.
             if (::poll(&watched, 1, 10) < 0 && errno != EINTR) fail(std::string("poll: ") + std::strerror(errno));
         }
@@ -121,7 +121,7 @@ private:
 Sample run(MapWatcher& watcher, const std::string& executable, const std::filesystem::path& folder)
 {
     watcher.discardEvents();
-    const long long startNs = MonotonicNs();
+    const long long startNs = monotonicNs();
     const pid_t pid = ::fork();
     if (pid < 0) fail(std::string("cannot fork: ") + std::strerror(errno));
     if (pid == 0) {
@@ -151,16 +151,16 @@ Sample run(MapWatcher& watcher, const std::string& executable, const std::filesy
 int main(int argc, char* argv[])
 {
     StartupOptions options =
-        ParseStartupOptions(argc, argv, kProgram, 2, 3,
+        parseStartupOptions(argc, argv, kProgram, 2, 3,
                             "usage: bench_startup_outside [--runs=N] [--label=TEXT] [--figures=FILE] VELTRANO_EXE "
                             "BARE_FLOOR_EXE [CONTROLS_FLOOR_EXE]");
     // Absolute, since the children start in the record file's folder.
     for (std::string& executable : options.executables) executable = std::filesystem::absolute(executable).string();
 
     const TemporaryFolder folder;
-    RecordState state = FullRecordState();
+    RecordState state = fullRecordState();
     state.ledger.RecordDate = localToday();
-    const std::string recordBytes = veltrano::RecordFileBytes(state.ledger, state.records);
+    const std::string recordBytes = veltrano::recordFileBytes(state.ledger, state.records);
     const std::filesystem::path recordFile = folder.path() / veltrano::kRecordFileName;
 
     MapWatcher watcher;
@@ -169,7 +169,7 @@ int main(int argc, char* argv[])
     for (int i = -1; i < options.runs; ++i) {
         for (std::size_t p = 0; p < options.executables.size(); ++p) {
             // Each run finds the same full record file, whatever a killed run left.
-            WriteFile(recordFile, recordBytes);
+            writeFile(recordFile, recordBytes);
             const Sample sample = run(watcher, options.executables[p], folder.path());
             if (i >= 0) samples[p].push_back(sample);
         }
@@ -177,16 +177,16 @@ int main(int argc, char* argv[])
 
     std::string text;
     const auto against = [&](const std::vector<Sample>& floor, const std::string& floorName, double target) {
-        const double mapped = Median(samples[0], &Sample::mappedNs);
-        const double floorMapped = Median(floor, &Sample::mappedNs);
-        text += FigureRow("Start-up to first mapped window" + floorName + options.label, DurationText(mapped),
-                          DurationText(floorMapped), mapped / floorMapped, target);
-        const double rss = Median(samples[0], &Sample::maxRssKiB);
-        const double floorRss = Median(floor, &Sample::maxRssKiB);
-        text += FigureRow("Peak RSS to that window" + floorName + options.label, SizeText(rss), SizeText(floorRss),
+        const double mapped = median(samples[0], &Sample::mappedNs);
+        const double floorMapped = median(floor, &Sample::mappedNs);
+        text += figureRow("Start-up to first mapped window" + floorName + options.label, durationText(mapped),
+                          durationText(floorMapped), mapped / floorMapped, target);
+        const double rss = median(samples[0], &Sample::maxRssKiB);
+        const double floorRss = median(floor, &Sample::maxRssKiB);
+        text += figureRow("Peak RSS to that window" + floorName + options.label, sizeText(rss), sizeText(floorRss),
                           rss / floorRss, kTarget);
     };
     against(samples[1], ", from outside", kTarget);
     if (samples.size() == 3) against(samples[2], ", against its controls", kControlsTarget);
-    return WriteFigures(options, kProgram, text);
+    return writeFigures(options, kProgram, text);
 }

@@ -7,7 +7,7 @@
 
 namespace veltrano::bench {
 
-StartupOptions ParseStartupOptions(int argc, char** argv, std::string_view program, std::size_t least, std::size_t most,
+StartupOptions parseStartupOptions(int argc, char** argv, std::string_view program, std::size_t least, std::size_t most,
                                    std::string_view usage)
 {
     StartupOptions options;
@@ -17,7 +17,7 @@ StartupOptions ParseStartupOptions(int argc, char** argv, std::string_view progr
             const std::string_view number = argument.substr(7);
             const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), options.runs);
             if (error != std::errc() || end != number.data() + number.size() || options.runs < 1) {
-                FailStartup(program, "--runs takes a number of runs, at least 1");
+                failStartup(program, "--runs takes a number of runs, at least 1");
             }
         } else if (argument.starts_with("--label=")) {
             options.label = " (" + std::string(argument.substr(8)) + ")";
@@ -27,17 +27,17 @@ StartupOptions ParseStartupOptions(int argc, char** argv, std::string_view progr
             options.executables.emplace_back(argument);
         }
     }
-    if (options.executables.size() < least || options.executables.size() > most) FailStartup(program, usage);
+    if (options.executables.size() < least || options.executables.size() > most) failStartup(program, usage);
     return options;
 }
 
-void FailStartup(std::string_view program, std::string_view what)
+void failStartup(std::string_view program, std::string_view what)
 {
     std::cerr << program << ": " << what << '\n';
     std::exit(1);
 }
 
-int WriteFigures(const StartupOptions& options, std::string_view program, std::string_view rows)
+int writeFigures(const StartupOptions& options, std::string_view program, std::string_view rows)
 {
     if (options.figuresFile.empty()) {
         std::cout << rows;
@@ -45,7 +45,7 @@ int WriteFigures(const StartupOptions& options, std::string_view program, std::s
     }
     std::ofstream file(options.figuresFile);
     file << rows;
-    if (!file.flush()) FailStartup(program, "cannot write " + options.figuresFile);
+    if (!file.flush()) failStartup(program, "cannot write " + options.figuresFile);
     return 0;
 }
 

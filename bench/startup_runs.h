@@ -13,7 +13,7 @@
 namespace veltrano::bench {
 
 // CLOCK_MONOTONIC in nanoseconds.
-inline long long MonotonicNs()
+inline long long monotonicNs()
 {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -30,19 +30,19 @@ struct StartupOptions {
 
 // Reads the command line of the driver `program`, which takes `least` to
 // `most` executables; a wrong one ends the program with `usage`.
-StartupOptions ParseStartupOptions(int argc, char** argv, std::string_view program, std::size_t least, std::size_t most,
+StartupOptions parseStartupOptions(int argc, char** argv, std::string_view program, std::size_t least, std::size_t most,
                                    std::string_view usage);
 
 // Says "program: what" on standard error and ends the program with status 1.
-[[noreturn]] void FailStartup(std::string_view program, std::string_view what);
+[[noreturn]] void failStartup(std::string_view program, std::string_view what);
 
 // Writes the figure rows to the options' file, or to standard output; returns
 // the exit status.
-int WriteFigures(const StartupOptions& options, std::string_view program, std::string_view rows);
+int writeFigures(const StartupOptions& options, std::string_view program, std::string_view rows);
 
 // The median of one field of the samples.
 template <typename Sample>
-double Median(const std::vector<Sample>& samples, double Sample::*field)
+double median(const std::vector<Sample>& samples, double Sample::*field)
 {
     std::vector<double> values;
     values.reserve(samples.size());

@@ -21,7 +21,7 @@ constexpr int kTableRecords = 100000;
 
 const std::string& table()
 {
-    static const std::string bytes = GeneratedTable(kTableRecords);
+    static const std::string bytes = generatedTable(kTableRecords);
     return bytes;
 }
 
@@ -38,7 +38,7 @@ void select(benchmark::State& state, const std::string& bytes)
 {
     std::size_t listed = 0;
     for (auto _ : state) {
-        const MenuSelection selection = SelectMenuItems(bytes, kChosenGroup, MenuBound(false, ""));
+        const MenuSelection selection = selectMenuItems(bytes, kChosenGroup, menuBound(false, ""));
         listed = selection.names.size();
         benchmark::DoNotOptimize(selection);
     }
@@ -49,15 +49,15 @@ void floor(benchmark::State& state, const std::string& bytes)
 {
     std::vector<std::string_view> lines;
     for (auto _ : state) {
-        SplitLines(bytes, lines);
+        splitLines(bytes, lines);
         benchmark::DoNotOptimize(lines.data());
     }
 }
 
-void SelectItems(benchmark::State& state) { select(state, table()); }
-void SelectItemsFloor(benchmark::State& state) { floor(state, table()); }
-void SelectShippedItems(benchmark::State& state) { select(state, shippedTable()); }
-void SelectShippedItemsFloor(benchmark::State& state) { floor(state, shippedTable()); }
+void selectItems(benchmark::State& state) { select(state, table()); }
+void selectItemsFloor(benchmark::State& state) { floor(state, table()); }
+void selectShippedItems(benchmark::State& state) { select(state, shippedTable()); }
+void selectShippedItemsFloor(benchmark::State& state) { floor(state, shippedTable()); }
 
 }  // namespace
 
@@ -65,14 +65,14 @@ void SelectShippedItemsFloor(benchmark::State& state) { floor(state, shippedTabl
 
 using namespace veltrano::bench;
 
-BENCHMARK(SelectItems)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SelectItemsFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SelectShippedItems)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(SelectShippedItemsFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(selectItems)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(selectItemsFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(selectShippedItems)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(selectShippedItemsFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return RunFigures(
+    return runFigures(
         argc, argv,
         {{"SelectMenuItems alone, 100,000 records", "SelectItems", "SelectItemsFloor", 0},
          {"SelectMenuItems alone, the shipped table", "SelectShippedItems", "SelectShippedItemsFloor", 0}});

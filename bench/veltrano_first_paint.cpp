@@ -13,14 +13,14 @@ int main(int argc, char* argv[])
 {
     using namespace veltrano;
     using namespace veltrano::bench;
-    const long long mainStartNs = MonotonicNs();
+    const long long mainStartNs = monotonicNs();
     QApplication application(argc, argv);
 
     const TemporaryFolder folder;
-    Environment environment = BenchEnvironment(folder.path(), VELTRANO_SHIPPED_TABLE_FOLDER);
-    RecordState state = FullRecordState();
+    Environment environment = benchEnvironment(folder.path(), VELTRANO_SHIPPED_TABLE_FOLDER);
+    RecordState state = fullRecordState();
     state.ledger.RecordDate = environment.today();
-    WriteFile(folder.path() / kRecordFileName, RecordFileBytes(state.ledger, state.records));
+    writeFile(folder.path() / kRecordFileName, recordFileBytes(state.ledger, state.records));
 
     frmVeltrano window(std::move(environment));
     const QuitAtFirstPaint quit(window);

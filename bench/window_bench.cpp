@@ -33,7 +33,7 @@ class LoadedWindow final {
 public:
     LoadedWindow(const std::string& table, const RecordState& state)
         : m_recordFile(m_folder.path() / kRecordFileName),
-          m_recordBytes(RecordFileBytes(state.ledger, state.records)),
+          m_recordBytes(recordFileBytes(state.ledger, state.records)),
           m_window(load(table))
     {
     }
@@ -41,7 +41,7 @@ public:
     std::filesystem::path tableFile() const { return m_folder.path() / kProteinTableFileName; }
     const std::filesystem::path& recordFile() const { return m_recordFile; }
     // The record file as it was when the window was loaded.
-    void restoreRecordFile() const { WriteFile(m_recordFile, m_recordBytes); }
+    void restoreRecordFile() const { writeFile(m_recordFile, m_recordBytes); }
 
     int listedItems() const { return m_items.count(); }
 
@@ -67,9 +67,9 @@ private:
     // Writes the work folder's files, then loads the window over them.
     std::unique_ptr<frmVeltrano> load(const std::string& table) const
     {
-        WriteFile(m_recordFile, m_recordBytes);
-        if (!table.empty()) WriteFile(tableFile(), table);
-        Environment environment = BenchEnvironment(m_folder.path(), VELTRANO_SHIPPED_TABLE_FOLDER);
+        writeFile(m_recordFile, m_recordBytes);
+        if (!table.empty()) writeFile(tableFile(), table);
+        Environment environment = benchEnvironment(m_folder.path(), VELTRANO_SHIPPED_TABLE_FOLDER);
         environment.today = [] { return kToday; };
         auto window = std::make_unique<frmVeltrano>(std::move(environment));
         window->Form_Load();
@@ -94,22 +94,22 @@ private:
 };
 
 // Made when a benchmark first needs them; closed before the application ends.
-std::unique_ptr<LoadedWindow> g_bigTableWindow;
-std::unique_ptr<LoadedWindow> g_shippedTableWindow;
+std::unique_ptr<LoadedWindow> gBigTableWindow;
+std::unique_ptr<LoadedWindow> gShippedTableWindow;
 
 const LoadedWindow& bigTableWindow()
 {
-    if (!g_bigTableWindow)
-        g_bigTableWindow = std::make_unique<LoadedWindow>(GeneratedTable(kTableRecords), FullRecordState());
-    return *g_bigTableWindow;
+    if (!gBigTableWindow)
+        gBigTableWindow = std::make_unique<LoadedWindow>(generatedTable(kTableRecords), fullRecordState());
+    return *gBigTableWindow;
 }
 
 const LoadedWindow& shippedTableWindow()
 {
-    if (!g_shippedTableWindow) {
-        g_shippedTableWindow = std::make_unique<LoadedWindow>(std::string(), FullRecordState(kTodayBeforeAdd));
+    if (!gShippedTableWindow) {
+        gShippedTableWindow = std::make_unique<LoadedWindow>(std::string(), fullRecordState(kTodayBeforeAdd));
     }
-    return *g_shippedTableWindow;
+    return *gShippedTableWindow;
 }
 
 // Back to the group choice, outside the timed part.
@@ -130,7 +130,7 @@ bool listsChosenGroup(benchmark::State& state, const LoadedWindow& window)
 }
 
 // The table step and Load_Data, up to the return of the click's handler.
-void GroupClick(benchmark::State& state)
+void groupClick(benchmark::State& state)
 {
     const LoadedWindow& window = bigTableWindow();
     for (auto _ : state) {
@@ -141,7 +141,7 @@ void GroupClick(benchmark::State& state)
 }
 
 // The same, and the window laid out and painted with the new list.
-void GroupClickPainted(benchmark::State& state)
+void groupClickPainted(benchmark::State& state)
 {
     const LoadedWindow& window = bigTableWindow();
     for (auto _ : state) {
@@ -152,19 +152,19 @@ void GroupClickPainted(benchmark::State& state)
     }
 }
 
-void GroupClickFloor(benchmark::State& state)
+void groupClickFloor(benchmark::State& state)
 {
     const std::filesystem::path table = bigTableWindow().tableFile();
     std::string bytes;
     std::vector<std::string_view> lines;
     for (auto _ : state) {
-        ReadAndSplitLines(table, bytes, lines);
+        readAndSplitLines(table, bytes, lines);
         benchmark::DoNotOptimize(lines.data());
     }
 }
 
 // The Clear that empties the item list of a group click.
-void ClearAfterGroupClick(benchmark::State& state)
+void clearAfterGroupClick(benchmark::State& state)
 {
     const LoadedWindow& window = bigTableWindow();
     for (auto _ : state) {
@@ -179,7 +179,7 @@ void ClearAfterGroupClick(benchmark::State& state)
 
 // Add of an item chosen from the shipped table, storing the 100th entry of
 // today and saving; the record file goes back to 99 entries before each.
-void AddAction(benchmark::State& state)
+void addAction(benchmark::State& state)
 {
     const LoadedWindow& window = shippedTableWindow();
     for (auto _ : state) {
@@ -194,17 +194,17 @@ void AddAction(benchmark::State& state)
     }
     DayLedger ledger;
     DietRecords records;
-    const auto read = ReadRecordFile(window.recordFile().parent_path(), ledger, records);
+    const auto read = readRecordFile(window.recordFile().parent_path(), ledger, records);
     if (!read || records.Today.Count != kTodayBeforeAdd + 1) state.SkipWithError("the Add stored no entry");
 }
 
 // A durable save of a record file of the same size.
-void AddActionFloor(benchmark::State& state)
+void addActionFloor(benchmark::State& state)
 {
     const LoadedWindow& window = shippedTableWindow();
-    const RecordState after = FullRecordState(kTodayBeforeAdd + 1);
-    const std::string bytes = RecordFileBytes(after.ledger, after.records);
-    for (auto _ : state) ReplaceFileByHand(window.recordFile(), bytes, true);
+    const RecordState after = fullRecordState(kTodayBeforeAdd + 1);
+    const std::string bytes = recordFileBytes(after.ledger, after.records);
+    for (auto _ : state) replaceFileByHand(window.recordFile(), bytes, true);
 }
 
 }  // namespace
@@ -213,18 +213,18 @@ void AddActionFloor(benchmark::State& state)
 
 using namespace veltrano::bench;
 
-BENCHMARK(GroupClick)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(GroupClickPainted)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(GroupClickFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ClearAfterGroupClick)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(AddAction)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(AddActionFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(groupClick)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(groupClickPainted)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(groupClickFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(clearAfterGroupClick)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(addAction)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(addActionFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int status = RunFigures(
+    const int status = runFigures(
         argc, argv,
         {
             {"Group click, 100,000 records (table step + Load_Data)", "GroupClick", "GroupClickFloor", 0, "<= 16 ms"},
@@ -232,7 +232,7 @@ int main(int argc, char** argv)
             {"Clear after that group click", "ClearAfterGroupClick", "", 0},
             {"Add action with its durable save", "AddAction", "AddActionFloor", 0},
         });
-    g_bigTableWindow.reset();
-    g_shippedTableWindow.reset();
+    gBigTableWindow.reset();
+    gShippedTableWindow.reset();
     return status;
 }

@@ -7,9 +7,9 @@
 
 namespace veltrano::bench {
 
-Environment BenchEnvironment(const std::filesystem::path& workFolder, const std::filesystem::path& shippedTableFolder)
+Environment benchEnvironment(const std::filesystem::path& workFolder, const std::filesystem::path& shippedTableFolder)
 {
-    Environment environment = DesktopEnvironment(workFolder, shippedTableFolder);
+    Environment environment = desktopEnvironment(workFolder, shippedTableFolder);
     environment.showMessage = [](const QString& text, const QString& title) {
         std::fprintf(stderr, "benchmark stopped: the window showed a message box \"%s\": %s\n",
                      title.toLocal8Bit().constData(), text.toLocal8Bit().constData());

@@ -10,6 +10,6 @@ namespace veltrano::bench {
 
 // The program's own environment for `workFolder`, except that a message box
 // or a print ends the benchmark loudly: no figure may hide a dialog.
-Environment BenchEnvironment(const std::filesystem::path& workFolder, const std::filesystem::path& shippedTableFolder);
+Environment benchEnvironment(const std::filesystem::path& workFolder, const std::filesystem::path& shippedTableFolder);
 
 }  // namespace veltrano::bench

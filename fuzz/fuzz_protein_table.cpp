@@ -90,7 +90,7 @@ std::int16_t wholeOf(std::string_view text)
 
 void checkBound(bool limitOn, std::string_view caption)
 {
-    const std::int16_t bound = MenuBound(limitOn, caption);
+    const std::int16_t bound = menuBound(limitOn, caption);
     if (!limitOn) {
         Check(bound == 2001, "the bound is 2001 with the limit off");
         return;
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkBound(limitOn, table.substr(0, table.find('\n')));
 
-    const MenuSelection selection = SelectMenuItems(table, group, bound);
+    const MenuSelection selection = selectMenuItems(table, group, bound);
     const auto lines = static_cast<int>(std::count(table.begin(), table.end(), '\n')) + 1;
     Check(selection.fault.has_value() == (selection.badRecords > 0), "a fault is reported when a record is skipped");
     Check(selection.badRecords <= lines, "no more bad records than lines");
@@ -132,11 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(wholeOf(item[3]) <= bound, "listed grams do not exceed the bound");
     }
 
-    const MenuSelection slow = SelectMenuItems(withBlankBeforeGroup(table, group), group, bound);
+    const MenuSelection slow = selectMenuItems(withBlankBeforeGroup(table, group), group, bound);
     Check(itemsOf(slow) == items && sameFaults(slow, selection),
           "a blank before a record's first field changes nothing");
 
-    const MenuSelection unbounded = SelectMenuItems(table, group, std::numeric_limits<std::int16_t>::max());
+    const MenuSelection unbounded = selectMenuItems(table, group, std::numeric_limits<std::int16_t>::max());
     Check(unbounded.badRecords == selection.badRecords, "the bound changes no fault");
     std::size_t next = 0;
     for (const Item& item : itemsOf(unbounded)) {
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(next == items.size(), "the bound lists nothing that is not listed without one");
 
-    const TableRecords all = ReadAllRecords(table);
+    const TableRecords all = readAllRecords(table);
     Check(all.fault.has_value() == (all.badRecords > 0) && all.badRecords >= selection.badRecords,
           "reading every record finds every bad record of the group");
     std::size_t listed = 0;
@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The table cut after one of its lines, chosen by the input.
     std::size_t cut = table.find('\n', static_cast<std::size_t>(bound) % (table.size() + 1));
     if (cut != std::string_view::npos) {
-        const MenuSelection cutSelection = SelectMenuItems(table.substr(0, cut + 1), group, bound);
+        const MenuSelection cutSelection = selectMenuItems(table.substr(0, cut + 1), group, bound);
         const std::vector<Item> head = itemsOf(cutSelection);
         Check(head.size() <= items.size() && std::equal(head.begin(), head.end(), items.begin()),
               "the records before a cut are listed as in the whole table");

@@ -131,7 +131,7 @@ bool sameAfterFirstSave(const State& loaded, const State& reloaded)
     State expected = loaded;
     for (DayList* list : lists(expected.records)) {
         for (std::size_t slot = 0; slot < static_cast<std::size_t>(list->Count); ++slot) {
-            list->Entries[slot].Name = EncodableText(list->Entries[slot].Name);
+            list->Entries[slot].Name = encodableText(list->Entries[slot].Name);
         }
     }
     expected.ledger.Budget = reloaded.ledger.Budget;
@@ -144,7 +144,7 @@ bool sameAfterFirstSave(const State& loaded, const State& reloaded)
 State loadSaved(const std::string& bytes, const State& over)
 {
     State state = over;
-    Check(ParseRecordFile(bytes, state.ledger, state.records).has_value(), "a saved file loads again");
+    Check(parseRecordFile(bytes, state.ledger, state.records).has_value(), "a saved file loads again");
     checkLimits(state);
     return state;
 }
@@ -158,27 +158,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Loading over a state that already holds data shows whether a refused
     // file leaves it alone.
     State before;
-    ResetToNewFile(before.ledger, before.records, std::chrono::year(2024) / 3 / 5);
+    resetToNewFile(before.ledger, before.records, std::chrono::year(2024) / 3 / 5);
     before.records.Prev.Count = 1;
     before.records.Prev.Entries[0] = {"Tuna", 110};
     before.records.Prev.Entries[100] = {"kept", 7};
 
     State first = before;
-    if (!ParseRecordFile(input, first.ledger, first.records)) {
+    if (!parseRecordFile(input, first.ledger, first.records)) {
         Check(untouched(first, before), "a refused file changes nothing");
         return 0;
     }
     checkLimits(first);
 
-    const std::string save1 = RecordFileBytes(first.ledger, first.records);
+    const std::string save1 = recordFileBytes(first.ledger, first.records);
     checkLayout(save1, first);
     const State second = loadSaved(save1, before);
     Check(sameAfterFirstSave(first, second), "the first save keeps every value that the encoding can carry");
 
-    const std::string save2 = RecordFileBytes(second.ledger, second.records);
+    const std::string save2 = recordFileBytes(second.ledger, second.records);
     checkLayout(save2, second);
     const State third = loadSaved(save2, before);
     Check(sameStoredState(second, third), "save then load gives back the same state");
-    Check(RecordFileBytes(third.ledger, third.records) == save2, "saved bytes load to the same bytes");
+    Check(recordFileBytes(third.ledger, third.records) == save2, "saved bytes load to the same bytes");
     return 0;
 }

@@ -20,7 +20,7 @@ struct Fault {
 };
 
 // Makes a Fault that concerns no line.
-inline Fault FaultOf(std::string text) { return Fault{0, std::move(text)}; }
+inline Fault faultOf(std::string text) { return Fault{0, std::move(text)}; }
 
 // A value, or the Fault that kept it from being made. std::expected comes
 // with C++23; this is the small part of it that Veltrano uses.

@@ -33,7 +33,7 @@ void appendEncodable(std::string& out, std::string_view text)
 
 }  // namespace
 
-std::string EncodableText(std::string_view text)
+std::string encodableText(std::string_view text)
 {
     std::string encodable;
     appendEncodable(encodable, text);

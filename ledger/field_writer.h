@@ -29,6 +29,6 @@ private:
 // The encoding has no escape: a double quote would end the text early and a
 // CR or LF would split its line. Such characters become ' and a blank, so a
 // name always reads back as written and never shifts the lines after it.
-std::string EncodableText(std::string_view text);
+std::string encodableText(std::string_view text);
 
 }  // namespace veltrano

@@ -22,7 +22,7 @@ std::string errnoText(int error) { return std::strerror(error); }
 
 Fault failure(std::string_view what, const fs::path& file, int error)
 {
-    return FaultOf(std::string(what) + ' ' + file.string() + ": " + errnoText(error));
+    return faultOf(std::string(what) + ' ' + file.string() + ": " + errnoText(error));
 }
 
 fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
@@ -41,7 +41,7 @@ Expected<fs::path> resolveLinks(const fs::path& target)
         std::error_code ec;
         const fs::path link = fs::read_symlink(resolved, ec);
         if (ec) {
-            return FaultOf("cannot follow the link " + resolved.string() + ": " + ec.message());
+            return faultOf("cannot follow the link " + resolved.string() + ": " + ec.message());
         }
         resolved = link.is_absolute() ? link : folderOf(resolved) / link;
     }
@@ -80,7 +80,7 @@ bool writeAll(int fd, std::string_view bytes)
 
 // A file system that cannot sync a folder says EINVAL; there is nothing more
 // to do then.
-Expected<void> SyncFolder(const fs::path& folder)
+Expected<void> syncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -97,7 +97,7 @@ Expected<void> SyncFolder(const fs::path& folder)
     return {};
 }
 
-Expected<Written> WriteFileDurably(const fs::path& target, std::string_view bytes)
+Expected<Written> writeFileDurably(const fs::path& target, std::string_view bytes)
 {
     const auto resolved = resolveLinks(target);
     if (!resolved) {
@@ -131,13 +131,13 @@ Expected<Written> WriteFileDurably(const fs::path& target, std::string_view byte
     }
     // The new file is in place now, whatever the folder's sync says.
     Written written;
-    if (auto synced = SyncFolder(folderOf(*resolved)); !synced) {
+    if (auto synced = syncFolder(folderOf(*resolved)); !synced) {
         written.folderNotSynced = synced.error();
     }
     return written;
 }
 
-void RemoveStaleTemporaries(const fs::path& target)
+void removeStaleTemporaries(const fs::path& target)
 {
     const auto resolved = resolveLinks(target);
     if (!resolved) {
@@ -154,7 +154,7 @@ void RemoveStaleTemporaries(const fs::path& target)
     }
 }
 
-Expected<bool> RenameWithoutReplacing(const fs::path& from, const fs::path& to)
+Expected<bool> renameWithoutReplacing(const fs::path& from, const fs::path& to)
 {
     // Neither way replaces `to`: RENAME_NOREPLACE, or where the file system
     // lacks it, a new link and then the old name removed.
@@ -177,16 +177,16 @@ Expected<bool> RenameWithoutReplacing(const fs::path& from, const fs::path& to)
     return failure("cannot rename", from, errno);
 }
 
-Expected<std::string> ReadWholeFile(const fs::path& file)
+Expected<std::string> readWholeFile(const fs::path& file)
 {
     // O_NONBLOCK keeps a named pipe from blocking the open; it is refused below.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return FaultOf(errnoText(errno));
+        return faultOf(errnoText(errno));
     }
     const auto fail = [fd](std::string reason) {
         ::close(fd);
-        return FaultOf(std::move(reason));
+        return faultOf(std::move(reason));
     };
     struct stat st {};
     if (::fstat(fd, &st) != 0) {

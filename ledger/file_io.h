@@ -22,21 +22,21 @@ struct Written {
 // leaves either the old file or the new one, whole: the bytes go to a temporary
 // file in the same folder, which is flushed and fsynced, renamed over the
 // target, and the folder is fsynced. On failure the old file is untouched.
-Expected<Written> WriteFileDurably(const std::filesystem::path& target, std::string_view bytes);
+Expected<Written> writeFileDurably(const std::filesystem::path& target, std::string_view bytes);
 
 // Makes renames and new names in `folder` lasting (fsync of the folder).
-Expected<void> SyncFolder(const std::filesystem::path& folder);
+Expected<void> syncFolder(const std::filesystem::path& folder);
 
 // Temporary files of WriteFileDurably carry a name that only it makes; this
 // removes those a crash left behind next to `target`.
-void RemoveStaleTemporaries(const std::filesystem::path& target);
+void removeStaleTemporaries(const std::filesystem::path& target);
 
 // Renames `from` to `to` unless `to` exists, which is then never replaced:
 // true when moved, false when `to` is taken.
-Expected<bool> RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+Expected<bool> renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Reads a whole regular file; the fault's text is the reason alone ("No such
 // file or directory", "it is a folder, not a file").
-Expected<std::string> ReadWholeFile(const std::filesystem::path& file);
+Expected<std::string> readWholeFile(const std::filesystem::path& file);
 
 }  // namespace veltrano

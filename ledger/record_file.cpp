@@ -169,7 +169,7 @@ private:
 
 }  // namespace
 
-std::string RecordFileBytes(const DayLedger& ledger, const DietRecords& records)
+std::string recordFileBytes(const DayLedger& ledger, const DietRecords& records)
 {
     FieldWriter writer;
     const int dayCount = writableCount(ledger.DayCount, kDailyTotalSlots);
@@ -183,7 +183,7 @@ std::string RecordFileBytes(const DayLedger& ledger, const DietRecords& records)
     return writer.bytes();
 }
 
-void ResetToNewFile(DayLedger& ledger, DietRecords& records, Date today)
+void resetToNewFile(DayLedger& ledger, DietRecords& records, Date today)
 {
     ledger.Budget = kNewBudget;
     ledger.TodayTotal = 0;
@@ -194,7 +194,7 @@ void ResetToNewFile(DayLedger& ledger, DietRecords& records, Date today)
     }
 }
 
-Expected<void> ParseRecordFile(std::string_view bytes, DayLedger& ledger, DietRecords& records)
+Expected<void> parseRecordFile(std::string_view bytes, DayLedger& ledger, DietRecords& records)
 {
     // A damaged file changes nothing: parse into a copy of the ledger and lists
     // whose names still lie in the bytes, and take them only when whole. Each
@@ -218,7 +218,7 @@ Expected<void> ParseRecordFile(std::string_view bytes, DayLedger& ledger, DietRe
     return {};
 }
 
-bool RecordFileExists(const fs::path& folder)
+bool recordFileExists(const fs::path& folder)
 {
     // Only a file that is surely not there counts as missing; any other doubt
     // goes on to reading, which then says what is wrong.
@@ -226,34 +226,34 @@ bool RecordFileExists(const fs::path& folder)
     return fs::status(folder / kRecordFileName, ec).type() != fs::file_type::not_found;
 }
 
-Expected<void> ReadRecordFile(const fs::path& folder, DayLedger& ledger, DietRecords& records)
+Expected<void> readRecordFile(const fs::path& folder, DayLedger& ledger, DietRecords& records)
 {
-    const auto bytes = ReadWholeFile(folder / kRecordFileName);
+    const auto bytes = readWholeFile(folder / kRecordFileName);
     if (!bytes) {
-        return FaultOf("cannot be opened: " + bytes.error().text);
+        return faultOf("cannot be opened: " + bytes.error().text);
     }
-    return ParseRecordFile(*bytes, ledger, records);
+    return parseRecordFile(*bytes, ledger, records);
 }
 
-Expected<Written> WriteRecordFile(const fs::path& folder, const DayLedger& ledger, const DietRecords& records)
+Expected<Written> writeRecordFile(const fs::path& folder, const DayLedger& ledger, const DietRecords& records)
 {
-    return WriteFileDurably(folder / kRecordFileName, RecordFileBytes(ledger, records));
+    return writeFileDurably(folder / kRecordFileName, recordFileBytes(ledger, records));
 }
 
-Expected<fs::path> KeepDamagedAside(const fs::path& folder, const std::string& stamp)
+Expected<fs::path> keepDamagedAside(const fs::path& folder, const std::string& stamp)
 {
     const fs::path record = folder / kRecordFileName;
     const std::string base = std::string(kRecordFileName) + ".damaged-" + stamp;
     for (int n = 1;; ++n) {
         fs::path aside = folder / (n == 1 ? base : base + '-' + std::to_string(n));
-        const auto moved = RenameWithoutReplacing(record, aside);
+        const auto moved = renameWithoutReplacing(record, aside);
         if (!moved) {
             return moved.error();
         }
         if (*moved) {
             // The move is done whatever the sync says; the next save of a new
             // record file syncs the folder again and reports a failure then.
-            (void)SyncFolder(folder.empty() ? fs::path(".") : folder);
+            (void)syncFolder(folder.empty() ? fs::path(".") : folder);
             return aside;
         }
     }

@@ -13,28 +13,28 @@ namespace veltrano {
 inline constexpr const char* kRecordFileName = "record.dat";
 
 // The bytes of the record file for this state. Line 1 holds RecordDate.
-std::string RecordFileBytes(const DayLedger& ledger, const DietRecords& records);
+std::string recordFileBytes(const DayLedger& ledger, const DietRecords& records);
 
 // The state of a new record file: a budget of 700, nothing recorded, dated today.
-void ResetToNewFile(DayLedger& ledger, DietRecords& records, Date today);
+void resetToNewFile(DayLedger& ledger, DietRecords& records, Date today);
 
 // Parses record file bytes into the stored fields of ledger and records.
 // On failure nothing is changed and the fault says where and why.
-Expected<void> ParseRecordFile(std::string_view bytes, DayLedger& ledger, DietRecords& records);
+Expected<void> parseRecordFile(std::string_view bytes, DayLedger& ledger, DietRecords& records);
 
-bool RecordFileExists(const std::filesystem::path& folder);
+bool recordFileExists(const std::filesystem::path& folder);
 
 // Reads folder/record.dat (ParseRecordFile on its bytes); a file that cannot
 // be read gives a fault of line 0.
-Expected<void> ReadRecordFile(const std::filesystem::path& folder, DayLedger& ledger, DietRecords& records);
+Expected<void> readRecordFile(const std::filesystem::path& folder, DayLedger& ledger, DietRecords& records);
 
 // Writes folder/record.dat durably (WriteFileDurably).
-Expected<Written> WriteRecordFile(const std::filesystem::path& folder, const DayLedger& ledger,
+Expected<Written> writeRecordFile(const std::filesystem::path& folder, const DayLedger& ledger,
                                   const DietRecords& records);
 
 // Moves a damaged folder/record.dat aside as record.dat.damaged-<stamp>
 // (a further -N when that name is taken), never over an earlier one. Returns
 // the new name.
-Expected<std::filesystem::path> KeepDamagedAside(const std::filesystem::path& folder, const std::string& stamp);
+Expected<std::filesystem::path> keepDamagedAside(const std::filesystem::path& folder, const std::string& stamp);
 
 }  // namespace veltrano

@@ -16,6 +16,6 @@ void Get_Averages(DayLedger& ledger);
 void Get_Balance(DayLedger& ledger);
 
 // The callers roll over whenever the dates differ, also when the clock went back.
-inline bool IsNewDay(const DayLedger& ledger, Date today) { return ledger.RecordDate != today; }
+inline bool isNewDay(const DayLedger& ledger, Date today) { return ledger.RecordDate != today; }
 
 }  // namespace veltrano

@@ -6,7 +6,7 @@
 
 namespace veltrano {
 
-void InsertTodayEntry(DayLedger& ledger, DietRecords& records, int position, DietEntry entry)
+void insertTodayEntry(DayLedger& ledger, DietRecords& records, int position, DietEntry entry)
 {
     DayList& today = records.Today;
     assert(today.Count < kDayListSlots && position >= 0 && position <= today.Count);
@@ -17,7 +17,7 @@ void InsertTodayEntry(DayLedger& ledger, DietRecords& records, int position, Die
     today.Count = static_cast<std::int16_t>(today.Count + 1);
 }
 
-DietEntry RemoveTodayEntry(DayLedger& ledger, DietRecords& records, int position)
+DietEntry removeTodayEntry(DayLedger& ledger, DietRecords& records, int position)
 {
     DayList& today = records.Today;
     assert(position >= 0 && position < today.Count);
@@ -29,7 +29,7 @@ DietEntry RemoveTodayEntry(DayLedger& ledger, DietRecords& records, int position
     return removed;
 }
 
-void SetTodayGrams(DayLedger& ledger, DietRecords& records, int position, std::int16_t grams)
+void setTodayGrams(DayLedger& ledger, DietRecords& records, int position, std::int16_t grams)
 {
     DietEntry& entry = records.Today.Entries.at(static_cast<std::size_t>(position));
     assert(position < records.Today.Count);

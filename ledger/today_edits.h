@@ -17,12 +17,12 @@ inline constexpr int kTodayEntryLimit = 100;
 
 // Puts `entry` at `position` (0 to Count), moving the later entries back by one.
 // The list must hold fewer than kDayListSlots entries.
-void InsertTodayEntry(DayLedger& ledger, DietRecords& records, int position, DietEntry entry);
+void insertTodayEntry(DayLedger& ledger, DietRecords& records, int position, DietEntry entry);
 
 // Takes the entry at `position` (0 to Count - 1) out and gives it back.
-DietEntry RemoveTodayEntry(DayLedger& ledger, DietRecords& records, int position);
+DietEntry removeTodayEntry(DayLedger& ledger, DietRecords& records, int position);
 
 // Gives the entry at `position` (0 to Count - 1) new grams.
-void SetTodayGrams(DayLedger& ledger, DietRecords& records, int position, std::int16_t grams);
+void setTodayGrams(DayLedger& ledger, DietRecords& records, int position, std::int16_t grams);
 
 }  // namespace veltrano

@@ -19,7 +19,7 @@ QString shown(const std::filesystem::path& path)
 
 }  // namespace
 
-QString AboutText(const std::filesystem::path& recordFile, const std::optional<std::filesystem::path>& tableFile)
+QString aboutText(const std::filesystem::path& recordFile, const std::optional<std::filesystem::path>& tableFile)
 {
     const QString table = tableFile ? shown(*tableFile)
                                     : QStringLiteral("none found; the food lists need %1 beside the record file")
@@ -31,21 +31,21 @@ QString AboutText(const std::filesystem::path& recordFile, const std::optional<s
         .arg(QLatin1String(kVersion), QLatin1String(kDescription), shown(recordFile), table);
 }
 
-std::filesystem::path UserGuidePath(const std::filesystem::path& programFolder)
+std::filesystem::path userGuidePath(const std::filesystem::path& programFolder)
 {
     return (programFolder / ".." / "share" / "doc" / "veltrano" / "user-guide.md").lexically_normal();
 }
 
-Expected<void> OpenUserGuide(const std::filesystem::path& programFolder,
+Expected<void> openUserGuide(const std::filesystem::path& programFolder,
                              const std::function<bool(const QUrl&)>& openUrl)
 {
-    const std::filesystem::path guide = UserGuidePath(programFolder);
+    const std::filesystem::path guide = userGuidePath(programFolder);
     std::error_code error;
     if (!std::filesystem::is_regular_file(guide, error)) {
-        return FaultOf("The user guide is not installed: it belongs in " + guide.string());
+        return faultOf("The user guide is not installed: it belongs in " + guide.string());
     }
     if (!openUrl(QUrl::fromLocalFile(QString::fromStdString(guide.string())))) {
-        return FaultOf("No program opened the user guide: it is " + guide.string());
+        return faultOf("No program opened the user guide: it is " + guide.string());
     }
     return {};
 }

@@ -13,15 +13,15 @@ namespace veltrano {
 
 // The "About Veltrano" text, as rich text: the version, the licence, and the
 // record file and food table in use (nullopt when there is no table).
-QString AboutText(const std::filesystem::path& recordFile, const std::optional<std::filesystem::path>& tableFile);
+QString aboutText(const std::filesystem::path& recordFile, const std::optional<std::filesystem::path>& tableFile);
 
 // Where the user guide lies beside the program in `programFolder`, the bin/
 // of a build or an installed tree.
-std::filesystem::path UserGuidePath(const std::filesystem::path& programFolder);
+std::filesystem::path userGuidePath(const std::filesystem::path& programFolder);
 
 // Opens the user guide with `openUrl` (the desktop's default viewer in the
 // program); says where the guide is when it is missing or nothing opened it.
-Expected<void> OpenUserGuide(const std::filesystem::path& programFolder,
+Expected<void> openUserGuide(const std::filesystem::path& programFolder,
                              const std::function<bool(const QUrl&)>& openUrl);
 
 }  // namespace veltrano

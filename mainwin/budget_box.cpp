@@ -31,7 +31,7 @@ void BudgetBox::keyPressEvent(QKeyEvent* event)
 
 void BudgetBox::focusOutEvent(QFocusEvent* event)
 {
-    if (MovesBetweenControls(*event)) {
+    if (movesBetweenControls(*event)) {
         emit LostFocus();
         if (hasFocus()) return;
     }

@@ -50,7 +50,7 @@ void frmVeltrano::txtBudget_LostFocus()
 
 void frmVeltrano::Get_Budget()
 {
-    SetCaption(*lblValue, QString());
+    setCaption(*lblValue, QString());
     const double value = Val(toUtf8(txtBudget->text()));
     const bool accepted = value > kBudgetAbove && value < kBudgetBelow;
     if (accepted) m_ledger.Budget = value;
@@ -75,22 +75,22 @@ void frmVeltrano::Get_Budget()
 void frmVeltrano::lblAverage_DblClick()
 {
     const bool itemListInUse = lblSelect->text() != QStringLiteral("Select Food Group");
-    if (TwipsHeight(*lblAverage) == kAverageClosedHeight) {
+    if (twipsHeight(*lblAverage) == kAverageClosedHeight) {
         lstFoodGroup->hide();
         if (itemListInUse) lstFoodItem->hide();
         lblSelect->hide();
-        SetTwipsHeight(*lblAverage, kAverageOpenHeight);
-        SetTwipsTop(*lblAverage, kAverageOpenTop);
-        SetCaption(*lbl7DayOrWeek, QStringLiteral("7 Day Averages History"));
-        SetCaption(*lblHistory, QStringLiteral("(Double click value to close history)"));
+        setTwipsHeight(*lblAverage, kAverageOpenHeight);
+        setTwipsTop(*lblAverage, kAverageOpenTop);
+        setCaption(*lbl7DayOrWeek, QStringLiteral("7 Day Averages History"));
+        setCaption(*lblHistory, QStringLiteral("(Double click value to close history)"));
     } else {
         lblSelect->show();
         lstFoodGroup->show();
         if (itemListInUse) lstFoodItem->show();
-        SetTwipsHeight(*lblAverage, kAverageClosedHeight);
-        SetTwipsTop(*lblAverage, kAverageClosedTop);
-        SetCaption(*lbl7DayOrWeek, QStringLiteral("Latest 7 Day Average"));
-        SetCaption(*lblHistory, QStringLiteral("(Double click value to see history)"));
+        setTwipsHeight(*lblAverage, kAverageClosedHeight);
+        setTwipsTop(*lblAverage, kAverageClosedTop);
+        setCaption(*lbl7DayOrWeek, QStringLiteral("Latest 7 Day Average"));
+        setCaption(*lblHistory, QStringLiteral("(Double click value to see history)"));
     }
 }
 
@@ -100,7 +100,7 @@ void frmVeltrano::cmdPrint_Click()
                                                             cmdCalc, cmdClear, cmdPrint, cmdExit, cmd3Day, cmdLimit}) {
         control->hide();
     }
-    const std::optional<QString> message = PrintMessage(m_env.printWindow(*this));
+    const std::optional<QString> message = printMessage(m_env.printWindow(*this));
     // The Add and Clear buttons stay hidden: printing is offered only while
     // no item list is on show, and then both are hidden anyway.
     for (QWidget* control : std::initializer_list<QWidget*>{lblSelect, lblFIV, lstFoodGroup, lblValue, lblHistory,

@@ -22,7 +22,7 @@ namespace veltrano {
 
 namespace {
 
-QTreeWidget* MakeList(const QStringList& columns, const QString& name, const QString& spokenName, QWidget* parent)
+QTreeWidget* makeList(const QStringList& columns, const QString& name, const QString& spokenName, QWidget* parent)
 {
     auto* list = new QTreeWidget(parent);
     list->setColumnCount(static_cast<int>(columns.size()));
@@ -39,17 +39,17 @@ QTreeWidget* MakeList(const QStringList& columns, const QString& name, const QSt
     return list;
 }
 
-QTreeWidgetItem* MakeRow(QStringList texts)
+QTreeWidgetItem* makeRow(QStringList texts)
 {
     auto* row = new QTreeWidgetItem(std::move(texts));
     row->setTextAlignment(row->columnCount() - 1, Qt::AlignRight | Qt::AlignVCenter);
     return row;
 }
 
-QString GramsText(double grams) { return fromUtf8(NumberText(grams)); }
+QString gramsText(double grams) { return fromUtf8(NumberText(grams)); }
 
 // Fills `list` with `rows`, keeping its chosen row where it was.
-void Refill(QTreeWidget& list, QList<QTreeWidgetItem*> rows)
+void refill(QTreeWidget& list, QList<QTreeWidgetItem*> rows)
 {
     const int current = list.currentIndex().row();
     const bool hadFocus = list.hasFocus();
@@ -61,7 +61,7 @@ void Refill(QTreeWidget& list, QList<QTreeWidgetItem*> rows)
     if (hadFocus) list.setFocus();
 }
 
-QToolButton* ActionButton(QAction* action, QWidget* parent)
+QToolButton* actionButton(QAction* action, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setDefaultAction(action);
@@ -77,7 +77,7 @@ EntriesWindow::EntriesWindow(QAction* undo, QAction* redo, QWidget* parent) : QW
     setObjectName(QStringLiteral("entriesWindow"));
     setWindowTitle(QStringLiteral("Today's Entries"));
 
-    m_today = MakeList({QStringLiteral("Food"), QStringLiteral("Grams")}, QStringLiteral("todayList"),
+    m_today = makeList({QStringLiteral("Food"), QStringLiteral("Grams")}, QStringLiteral("todayList"),
                        QStringLiteral("Today's entries"), this);
     auto* todayCaption = new QLabel(QStringLiteral("&Today's entries, newest first:"), this);
     todayCaption->setBuddy(m_today);
@@ -94,10 +94,10 @@ EntriesWindow::EntriesWindow(QAction* undo, QAction* redo, QWidget* parent) : QW
     todayButtons->addWidget(m_delete);
     todayButtons->addWidget(m_change);
     todayButtons->addStretch();
-    todayButtons->addWidget(ActionButton(undo, this));
-    todayButtons->addWidget(ActionButton(redo, this));
+    todayButtons->addWidget(actionButton(undo, this));
+    todayButtons->addWidget(actionButton(redo, this));
 
-    m_earlier = MakeList({QStringLiteral("Day"), QStringLiteral("Food"), QStringLiteral("Grams")},
+    m_earlier = makeList({QStringLiteral("Day"), QStringLiteral("Food"), QStringLiteral("Grams")},
                          QStringLiteral("earlierList"), QStringLiteral("Earlier days"), this);
     auto* earlierCaption = new QLabel(QStringLiteral("&Earlier days:"), this);
     earlierCaption->setBuddy(m_earlier);
@@ -144,10 +144,10 @@ void EntriesWindow::showRecords(const DietRecords& records, double todayTotal)
     QList<QTreeWidgetItem*> today;
     for (int i = 0; i < records.Today.Count; ++i) {
         const DietEntry& entry = records.Today.Entries.at(static_cast<std::size_t>(i));
-        today.append(MakeRow({DisplayText(entry.Name), GramsText(entry.Grams)}));
+        today.append(makeRow({displayText(entry.Name), gramsText(entry.Grams)}));
     }
-    Refill(*m_today, std::move(today));
-    m_total->setText(QStringLiteral("Today's total: %1").arg(GramsText(todayTotal)));
+    refill(*m_today, std::move(today));
+    m_total->setText(QStringLiteral("Today's total: %1").arg(gramsText(todayTotal)));
 
     const std::array<std::pair<const DayList*, QString>, 3> days{{
         {&records.Prev, QStringLiteral("Previous day")},
@@ -158,10 +158,10 @@ void EntriesWindow::showRecords(const DietRecords& records, double todayTotal)
     for (const auto& [day, name] : days) {
         for (int i = 0; i < day->Count; ++i) {
             const DietEntry& entry = day->Entries.at(static_cast<std::size_t>(i));
-            earlier.append(MakeRow({name, DisplayText(entry.Name), GramsText(entry.Grams)}));
+            earlier.append(makeRow({name, displayText(entry.Name), gramsText(entry.Grams)}));
         }
     }
-    Refill(*m_earlier, std::move(earlier));
+    refill(*m_earlier, std::move(earlier));
     updateButtons();
 }
 
@@ -179,8 +179,8 @@ void EntriesWindow::changeCurrent()
     bool accepted = false;
     const QString typed = QInputDialog::getText(
         this, QStringLiteral("Change Grams"),
-        QStringLiteral("Grams of %1, a whole number from -32768 to 32767:").arg(DisplayText(entry.Name)),
-        QLineEdit::Normal, GramsText(entry.Grams), &accepted);
+        QStringLiteral("Grams of %1, a whole number from -32768 to 32767:").arg(displayText(entry.Name)),
+        QLineEdit::Normal, gramsText(entry.Grams), &accepted);
     if (accepted) emit changeGramsRequested(row, typed);
 }
 

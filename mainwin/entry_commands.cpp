@@ -10,12 +10,12 @@ namespace veltrano {
 
 namespace {
 
-QString StepText(const QString& action, const DietEntry& entry)
+QString stepText(const QString& action, const DietEntry& entry)
 {
-    return action + QLatin1Char(' ') + DisplayText(entry.Name);
+    return action + QLatin1Char(' ') + displayText(entry.Name);
 }
 
-const DietEntry& TodayEntry(const DietRecords& records, int position)
+const DietEntry& todayEntry(const DietRecords& records, int position)
 {
     return records.Today.Entries.at(static_cast<std::size_t>(position));
 }
@@ -24,7 +24,7 @@ const DietEntry& TodayEntry(const DietRecords& records, int position)
 
 InsertEntryCommand::InsertEntryCommand(DayLedger& ledger, DietRecords& records, int position, DietEntry entry,
                                        const QString& action)
-    : QUndoCommand(StepText(action, entry)),
+    : QUndoCommand(stepText(action, entry)),
       m_ledger(ledger),
       m_records(records),
       m_position(position),
@@ -34,56 +34,56 @@ InsertEntryCommand::InsertEntryCommand(DayLedger& ledger, DietRecords& records, 
 
 void InsertEntryCommand::redo()
 {
-    InsertTodayEntry(m_ledger, m_records, m_position, m_entry);
+    insertTodayEntry(m_ledger, m_records, m_position, m_entry);
     Get_Balance(m_ledger);
 }
 
 void InsertEntryCommand::undo()
 {
-    RemoveTodayEntry(m_ledger, m_records, m_position);
+    removeTodayEntry(m_ledger, m_records, m_position);
     Get_Balance(m_ledger);
 }
 
 RemoveEntryCommand::RemoveEntryCommand(DayLedger& ledger, DietRecords& records, int position)
-    : QUndoCommand(StepText(QStringLiteral("Delete"), TodayEntry(records, position))),
+    : QUndoCommand(stepText(QStringLiteral("Delete"), todayEntry(records, position))),
       m_ledger(ledger),
       m_records(records),
       m_position(position),
-      m_entry(TodayEntry(records, position))
+      m_entry(todayEntry(records, position))
 {
 }
 
 void RemoveEntryCommand::redo()
 {
-    m_entry = RemoveTodayEntry(m_ledger, m_records, m_position);
+    m_entry = removeTodayEntry(m_ledger, m_records, m_position);
     Get_Balance(m_ledger);
 }
 
 void RemoveEntryCommand::undo()
 {
-    InsertTodayEntry(m_ledger, m_records, m_position, m_entry);
+    insertTodayEntry(m_ledger, m_records, m_position, m_entry);
     Get_Balance(m_ledger);
 }
 
 ChangeGramsCommand::ChangeGramsCommand(DayLedger& ledger, DietRecords& records, int position, std::int16_t grams)
-    : QUndoCommand(StepText(QStringLiteral("Change grams of"), TodayEntry(records, position))),
+    : QUndoCommand(stepText(QStringLiteral("Change grams of"), todayEntry(records, position))),
       m_ledger(ledger),
       m_records(records),
       m_position(position),
-      m_oldGrams(TodayEntry(records, position).Grams),
+      m_oldGrams(todayEntry(records, position).Grams),
       m_newGrams(grams)
 {
 }
 
 void ChangeGramsCommand::redo()
 {
-    SetTodayGrams(m_ledger, m_records, m_position, m_newGrams);
+    setTodayGrams(m_ledger, m_records, m_position, m_newGrams);
     Get_Balance(m_ledger);
 }
 
 void ChangeGramsCommand::undo()
 {
-    SetTodayGrams(m_ledger, m_records, m_position, m_oldGrams);
+    setTodayGrams(m_ledger, m_records, m_position, m_oldGrams);
     Get_Balance(m_ledger);
 }
 

@@ -21,7 +21,7 @@ QString entriesTitle() { return QStringLiteral("Today's Entries"); }
 
 // Makes `window` one of the main window's: modeless over it, closed by Exit,
 // gone when it closes.
-void ShowAsAddition(QWidget& window)
+void showAsAddition(QWidget& window)
 {
     window.setWindowFlag(Qt::Window);
     window.setAttribute(Qt::WA_DeleteOnClose);
@@ -51,7 +51,7 @@ void frmVeltrano::openEntries()
     connect(m_entries, &EntriesWindow::changeGramsRequested, this, &frmVeltrano::changeGrams);
     connect(m_entries, &EntriesWindow::addAgainRequested, this,
             [this](DietEntry entry) { addEntry(entry, QStringLiteral("Add again")); });
-    ShowAsAddition(*m_entries);
+    showAsAddition(*m_entries);
 }
 
 void frmVeltrano::openQuickAdd()
@@ -65,7 +65,7 @@ void frmVeltrano::openQuickAdd()
         new QuickAddDialog([this](const QString& text) { m_env.showMessage(text, QStringLiteral("Quick Add")); }, this);
     connect(m_quickAdd, &QuickAddDialog::entryChosen, this,
             [this](const DietEntry& entry) { addEntry(entry, QStringLiteral("Quick add")); });
-    ShowAsAddition(*m_quickAdd);
+    showAsAddition(*m_quickAdd);
 }
 
 void frmVeltrano::refuseOverLimit()
@@ -76,7 +76,7 @@ void frmVeltrano::refuseOverLimit()
 
 void frmVeltrano::addEntry(const DietEntry& entry, const QString& action)
 {
-    if (IsNewDay(m_ledger, m_env.today())) New_Day();
+    if (isNewDay(m_ledger, m_env.today())) New_Day();
     // A new day leaves today's list empty, so a refused entry never follows one.
     if (m_records.Today.Count >= kTodayEntryLimit) {
         refuseOverLimit();
@@ -87,7 +87,7 @@ void frmVeltrano::addEntry(const DietEntry& entry, const QString& action)
 
 bool frmVeltrano::refusedByNewDay(const QString& why)
 {
-    if (!IsNewDay(m_ledger, m_env.today())) return false;
+    if (!isNewDay(m_ledger, m_env.today())) return false;
     New_Day();
     Save_Data();
     m_env.showMessage(why, entriesTitle());

@@ -14,7 +14,7 @@
 
 namespace veltrano {
 
-Environment DesktopEnvironment(const std::filesystem::path& workFolder, const std::filesystem::path& shippedTableFolder)
+Environment desktopEnvironment(const std::filesystem::path& workFolder, const std::filesystem::path& shippedTableFolder)
 {
     Environment environment;
     environment.workFolder = workFolder;
@@ -38,7 +38,7 @@ Environment DesktopEnvironment(const std::filesystem::path& workFolder, const st
         return box.clickedButton() == retry;
     };
     environment.printWindow = [workFolder](QWidget& window) {
-        return PrintPages(PrintoutOf(window), workFolder, QDateTime::currentDateTime());
+        return printPages(printoutOf(window), workFolder, QDateTime::currentDateTime());
     };
     environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
     environment.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };

@@ -50,14 +50,14 @@ public:
             case Qt::DisplayRole:
                 switch (index.column()) {
                     case Name:
-                        return DisplayText(record.name);
+                        return displayText(record.name);
                     case Serving:
                         return QString(QString::number(record.servingSize) + QLatin1Char(' ') +
-                                       DisplayText(record.unit));
+                                       displayText(record.unit));
                     case Grams:
                         return QString::number(record.grams);
                     case Group:
-                        return DisplayText(record.group);
+                        return displayText(record.group);
                 }
                 return {};
             case Qt::TextAlignmentRole:

@@ -61,8 +61,8 @@ QString tableFaultMessage(const Fault& fault, int badRecords)
 QString itemAccount(std::string_view name, std::string_view grams, std::string_view serving, std::string_view unit)
 {
     return QStringLiteral("%1: %2 %3 per %4 %5")
-        .arg(DisplayText(name), DisplayText(grams), grams == "1" ? QStringLiteral("gram") : QStringLiteral("grams"),
-             DisplayText(serving), DisplayText(unit));
+        .arg(displayText(name), displayText(grams), grams == "1" ? QStringLiteral("gram") : QStringLiteral("grams"),
+             displayText(serving), displayText(unit));
 }
 
 // Shows the caption of the chosen item, read by a screen reader as one line,
@@ -70,7 +70,7 @@ QString itemAccount(std::string_view name, std::string_view grams, std::string_v
 // empty texts when no item is chosen.
 void showChosenItem(QLabel& caption, QLabel& grams, const QString& captionText, const QString& account)
 {
-    SetCaption(caption, captionText);
+    setCaption(caption, captionText);
     caption.setAccessibleName(captionText.simplified());
     grams.setToolTip(account);
     grams.setAccessibleDescription(account);
@@ -86,29 +86,29 @@ void frmVeltrano::lstFoodGroup_Click()
         control->hide();
     }
     showChosenItem(*lblFIV, *lblValue, QString(), QString());
-    SetCaption(*lblValue, fromUtf8(lstFoodGroup->entry(lstFoodGroup->selectedIndex())));
+    setCaption(*lblValue, fromUtf8(lstFoodGroup->entry(lstFoodGroup->selectedIndex())));
     lblValue->hide();
-    Table_Step();
-    const std::string held = RecordFileBytes(m_ledger, m_records);
+    tableStep();
+    const std::string held = recordFileBytes(m_ledger, m_records);
     Load_Data();
     // Entries read anew from a file changed meanwhile are not this run's steps.
-    if (RecordFileBytes(m_ledger, m_records) != held) {
+    if (recordFileBytes(m_ledger, m_records) != held) {
         m_edits->clear();
         emit recordsChanged();
     }
     lstFoodItem->show();
     cmdClear->show();
     cmdPrint->hide();
-    SetCaption(*lblSelect, QStringLiteral("Select Food Item"));
+    setCaption(*lblSelect, QStringLiteral("Select Food Item"));
 }
 
-void frmVeltrano::Table_Step()
+void frmVeltrano::tableStep()
 {
     if (lblValue->text().isEmpty()) {
         return;
     }
-    const std::int16_t bound = MenuBound(LimitOn != kFalse, toUtf8(lblBalance->text()));
-    auto menu = LoadMenu(m_env.workFolder, m_env.shippedTableFolder, toUtf8(lblValue->text()), bound);
+    const std::int16_t bound = menuBound(LimitOn != kFalse, toUtf8(lblBalance->text()));
+    auto menu = loadMenu(m_env.workFolder, m_env.shippedTableFolder, toUtf8(lblValue->text()), bound);
     if (!menu) {
         m_env.showMessage(fromUtf8(menu.error().text), dataFileError());
         return;
@@ -139,13 +139,13 @@ void frmVeltrano::lstFoodItem_Click()
     const int i = lstFoodItem->selectedIndex();
     if (!lstFoodItem->entry(i).empty()) {
         ItemName = std::string(lstFoodItem->entry(i));
-        SetCaption(*lblValue, fromUtf8(lstValue->entry(i)));
+        setCaption(*lblValue, fromUtf8(lstValue->entry(i)));
         lblValue->show();
         lblFIV->show();
         // The serving and its unit stand on the label's second line.
         showChosenItem(*lblFIV, *lblValue,
-                       QStringLiteral("Food Item Value for \r\n") + DisplayText(lstServing->entry(i)) +
-                           QLatin1Char(' ') + DisplayText(lstUnit->entry(i)),
+                       QStringLiteral("Food Item Value for \r\n") + displayText(lstServing->entry(i)) +
+                           QLatin1Char(' ') + displayText(lstUnit->entry(i)),
                        itemAccount(lstFoodItem->entry(i), lstValue->entry(i), lstServing->entry(i), lstUnit->entry(i)));
         // The entry is NumberText of a 16-bit value, so this gives the value back.
         ServingSize = ToInt16(Val(lstServing->entry(i))).value_or(std::int16_t{0});
@@ -153,7 +153,7 @@ void frmVeltrano::lstFoodItem_Click()
         cmdMulti->show();
         cmdPortion->show();
     } else {
-        SetCaption(*lblValue, QString());
+        setCaption(*lblValue, QString());
     }
     // Each item starts from one serving, whatever the one before was given.
     Multiplier = 1;
@@ -162,15 +162,15 @@ void frmVeltrano::lstFoodItem_Click()
 
 void frmVeltrano::lstFoodItem_GotFocus()
 {
-    if (TwipsHeight(*lstFoodItem) == kItemListHeight) {
-        SetTwipsHeight(*lstFoodItem, kItemListFocusHeight);
+    if (twipsHeight(*lstFoodItem) == kItemListHeight) {
+        setTwipsHeight(*lstFoodItem, kItemListFocusHeight);
     }
 }
 
 void frmVeltrano::lstFoodItem_LostFocus()
 {
-    if (TwipsHeight(*lstFoodItem) == kItemListFocusHeight) {
-        SetTwipsHeight(*lstFoodItem, kItemListHeight);
+    if (twipsHeight(*lstFoodItem) == kItemListFocusHeight) {
+        setTwipsHeight(*lstFoodItem, kItemListHeight);
     }
 }
 
@@ -204,7 +204,7 @@ bool frmVeltrano::Get_Value()
     if (AmountMode == 1 && ServingSize == 0) {
         fault =
             QStringLiteral("The serving size of %1 is 0, so a portion of it cannot be worked out. Nothing was added.")
-                .arg(DisplayText(ItemName));
+                .arg(displayText(ItemName));
     } else {
         // A portion divides first, then multiplies.
         const double amount = AmountMode == 0 ? perServing * Multiplier : perServing / ServingSize * PortionSize;
@@ -217,7 +217,7 @@ bool frmVeltrano::Get_Value()
         }
     }
     AmountMode = 0;
-    SetCaption(*lblValue, QString());
+    setCaption(*lblValue, QString());
     if (!fault.isEmpty()) {
         m_env.showMessage(fault, dietRecordsUpdate());
         return false;
@@ -227,7 +227,7 @@ bool frmVeltrano::Get_Value()
 
 void frmVeltrano::cmdCalc_Click()
 {
-    if (IsNewDay(m_ledger, m_env.today())) {
+    if (isNewDay(m_ledger, m_env.today())) {
         New_Day();
     }
     DayList& today = m_records.Today;
@@ -242,7 +242,7 @@ void frmVeltrano::cmdCalc_Click()
             // The new entry takes slot 0 as a step that can be taken back; the
             // step counts the grams Get_Value counted, so they are counted once.
             m_ledger.TodayTotal -= ItemValue;
-            m_edits->push(new InsertEntryCommand(m_ledger, m_records, 0, DietEntry{EncodableText(ItemName), ItemValue},
+            m_edits->push(new InsertEntryCommand(m_ledger, m_records, 0, DietEntry{encodableText(ItemName), ItemValue},
                                                  QStringLiteral("Add")));
         }
         Show_Totals();
@@ -267,8 +267,8 @@ void frmVeltrano::cmdClear_Click()
     cmdMulti->hide();
     cmdPortion->hide();
     cmdPrint->show();
-    SetCaption(*lblValue, QString());
-    SetCaption(*lblSelect, QStringLiteral("Select Food Group"));
+    setCaption(*lblValue, QString());
+    setCaption(*lblSelect, QStringLiteral("Select Food Group"));
 }
 
 void frmVeltrano::cmdLimit_Click()
@@ -298,14 +298,14 @@ void frmVeltrano::openFindFood()
     }
     // The foods a group click could list now, of every group: with the limit
     // on, those above the balance are shown but cannot be chosen.
-    const std::int16_t listed = MenuBound(false, {});
-    auto table = LoadFoods(m_env.workFolder, m_env.shippedTableFolder, listed);
+    const std::int16_t listed = menuBound(false, {});
+    auto table = loadFoods(m_env.workFolder, m_env.shippedTableFolder, listed);
     if (!table) {
         m_env.showMessage(fromUtf8(table.error().text), dataFileError());
         return;
     }
     std::optional<std::int16_t> bound;
-    if (LimitOn != kFalse) bound = MenuBound(true, toUtf8(lblBalance->text()));
+    if (LimitOn != kFalse) bound = menuBound(true, toUtf8(lblBalance->text()));
     const int badRecords = table->badRecords;
     std::vector<FoodRecord> foods = table->foods;
     m_findFood = new FindFoodWindow(
@@ -319,7 +319,7 @@ void frmVeltrano::openFindFood()
     connect(m_findFood, &FindFoodWindow::foodChosen, this, [this, foods = std::move(foods)](const FoodRecord& food) {
         const auto chosen = std::find(foods.begin(), foods.end(), food);
         if (chosen != foods.end()) {
-            chooseFood(food, ItemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin())));
+            chooseFood(food, itemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin())));
         }
     });
     // Over the main window, where the eye already is.
@@ -339,7 +339,7 @@ void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)
     }
     if (group < 0) {
         m_env.showMessage(QStringLiteral("%1 belongs to the group %2, which the group list does not have.")
-                              .arg(DisplayText(food.name), DisplayText(food.group)),
+                              .arg(displayText(food.name), displayText(food.group)),
                           dataFileError());
         return;
     }
@@ -350,7 +350,7 @@ void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)
     if (lstFoodItem->entry(itemListPosition) != food.name ||
         lstValue->entry(itemListPosition) != NumberText(food.grams)) {
         m_env.showMessage(QStringLiteral("%1 is no longer in %2 as it was when it was found; choose it from the list.")
-                              .arg(DisplayText(food.name), QString::fromLatin1(kProteinTableFileName)),
+                              .arg(displayText(food.name), QString::fromLatin1(kProteinTableFileName)),
                           dataFileError());
         return;
     }

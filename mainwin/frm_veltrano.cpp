@@ -36,9 +36,9 @@ const QColor kPaleYellow(255, 255, 192);
 const QColor kWhite(255, 255, 255);
 constexpr int kCreditLineMilliseconds = 5000;
 
-bool IsLabel(layout::Kind kind) { return kind == layout::Kind::Label || kind == layout::Kind::WhiteBox; }
+bool isLabel(layout::Kind kind) { return kind == layout::Kind::Label || kind == layout::Kind::WhiteBox; }
 
-Qt::Alignment HorizontalAlignment(layout::Align align)
+Qt::Alignment horizontalAlignment(layout::Align align)
 {
     switch (align) {
         case layout::Align::Right:
@@ -51,7 +51,7 @@ Qt::Alignment HorizontalAlignment(layout::Align align)
     return Qt::AlignLeft;
 }
 
-TextList ListItems(std::string_view items)
+TextList listItems(std::string_view items)
 {
     TextList entries;
     while (!items.empty()) {
@@ -62,7 +62,7 @@ TextList ListItems(std::string_view items)
     return entries;
 }
 
-void SetBackground(QWidget& widget, const QColor& colour)
+void setBackground(QWidget& widget, const QColor& colour)
 {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Window, colour);
@@ -70,7 +70,7 @@ void SetBackground(QWidget& widget, const QColor& colour)
     widget.setAutoFillBackground(true);
 }
 
-QWidget* MakeControl(const layout::Control& control, QWidget* parent)
+QWidget* makeControl(const layout::Control& control, QWidget* parent)
 {
     const QString caption = fromUtf8(control.caption);
     switch (control.kind) {
@@ -82,26 +82,26 @@ QWidget* MakeControl(const layout::Control& control, QWidget* parent)
         }
         case layout::Kind::ListBox: {
             auto* list = new ListBox(parent);
-            list->writeFromStart(ListItems(control.caption));
+            list->writeFromStart(listItems(control.caption));
             return list;
         }
         case layout::Kind::Label:
         case layout::Kind::WhiteBox: {
             auto* label = new Label(caption, parent);
-            label->setAlignment(HorizontalAlignment(control.align) | Qt::AlignTop);
+            label->setAlignment(horizontalAlignment(control.align) | Qt::AlignTop);
             // A label of fixed size wraps its words within its width.
             label->setWordWrap(control.wordWrap || !control.autoSize);
             if (control.kind == layout::Kind::WhiteBox) {
-                SetBackground(*label, kWhite);
+                setBackground(*label, kWhite);
                 label->setFrameStyle(QFrame::Box | QFrame::Plain);
             } else if (control.insideFrame) {
-                SetBackground(*label, kPaleYellow);
+                setBackground(*label, kPaleYellow);
             }
             return label;
         }
         case layout::Kind::TextBox: {
             auto* box = new BudgetBox(caption, parent);
-            box->setAlignment(HorizontalAlignment(control.align) | Qt::AlignVCenter);
+            box->setAlignment(horizontalAlignment(control.align) | Qt::AlignVCenter);
             // Black on white as the value boxes beside it, whatever the palette.
             QPalette colours = box->palette();
             colours.setColor(QPalette::Base, kWhite);
@@ -112,14 +112,14 @@ QWidget* MakeControl(const layout::Control& control, QWidget* parent)
         case layout::Kind::Frame: {
             auto* frame = new QFrame(parent);
             frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-            SetBackground(*frame, kPaleYellow);
+            setBackground(*frame, kPaleYellow);
             return frame;
         }
     }
     return nullptr;
 }
 
-QFont FontOf(const layout::Font& font)
+QFont fontOf(const layout::Font& font)
 {
     QFont made(fromUtf8(font.family));
     made.setPointSizeF(font.points);
@@ -127,7 +127,7 @@ QFont FontOf(const layout::Font& font)
     return made;
 }
 
-void CentreOnScreen(QWidget& window)
+void centreOnScreen(QWidget& window)
 {
     const QScreen* screen = window.screen();
     if (!screen) return;
@@ -139,7 +139,7 @@ void CentreOnScreen(QWidget& window)
 // Finds the control `name` of the twips table; a window without it cannot work,
 // in any build.
 template <typename T>
-void Bind(const QWidget& window, T*& control, const char* name)
+void bind(const QWidget& window, T*& control, const char* name)
 {
     control = window.findChild<T*>(QString::fromLatin1(name));
     if (!control) qFatal("frmVeltrano: the control %s is missing or of another kind", name);
@@ -168,14 +168,14 @@ void frmVeltrano::buildControls()
 {
     setObjectName(QStringLiteral("frmVeltrano"));
     setWindowTitle(QStringLiteral("Veltrano"));
-    setWindowIcon(VeltranoWindowIcon());
+    setWindowIcon(veltranoWindowIcon());
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, Qt::black);
     setPalette(colours);
-    SetBackground(*this, kWindowColour);
+    setBackground(*this, kWindowColour);
     // The controls have fixed places: the window keeps the size they were laid
     // out for, with no maximise button.
-    setFixedSize(ToPixels(layout::kClientWidth), ToPixels(layout::kClientHeight));
+    setFixedSize(toPixels(layout::kClientWidth), toPixels(layout::kClientHeight));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -183,11 +183,11 @@ void frmVeltrano::buildControls()
     for (const layout::Control& control : layout::kControls) {
         QWidget* parent = this;
         if (control.insideFrame) parent = findChild<QFrame*>(QStringLiteral("Frame1"));
-        QWidget* widget = MakeControl(control, parent);
+        QWidget* widget = makeControl(control, parent);
         widget->setObjectName(fromUtf8(control.name));
-        if (!control.font.family.empty()) widget->setFont(FontOf(control.font));
+        if (!control.font.family.empty()) widget->setFont(fontOf(control.font));
         if (!control.tooltip.empty()) widget->setToolTip(fromUtf8(control.tooltip));
-        SetTwipsGeometry(*widget, QRect(control.left, control.top, control.width, control.height));
+        setTwipsGeometry(*widget, QRect(control.left, control.top, control.width, control.height));
         if (!control.visible) widget->hide();
         controls.emplace_back(&control, widget);
     }
@@ -205,7 +205,7 @@ void frmVeltrano::buildControls()
     // control lies above a later one, so the last one raised is the first.
     for (bool labels : {true, false}) {
         for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-            if (IsLabel(it->first->kind) == labels && !it->first->insideFrame) it->second->raise();
+            if (isLabel(it->first->kind) == labels && !it->first->insideFrame) it->second->raise();
         }
     }
 
@@ -213,43 +213,43 @@ void frmVeltrano::buildControls()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kCreditLineMilliseconds);
 
-    Bind(*this, cmd3Day, "cmd3Day");
-    Bind(*this, cmdLimit, "cmdLimit");
-    Bind(*this, cmdPortion, "cmdPortion");
-    Bind(*this, cmdMulti, "cmdMulti");
-    Bind(*this, lstMulti, "lstMulti");
-    Bind(*this, lstUnit, "lstUnit");
-    Bind(*this, lstServing, "lstServing");
-    Bind(*this, lstValue, "lstValue");
-    Bind(*this, cmdClear, "cmdClear");
-    Bind(*this, lstFoodItem, "lstFoodItem");
-    Bind(*this, lstFoodGroup, "lstFoodGroup");
-    Bind(*this, cmdExit, "cmdExit");
-    Bind(*this, cmdPrint, "cmdPrint");
-    Bind(*this, cmdCalc, "cmdCalc");
-    Bind(*this, txtBudget, "txtBudget");
-    Bind(*this, Frame1, "Frame1");
-    Bind(*this, Label1, "Label1");
-    Bind(*this, lblSelect2, "lblSelect2");
-    Bind(*this, lblHistory, "lblHistory");
-    Bind(*this, lblAuthors, "lblAuthors");
-    Bind(*this, lblAverage, "lblAverage");
-    Bind(*this, lbl7DayOrWeek, "lbl7DayOrWeek");
-    Bind(*this, lblValue, "lblValue");
-    Bind(*this, lblFIV, "lblFIV");
-    Bind(*this, lblSelect, "lblSelect");
-    Bind(*this, lblBalance, "lblBalance");
-    Bind(*this, Label5, "Label5");
-    Bind(*this, lblTotal, "lblTotal");
-    Bind(*this, Label3, "Label3");
-    Bind(*this, Label2, "Label2");
+    bind(*this, cmd3Day, "cmd3Day");
+    bind(*this, cmdLimit, "cmdLimit");
+    bind(*this, cmdPortion, "cmdPortion");
+    bind(*this, cmdMulti, "cmdMulti");
+    bind(*this, lstMulti, "lstMulti");
+    bind(*this, lstUnit, "lstUnit");
+    bind(*this, lstServing, "lstServing");
+    bind(*this, lstValue, "lstValue");
+    bind(*this, cmdClear, "cmdClear");
+    bind(*this, lstFoodItem, "lstFoodItem");
+    bind(*this, lstFoodGroup, "lstFoodGroup");
+    bind(*this, cmdExit, "cmdExit");
+    bind(*this, cmdPrint, "cmdPrint");
+    bind(*this, cmdCalc, "cmdCalc");
+    bind(*this, txtBudget, "txtBudget");
+    bind(*this, Frame1, "Frame1");
+    bind(*this, Label1, "Label1");
+    bind(*this, lblSelect2, "lblSelect2");
+    bind(*this, lblHistory, "lblHistory");
+    bind(*this, lblAuthors, "lblAuthors");
+    bind(*this, lblAverage, "lblAverage");
+    bind(*this, lbl7DayOrWeek, "lbl7DayOrWeek");
+    bind(*this, lblValue, "lblValue");
+    bind(*this, lblFIV, "lblFIV");
+    bind(*this, lblSelect, "lblSelect");
+    bind(*this, lblBalance, "lblBalance");
+    bind(*this, Label5, "Label5");
+    bind(*this, lblTotal, "lblTotal");
+    bind(*this, Label3, "Label3");
+    bind(*this, Label2, "Label2");
 
     // The access key of the caption moves the focus to the budget box.
     Label2->setBuddy(txtBudget);
     // The table gives each label's size at design time; those that size
     // themselves fit their captions in the fonts at hand.
     for (const auto& [control, widget] : controls) {
-        if (control->autoSize) SetAutoSize(*qobject_cast<QLabel*>(widget));
+        if (control->autoSize) setAutoSize(*qobject_cast<QLabel*>(widget));
     }
     lblTotal->setAccessibleDescription(QStringLiteral("Today's total"));
     lblBalance->setAccessibleDescription(QStringLiteral("Today's balance"));
@@ -287,16 +287,16 @@ void frmVeltrano::connectEvents()
 
 void frmVeltrano::Form_Load()
 {
-    RemoveStaleTemporaries(m_env.workFolder / kRecordFileName);
+    removeStaleTemporaries(m_env.workFolder / kRecordFileName);
     Load_Data();
     txtBudget->setText(fromUtf8(NumberText(m_ledger.Budget)));
     Get_Balance(m_ledger);
     Get_Averages(m_ledger);
     Show_Totals();
     // Centred before it shows, and again once its frame is known.
-    CentreOnScreen(*this);
+    centreOnScreen(*this);
     show();
-    CentreOnScreen(*this);
+    centreOnScreen(*this);
     txtBudget->setFocus();
 }
 
@@ -306,29 +306,29 @@ void frmVeltrano::Load_Data()
     if (!m_keepFileReason.isEmpty() || m_unsaved) {
         // The damaged file stays as it is, or holds less than memory: work
         // goes on with what memory holds, which the next save writes.
-        if (IsNewDay(m_ledger, m_env.today())) {
+        if (isNewDay(m_ledger, m_env.today())) {
             New_Day();
             Save_Data();
         }
         return;
     }
-    if (!RecordFileExists(folder)) {
-        Create_Record_File();
+    if (!recordFileExists(folder)) {
+        createRecordFile();
         return;
     }
-    if (const auto read = ReadRecordFile(folder, m_ledger, m_records); !read) {
+    if (const auto read = readRecordFile(folder, m_ledger, m_records); !read) {
         const Fault& fault = read.error();
         const QString where = fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(fromUtf8(fault.text))
                                              : fromUtf8(fault.text);
         QString text = QStringLiteral("The record file ") % pathText(folder / kRecordFileName) %
                        QStringLiteral(" is damaged (") % where % QStringLiteral(").\n");
         const auto kept =
-            KeepDamagedAside(folder, m_env.now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
+            keepDamagedAside(folder, m_env.now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
         if (kept) {
             text += QStringLiteral("It was kept as ") % pathText(kept->filename()) % QStringLiteral(" in ") %
                     pathText(kept->parent_path()) % QStringLiteral(".");
             m_env.showMessage(text, QStringLiteral("Data File Error"));
-            Create_Record_File();
+            createRecordFile();
         } else {
             const QString error = QString::fromStdString(kept.error().text);
             m_keepFileReason = QStringLiteral("it is damaged and could not be moved aside (") % error %
@@ -338,21 +338,21 @@ void frmVeltrano::Load_Data()
                         "), so it is left as it is and not written over. Veltrano starts with a new "
                         "record that is kept in memory only.");
             m_env.showMessage(text, QStringLiteral("Data File Error"));
-            ResetToNewFile(m_ledger, m_records, m_env.today());
+            resetToNewFile(m_ledger, m_records, m_env.today());
         }
         return;
     }
-    if (IsNewDay(m_ledger, m_env.today())) {
+    if (isNewDay(m_ledger, m_env.today())) {
         New_Day();
         Save_Data();
     }
 }
 
-void frmVeltrano::Create_Record_File()
+void frmVeltrano::createRecordFile()
 {
     m_env.showMessage(QStringLiteral("No Record Data File in home directory. A new Data File is created."),
                       QStringLiteral("Data File Open"));
-    ResetToNewFile(m_ledger, m_records, m_env.today());
+    resetToNewFile(m_ledger, m_records, m_env.today());
     m_edits->clear();
     Save_Data();
     emit recordsChanged();
@@ -377,7 +377,7 @@ QString frmVeltrano::writeRecord()
     if (reason.isEmpty()) {
         // Line 1 holds the day the figures belong to, not the clock's date: a
         // save after midnight must not pass the unfinished day off as the new one.
-        const Expected<Written> written = WriteRecordFile(m_env.workFolder, m_ledger, m_records);
+        const Expected<Written> written = writeRecordFile(m_env.workFolder, m_ledger, m_records);
         m_unsaved = !written;
         if (written) {
             if (written->folderNotSynced) {
@@ -409,16 +409,16 @@ void frmVeltrano::New_Day()
 
 void frmVeltrano::Show_Totals()
 {
-    SetCaption(*lblTotal, fromUtf8(NumberText(m_ledger.TodayTotal)));
-    SetCaption(*lblBalance, fromUtf8(NumberText(m_ledger.Balance)));
+    setCaption(*lblTotal, fromUtf8(NumberText(m_ledger.TodayTotal)));
+    setCaption(*lblBalance, fromUtf8(NumberText(m_ledger.Balance)));
     if (m_ledger.AverageFlag == 0) {
-        SetCaption(*lblAverage, QStringLiteral("No Data Available"));
+        setCaption(*lblAverage, QStringLiteral("No Data Available"));
     } else {
         QString averages = fromUtf8(NumberText(m_ledger.WeekAverages[0]));
         for (std::size_t i = 1; i < m_ledger.WeekAverages.size(); ++i) {
             averages += QStringLiteral("\r\n") % fromUtf8(NumberText(m_ledger.WeekAverages[i]));
         }
-        SetCaption(*lblAverage, averages);
+        setCaption(*lblAverage, averages);
     }
     emit figuresChanged();
 }

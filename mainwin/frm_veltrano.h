@@ -59,7 +59,7 @@ struct Environment {
 };
 
 // The program's local clock, message boxes, printer and file viewer.
-Environment DesktopEnvironment(const std::filesystem::path& workFolder,
+Environment desktopEnvironment(const std::filesystem::path& workFolder,
                                const std::filesystem::path& shippedTableFolder);
 
 // The main window. Its procedures keep the names of the behaviour they
@@ -121,7 +121,7 @@ private:
 
     // Food selection and entry.
     void lstFoodGroup_Click();
-    void Table_Step();
+    void tableStep();
     void Fill_Menu(MenuSelection selection);
     void lstFoodItem_Click();
     void lstFoodItem_GotFocus();
@@ -139,7 +139,7 @@ private:
     void cmd3Day_Click();
 
     // Shows the missing-file message and starts a new record file.
-    void Create_Record_File();
+    void createRecordFile();
 
     // The additions around the specified controls: a context menu (right
     // click, the Menu key, Shift+F10) whose entries' shortcuts work with it

@@ -13,13 +13,13 @@ void frmVeltrano::showAboutBox()
 {
     // The table a group click would read now.
     m_env.showMessage(
-        AboutText(m_env.workFolder / kRecordFileName, FindProteinTable(m_env.workFolder, m_env.shippedTableFolder)),
+        aboutText(m_env.workFolder / kRecordFileName, findProteinTable(m_env.workFolder, m_env.shippedTableFolder)),
         QStringLiteral("About Veltrano"));
 }
 
 void frmVeltrano::openUserGuide()
 {
-    if (const Expected<void> opened = OpenUserGuide(m_env.programFolder, m_env.openUrl); !opened) {
+    if (const Expected<void> opened = veltrano::openUserGuide(m_env.programFolder, m_env.openUrl); !opened) {
         m_env.showMessage(fromUtf8(opened.error().text) % u'.', QStringLiteral("User Guide"));
     }
 }

@@ -74,7 +74,7 @@ constexpr int kPad = 6;
 
 double ChartGeometry::yOf(double value) const { return plot.bottom() - (value - low) / (high - low) * plot.height(); }
 
-ChartGeometry ChartLayout(const DayLedger& ledger, const QRectF& plot)
+ChartGeometry chartLayout(const DayLedger& ledger, const QRectF& plot)
 {
     ChartGeometry geometry;
     geometry.plot = plot;
@@ -126,25 +126,25 @@ ChartGeometry ChartLayout(const DayLedger& ledger, const QRectF& plot)
     return geometry;
 }
 
-bool HasHistory(const DayLedger& ledger) { return pastDaysOf(ledger) + 1 >= 2; }
+bool hasHistory(const DayLedger& ledger) { return pastDaysOf(ledger) + 1 >= 2; }
 
-QString ChartCsv(const DayLedger& ledger)
+QString chartCsv(const DayLedger& ledger)
 {
     QString csv = QStringLiteral("day,total,budget,average\n");
-    for (const ChartBar& bar : ChartLayout(ledger, QRectF(0, 0, 1, 1)).bars) {
+    for (const ChartBar& bar : chartLayout(ledger, QRectF(0, 0, 1, 1)).bars) {
         csv += QString::number(bar.daysBefore) % u',' % grams(bar.total) % u',' % grams(ledger.Budget) % u',' %
                (bar.hasAverage ? grams(bar.average) : QString()) % u'\n';
     }
     return csv;
 }
 
-QString BarToolTip(const ChartBar& bar)
+QString barToolTip(const ChartBar& bar)
 {
     const QString day = bar.daysBefore == 0 ? QStringLiteral("Today so far") : daysBeforeToday(bar.daysBefore);
     return day % QStringLiteral(": ") % grams(bar.total) % QStringLiteral(" grams");
 }
 
-QString ChartSummary(const DayLedger& ledger)
+QString chartSummary(const DayLedger& ledger)
 {
     const int pastDays = pastDaysOf(ledger);
     const QString days = pastDays == 1 ? QStringLiteral("day") : QStringLiteral("%1 days").arg(pastDays);
@@ -157,20 +157,20 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("historyChart"));
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("History chart"));
-    setAccessibleDescription(ChartSummary(m_ledger));
+    setAccessibleDescription(chartSummary(m_ledger));
 }
 
 void ChartView::setLedger(const DayLedger& ledger)
 {
     m_ledger = ledger;
-    setAccessibleDescription(ChartSummary(m_ledger));
+    setAccessibleDescription(chartSummary(m_ledger));
     update();
 }
 
 QRectF ChartView::plotArea() const
 {
     const QFontMetricsF metrics(font());
-    const ChartGeometry whole = ChartLayout(m_ledger, QRectF(0, 0, 1, 1));
+    const ChartGeometry whole = chartLayout(m_ledger, QRectF(0, 0, 1, 1));
     double labelWidth = 0;
     for (const double tick : ticksOf(whole)) {
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(grams(tick) % QStringLiteral(" g")));
@@ -182,7 +182,7 @@ QRectF ChartView::plotArea() const
     return QRectF(QPointF(left, top), QPointF(std::max(left + 1, right), std::max(top + 1, bottom)));
 }
 
-ChartGeometry ChartView::currentGeometry() const { return ChartLayout(m_ledger, plotArea()); }
+ChartGeometry ChartView::currentGeometry() const { return chartLayout(m_ledger, plotArea()); }
 
 QString ChartView::toolTipAt(const QPointF& pos) const
 {
@@ -190,7 +190,7 @@ QString ChartView::toolTipAt(const QPointF& pos) const
     for (const ChartBar& bar : geometry.bars) {
         // The bar's whole column, so that a bar of zero height has a tooltip too.
         const QRectF column(bar.rect.left(), geometry.plot.top(), bar.rect.width(), geometry.plot.height());
-        if (column.contains(pos)) return BarToolTip(bar);
+        if (column.contains(pos)) return barToolTip(bar);
     }
     return {};
 }
@@ -314,7 +314,7 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.drawLine(QLineF(budgetKey.left() - 2.4 * swatch, keyY, budgetKey.left() - 0.4 * swatch, keyY));
 }
 
-ChartEnvironment DesktopChartEnvironment(PrintWindow printWindow,
+ChartEnvironment desktopChartEnvironment(PrintWindow printWindow,
                                          std::function<void(const QString&, const QString&)> showMessage)
 {
     ChartEnvironment environment;
@@ -361,9 +361,9 @@ void HistoryChart::showLedger(const DayLedger& ledger)
 {
     m_ledger = ledger;
     m_chart->setLedger(ledger);
-    const bool hasHistory = HasHistory(ledger);
-    m_stack->setCurrentWidget(hasHistory ? static_cast<QWidget*>(m_chart) : m_noHistory);
-    for (QAction* action : actions()) action->setEnabled(hasHistory);
+    const bool enough = hasHistory(ledger);
+    m_stack->setCurrentWidget(enough ? static_cast<QWidget*>(m_chart) : m_noHistory);
+    for (QAction* action : actions()) action->setEnabled(enough);
 }
 
 void HistoryChart::saveImage()
@@ -376,11 +376,11 @@ void HistoryChart::saveImage()
     }
 }
 
-void HistoryChart::copyData() { QGuiApplication::clipboard()->setText(ChartCsv(m_ledger)); }
+void HistoryChart::copyData() { QGuiApplication::clipboard()->setText(chartCsv(m_ledger)); }
 
 void HistoryChart::printChart()
 {
-    if (const std::optional<QString> message = PrintMessage(m_env.printWindow(*m_chart))) {
+    if (const std::optional<QString> message = printMessage(m_env.printWindow(*m_chart))) {
         m_env.showMessage(*message, kTitle);
     }
 }

@@ -50,19 +50,19 @@ struct ChartGeometry {
 // Lays out the ledger's past days and today in `plot`: one slot of equal width
 // a bar, the bar in its middle four fifths; the value axis spans from the
 // lowest of zero and the figures to the highest of the budget and the figures.
-ChartGeometry ChartLayout(const DayLedger& ledger, const QRectF& plot);
+ChartGeometry chartLayout(const DayLedger& ledger, const QRectF& plot);
 
 // A chart needs today and at least one past day.
-bool HasHistory(const DayLedger& ledger);
+bool hasHistory(const DayLedger& ledger);
 
 // The plotted figures as CSV: a header line, then a line a bar, oldest first.
-QString ChartCsv(const DayLedger& ledger);
+QString chartCsv(const DayLedger& ledger);
 
 // "3 days before today: 45 grams", or today's.
-QString BarToolTip(const ChartBar& bar);
+QString barToolTip(const ChartBar& bar);
 
 // What the chart shows, in a sentence, for a screen reader.
-QString ChartSummary(const DayLedger& ledger);
+QString chartSummary(const DayLedger& ledger);
 
 // The chart itself, drawn with QPainter in logical coordinates so that it is
 // sharp at any scale factor, in the palette's colours. Qt Charts was weighed
@@ -111,7 +111,7 @@ struct ChartEnvironment {
 };
 
 // The desktop's file dialog, around the given printing and message box.
-ChartEnvironment DesktopChartEnvironment(PrintWindow printWindow,
+ChartEnvironment desktopChartEnvironment(PrintWindow printWindow,
                                          std::function<void(const QString&, const QString&)> showMessage);
 
 // The "History Chart" window: the chart of the ledger's daily totals, or a

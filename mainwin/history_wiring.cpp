@@ -18,7 +18,7 @@ void frmVeltrano::openHistoryChart()
         m_historyChart->activateWindow();
         return;
     }
-    m_historyChart = new HistoryChart(DesktopChartEnvironment(m_env.printWindow, m_env.showMessage), this);
+    m_historyChart = new HistoryChart(desktopChartEnvironment(m_env.printWindow, m_env.showMessage), this);
     m_historyChart->setAttribute(Qt::WA_DeleteOnClose);
     m_historyChart->showLedger(m_ledger);
     // The chart is the receiver, so the connection ends with it.

@@ -62,9 +62,9 @@ constexpr std::array<const char*, 1 + 14 + 32> kCalculatorXpm = {
     "                                ",
 };
 
-QIcon ScaledIcon(std::initializer_list<int> sizes)
+QIcon scaledIcon(std::initializer_list<int> sizes)
 {
-    const QImage image = VeltranoIconImage();
+    const QImage image = veltranoIconImage();
     QIcon icon;
     for (const int size : sizes) {
         icon.addPixmap(QPixmap::fromImage(image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
@@ -74,10 +74,10 @@ QIcon ScaledIcon(std::initializer_list<int> sizes)
 
 }  // namespace
 
-QImage VeltranoIconImage() { return QImage(kCalculatorXpm.data()); }
+QImage veltranoIconImage() { return QImage(kCalculatorXpm.data()); }
 
-QIcon VeltranoIcon() { return ScaledIcon({32, 48, 64, 128, 256}); }
+QIcon veltranoIcon() { return scaledIcon({32, 48, 64, 128, 256}); }
 
-QIcon VeltranoWindowIcon() { return ScaledIcon({32, 48}); }
+QIcon veltranoWindowIcon() { return scaledIcon({32, 48}); }
 
 }  // namespace veltrano

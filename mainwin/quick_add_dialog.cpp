@@ -49,7 +49,7 @@ void QuickAddDialog::accept()
         m_name->setFocus();
         return;
     }
-    const DietEntry entry{EncodableText(toUtf8(name)), static_cast<std::int16_t>(m_grams->value())};
+    const DietEntry entry{encodableText(toUtf8(name)), static_cast<std::int16_t>(m_grams->value())};
     QDialog::accept();
     emit entryChosen(entry);
 }

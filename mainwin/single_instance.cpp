@@ -6,13 +6,13 @@
 
 namespace veltrano {
 
-std::filesystem::path FolderLockFile(const std::filesystem::path& folder)
+std::filesystem::path folderLockFile(const std::filesystem::path& folder)
 {
     return folder / (std::string(kRecordFileName) + ".lock");
 }
 
 FolderLock::FolderLock(const std::filesystem::path& folder)
-    : m_lock(QString::fromStdString(FolderLockFile(folder).string()))
+    : m_lock(QString::fromStdString(folderLockFile(folder).string()))
 {
     // A lock is stale only when the copy that took it has ended, however long
     // that copy has been running.
@@ -22,7 +22,7 @@ FolderLock::FolderLock(const std::filesystem::path& folder)
     m_heldElsewhere = !m_lock.tryLock(0) && m_lock.error() == QLockFile::LockFailedError;
 }
 
-int RefuseSecondCopy(const std::filesystem::path& folder)
+int refuseSecondCopy(const std::filesystem::path& folder)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Veltrano"),
                     QStringLiteral("Veltrano is already running in %1. Use the copy that is open there; this one "

@@ -24,10 +24,10 @@ private:
 };
 
 // The file that FolderLock holds in `folder`.
-std::filesystem::path FolderLockFile(const std::filesystem::path& folder);
+std::filesystem::path folderLockFile(const std::filesystem::path& folder);
 
 // Tells the user that Veltrano already runs in `folder`; returns the exit
 // status of the copy that was refused.
-int RefuseSecondCopy(const std::filesystem::path& folder);
+int refuseSecondCopy(const std::filesystem::path& folder);
 
 }  // namespace veltrano

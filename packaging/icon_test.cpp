@@ -48,7 +48,7 @@ private slots:
 
 void IconTest::pictureIsSixteenColoursOnThirtyTwoPixels()
 {
-    const QImage picture = veltrano::VeltranoIconImage();
+    const QImage picture = veltrano::veltranoIconImage();
     QCOMPARE(picture.size(), QSize(32, 32));
     QCOMPARE(picture.format(), QImage::Format_Indexed8);
     QVERIFY2(picture.colorCount() <= 16, qPrintable(QString::number(picture.colorCount())));
@@ -65,8 +65,8 @@ void IconTest::largerSizesEnlargePixelForPixel_data() { addSizeRows({32, 48, 64,
 void IconTest::largerSizesEnlargePixelForPixel()
 {
     QFETCH(int, size);
-    const QImage picture = veltrano::VeltranoIconImage().convertToFormat(QImage::Format_ARGB32);
-    const QIcon icon = veltrano::VeltranoIcon();
+    const QImage picture = veltrano::veltranoIconImage().convertToFormat(QImage::Format_ARGB32);
+    const QIcon icon = veltrano::veltranoIcon();
     QVERIFY(icon.availableSizes().contains(QSize(size, size)));
     const QImage enlarged = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(enlarged.size(), QSize(size, size));
@@ -98,7 +98,7 @@ void IconTest::iconFilesAreTheWindowIcon()
     QVERIFY2(!installed.isNull(), qPrintable(file));
     QVERIFY2(installed.colorCount() > 0 && installed.colorCount() <= 16, "the file is no 16-colour picture");
     const QImage expected =
-        veltrano::VeltranoIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        veltrano::veltranoIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(installed.convertToFormat(QImage::Format_ARGB32), expected);
 }
 
@@ -106,11 +106,11 @@ void IconTest::iconFilesAreTheWindowIcon()
 // the same picture as at that size of the full icon.
 void IconTest::mainWindowCarriesTheTwoSmallSizes()
 {
-    const QIcon windowIcon = veltrano::VeltranoWindowIcon();
+    const QIcon windowIcon = veltrano::veltranoWindowIcon();
     QCOMPARE(windowIcon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(48, 48)}));
     for (const int size : {32, 48}) {
         QCOMPARE(windowIcon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
-                 veltrano::VeltranoIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32));
+                 veltrano::veltranoIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32));
     }
 }
 

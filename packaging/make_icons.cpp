@@ -24,8 +24,8 @@ int main(int argc, char* argv[])
     const QDir folder(args.at(1));
     const QString& name = args.at(2);
 
-    const QIcon icon = veltrano::VeltranoIcon();
-    const QList<QRgb> palette = veltrano::VeltranoIconImage().colorTable();
+    const QIcon icon = veltrano::veltranoIcon();
+    const QList<QRgb> palette = veltrano::veltranoIconImage().colorTable();
     for (const QString& sizeText : args.mid(3)) {
         const int n = sizeText.toInt();
         if (!icon.availableSizes().contains(QSize(n, n))) {

@@ -20,9 +20,9 @@ namespace {
 const QString kCaption = QStringLiteral("3 Day Diet Report");
 
 // The window is laid out in twips; each place and size goes to the nearest pixel.
-QRect PixelRect(int left, int top, int width, int height)
+QRect pixelRect(int left, int top, int width, int height)
 {
-    return {ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height)};
+    return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
 }
 
 constexpr int kClientWidth = 4290;
@@ -30,16 +30,16 @@ constexpr int kClientHeight = 5265;
 
 // The report as the text box shows it: each line's name decoded on its own (a
 // table may mix UTF-8 and 8-bit names), and CR LF as the box's line breaks.
-QString ReportDisplayText(std::string_view report)
+QString reportDisplayText(std::string_view report)
 {
-    constexpr std::string_view lineEnd = "\r\n";
+    constexpr std::string_view kLineEnd = "\r\n";
     QString shown;
     std::size_t start = 0;
-    for (std::size_t end = report.find(lineEnd); end != std::string_view::npos; end = report.find(lineEnd, start)) {
-        shown += DisplayText(report.substr(start, end - start)) + QLatin1Char('\n');
-        start = end + lineEnd.size();
+    for (std::size_t end = report.find(kLineEnd); end != std::string_view::npos; end = report.find(kLineEnd, start)) {
+        shown += displayText(report.substr(start, end - start)) + QLatin1Char('\n');
+        start = end + kLineEnd.size();
     }
-    return shown + DisplayText(report.substr(start));
+    return shown + displayText(report.substr(start));
 }
 
 // A push button whose caption breaks between words when it is too wide for
@@ -74,23 +74,23 @@ frm3Day::frm3Day(const DietRecords& records, PrintWindow printWindow,
     setObjectName(QStringLiteral("frm3Day"));
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(ToPixels(kClientWidth), ToPixels(kClientHeight));
+    setFixedSize(toPixels(kClientWidth), toPixels(kClientHeight));
 
     cmdClose3Day = new QPushButton(QStringLiteral("Close"), this);
     cmdClose3Day->setObjectName(QStringLiteral("cmdClose3Day"));
-    cmdClose3Day->setGeometry(PixelRect(3480, 120, 732, 372));
+    cmdClose3Day->setGeometry(pixelRect(3480, 120, 732, 372));
     // Enter presses the button that has the focus, as Space does.
     cmdClose3Day->setAutoDefault(true);
 
     cmdPrint3Day = new WrappingButton(QStringLiteral("Print Report"), this);
     cmdPrint3Day->setObjectName(QStringLiteral("cmdPrint3Day"));
-    cmdPrint3Day->setGeometry(PixelRect(3480, 600, 732, 492));
+    cmdPrint3Day->setGeometry(pixelRect(3480, 600, 732, 492));
     cmdPrint3Day->setAutoDefault(true);
 
     // Made last, so it lies above the buttons.
     txt3Day = new QPlainTextEdit(this);
     txt3Day->setObjectName(QStringLiteral("txt3Day"));
-    txt3Day->setGeometry(PixelRect(0, 0, 3372, 5292));
+    txt3Day->setGeometry(pixelRect(0, 0, 3372, 5292));
     txt3Day->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txt3Day->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab moves the focus round the tab order instead of typing a tab.
@@ -115,14 +115,14 @@ void frm3Day::showCentredOn(const QWidget& owner)
     show();
 }
 
-void frm3Day::Form_Load(const DietRecords& records) { txt3Day->setPlainText(ReportDisplayText(ReportText(records))); }
+void frm3Day::Form_Load(const DietRecords& records) { txt3Day->setPlainText(reportDisplayText(reportText(records))); }
 
 void frm3Day::cmdClose3Day_Click() { close(); }
 
 void frm3Day::cmdPrint3Day_Click()
 {
     // The report prints as its whole text, over as many pages as it needs.
-    if (const std::optional<QString> message = PrintMessage(m_printWindow(*txt3Day))) m_showMessage(*message, kCaption);
+    if (const std::optional<QString> message = printMessage(m_printWindow(*txt3Day))) m_showMessage(*message, kCaption);
     cmdClose3Day_Click();
 }
 

@@ -19,7 +19,7 @@ struct DaySection {
 };
 
 // Numbers of the report carry a leading space unless they are negative.
-std::string ReportNumberText(std::int16_t value)
+std::string reportNumberText(std::int16_t value)
 {
     // Not `" " + NumberText(value)`: g++ 12 at -O3 takes that for an
     // overlapping copy (-Wrestrict) and a Release build with -Werror fails.
@@ -28,21 +28,21 @@ std::string ReportNumberText(std::int16_t value)
     return text;
 }
 
-void AppendSection(std::string& text, const DaySection& day)
+void appendSection(std::string& text, const DaySection& day)
 {
     if (day.list.Count < 1) return;
-    text.append(day.heading).append("total ").append(ReportNumberText(day.list.Count)).append(" Records");
+    text.append(day.heading).append("total ").append(reportNumberText(day.list.Count)).append(" Records");
     text.append(kLineEnd);
     const int count = std::min<int>(day.list.Count, kDayListSlots);
     for (int i = 0; i < count; ++i) {
         const DietEntry& entry = day.list.Entries[static_cast<std::size_t>(i)];
-        text.append(entry.Name).append(" : ").append(ReportNumberText(entry.Grams)).append(kLineEnd);
+        text.append(entry.Name).append(" : ").append(reportNumberText(entry.Grams)).append(kLineEnd);
     }
 }
 
 }  // namespace
 
-std::string ReportText(const DietRecords& records)
+std::string reportText(const DietRecords& records)
 {
     const std::array<DaySection, 4> days{{
         {records.Today, "Today's Diet Records, "},
@@ -53,7 +53,7 @@ std::string ReportText(const DietRecords& records)
     std::string text = "3 Day Diet Report";
     text.append(kLineEnd).append(kLineEnd);
     for (std::size_t i = 0; i < days.size(); ++i) {
-        AppendSection(text, days[i]);
+        appendSection(text, days[i]);
         // Every day but the last closes with an empty line, listed or not.
         if (i + 1 < days.size()) text.append(kLineEnd);
     }

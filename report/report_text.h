@@ -9,6 +9,6 @@ namespace veltrano {
 // The text of the three-day report: the title, then today's and the three
 // previous days' entries under their headings, lines ended by CR LF. Names are
 // the stored bytes, unchanged.
-std::string ReportText(const DietRecords& records);
+std::string reportText(const DietRecords& records);
 
 }  // namespace veltrano

@@ -181,14 +181,14 @@ std::vector<std::string> foldedWords(std::string_view query)
         while (i < query.size() && isBlank(query[i])) ++i;
         const std::size_t start = i;
         while (i < query.size() && !isBlank(query[i])) ++i;
-        if (i > start) words.push_back(FoldForSearch(query.substr(start, i - start)));
+        if (i > start) words.push_back(foldForSearch(query.substr(start, i - start)));
     }
     return words;
 }
 
 }  // namespace
 
-std::string FoldForSearch(std::string_view bytes)
+std::string foldForSearch(std::string_view bytes)
 {
     std::string folded;
     std::u32string codePoints;
@@ -253,14 +253,14 @@ std::vector<std::size_t> FoodIndex::search(std::string_view query) const
     return found;
 }
 
-Expected<FoodTable> LoadFoods(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
+Expected<FoodTable> loadFoods(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
                               std::int16_t bound)
 {
-    const auto bytes = ReadProteinTable(workFolder, shippedFolder);
+    const auto bytes = readProteinTable(workFolder, shippedFolder);
     if (!bytes) {
         return bytes.error();
     }
-    TableRecords all = ReadAllRecords(*bytes);
+    TableRecords all = readAllRecords(*bytes);
     FoodTable table{{}, std::move(all.fault), all.badRecords};
     for (const TableRecord& record : all.records) {
         if (record.grams <= bound) {
@@ -271,7 +271,7 @@ Expected<FoodTable> LoadFoods(const std::filesystem::path& workFolder, const std
     return table;
 }
 
-int ItemListPosition(const std::vector<FoodRecord>& foods, std::size_t index)
+int itemListPosition(const std::vector<FoodRecord>& foods, std::size_t index)
 {
     const std::string& group = foods.at(index).group;
     return static_cast<int>(std::count_if(foods.begin(), foods.begin() + static_cast<std::ptrdiff_t>(index),

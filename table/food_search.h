@@ -35,19 +35,19 @@ struct FoodTable {
 // Finds and reads the table as a group click does (ReadProteinTable, with its
 // messages) and gives every food within `bound` grams per serving: those a
 // group click could list.
-Expected<FoodTable> LoadFoods(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
+Expected<FoodTable> loadFoods(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
                               std::int16_t bound);
 
 // Where `foods[index]` stands in the item list of its group that a group click
 // on the same table and bound fills: the foods of its group before it.
-int ItemListPosition(const std::vector<FoodRecord>& foods, std::size_t index);
+int itemListPosition(const std::vector<FoodRecord>& foods, std::size_t index);
 
 // The form in which names and typed words are compared: letters in lower
 // case, and the Latin letters of Latin-1 and Latin Extended-A without their
 // accents (é to e, Ø to o; Æ to ae, ß to ss, Œ to oe, Þ to th, Ĳ to ij).
 // Bytes in valid UTF-8 are read as UTF-8, any others as Windows-1252, as a
 // name is shown; the result is UTF-8. Other characters stay as they are.
-std::string FoldForSearch(std::string_view bytes);
+std::string foldForSearch(std::string_view bytes);
 
 // The foods of a table, each name folded once, so that a keystroke's search
 // only compares.

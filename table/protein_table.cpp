@@ -49,7 +49,7 @@ public:
             }
         }
         if (!m_fault.empty()) {
-            return FaultOf(std::move(m_fault));
+            return faultOf(std::move(m_fault));
         }
         return m_record;
     }
@@ -163,13 +163,13 @@ bool mayBelongTo(std::string_view line, std::string_view group)
 
 }  // namespace
 
-Expected<TableRecord> ReadTableRecord(std::string_view line) { return RecordReader(line).read(); }
+Expected<TableRecord> readTableRecord(std::string_view line) { return RecordReader(line).read(); }
 
-TableRecords ReadAllRecords(std::string_view tableBytes)
+TableRecords readAllRecords(std::string_view tableBytes)
 {
     TableRecords all;
     forEachLine(tableBytes, [&](std::string_view line, int lineNumber) {
-        auto record = ReadTableRecord(line);
+        auto record = readTableRecord(line);
         if (!record) {
             noteBadRecord(all.fault, all.badRecords, record.error(), lineNumber);
             return;
@@ -180,7 +180,7 @@ TableRecords ReadAllRecords(std::string_view tableBytes)
     return all;
 }
 
-std::int16_t MenuBound(bool limitOn, std::string_view balanceCaption)
+std::int16_t menuBound(bool limitOn, std::string_view balanceCaption)
 {
     if (!limitOn) {
         return kUnlimitedBound;
@@ -192,7 +192,7 @@ std::int16_t MenuBound(bool limitOn, std::string_view balanceCaption)
     return balance < 0 ? std::numeric_limits<std::int16_t>::min() : std::numeric_limits<std::int16_t>::max();
 }
 
-MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view group, std::int16_t bound)
+MenuSelection selectMenuItems(std::string_view tableBytes, std::string_view group, std::int16_t bound)
 {
     MenuSelection selection;
     forEachLine(tableBytes, [&](std::string_view line, int lineNumber) {
@@ -221,7 +221,7 @@ MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view grou
     return selection;
 }
 
-std::optional<std::filesystem::path> FindProteinTable(const std::filesystem::path& workFolder,
+std::optional<std::filesystem::path> findProteinTable(const std::filesystem::path& workFolder,
                                                       const std::filesystem::path& shippedFolder)
 {
     for (const auto* folder : {&workFolder, &shippedFolder}) {
@@ -234,30 +234,30 @@ std::optional<std::filesystem::path> FindProteinTable(const std::filesystem::pat
     return std::nullopt;
 }
 
-Expected<std::string> ReadProteinTable(const std::filesystem::path& workFolder,
+Expected<std::string> readProteinTable(const std::filesystem::path& workFolder,
                                        const std::filesystem::path& shippedFolder)
 {
-    const auto table = FindProteinTable(workFolder, shippedFolder);
+    const auto table = findProteinTable(workFolder, shippedFolder);
     if (!table) {
-        return FaultOf("Protein Value Table Data File is missing! Copy " + std::string(kProteinTableFileName) + " to " +
+        return faultOf("Protein Value Table Data File is missing! Copy " + std::string(kProteinTableFileName) + " to " +
                        workFolder.string());
     }
-    auto bytes = ReadWholeFile(*table);
+    auto bytes = readWholeFile(*table);
     if (!bytes) {
-        return FaultOf("Protein Value Table Data File " + table->string() + " cannot be read: " + bytes.error().text +
+        return faultOf("Protein Value Table Data File " + table->string() + " cannot be read: " + bytes.error().text +
                        ".");
     }
     return bytes;
 }
 
-Expected<MenuSelection> LoadMenu(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
+Expected<MenuSelection> loadMenu(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
                                  std::string_view group, std::int16_t bound)
 {
-    const auto bytes = ReadProteinTable(workFolder, shippedFolder);
+    const auto bytes = readProteinTable(workFolder, shippedFolder);
     if (!bytes) {
         return bytes.error();
     }
-    return SelectMenuItems(*bytes, group, bound);
+    return selectMenuItems(*bytes, group, bound);
 }
 
 }  // namespace veltrano

@@ -28,7 +28,7 @@ struct TableRecord {
 
 // Reads the record on `line` (its line end may follow). The fault's line is
 // 0: the caller knows which line of the table it gave.
-Expected<TableRecord> ReadTableRecord(std::string_view line);
+Expected<TableRecord> readTableRecord(std::string_view line);
 
 // Every record of a table, of every group, in the order of the file.
 struct TableRecords {
@@ -36,7 +36,7 @@ struct TableRecords {
     std::optional<Fault> fault;  // the first bad record, if any
     int badRecords = 0;          // how many records were skipped
 };
-TableRecords ReadAllRecords(std::string_view tableBytes);
+TableRecords readAllRecords(std::string_view tableBytes);
 
 // The listed records in the order of the file, a column for each list, with
 // the numbers as NumberText writes them.
@@ -52,26 +52,26 @@ struct MenuSelection {
 // The largest protein grams listed: 2001, or the balance shown when the limit
 // is on (its caption read by Val and rounded half to even; a balance beyond
 // 16 bits is held at -32768 or 32767).
-std::int16_t MenuBound(bool limitOn, std::string_view balanceCaption);
+std::int16_t menuBound(bool limitOn, std::string_view balanceCaption);
 
 // The records of `group` (equal letter for letter) whose grams do not exceed
 // `bound`, from the bytes of a table.
-MenuSelection SelectMenuItems(std::string_view tableBytes, std::string_view group, std::int16_t bound);
+MenuSelection selectMenuItems(std::string_view tableBytes, std::string_view group, std::int16_t bound);
 
 // Where the table is read from: the user's own in `workFolder`, else the one
 // shipped in `shippedFolder`. nullopt when neither exists.
-std::optional<std::filesystem::path> FindProteinTable(const std::filesystem::path& workFolder,
+std::optional<std::filesystem::path> findProteinTable(const std::filesystem::path& workFolder,
                                                       const std::filesystem::path& shippedFolder);
 
 // Finds the table (FindProteinTable) and reads it whole. A table missing from
 // both folders and one that cannot be read each give their own message, whole,
 // as the user is shown it.
-Expected<std::string> ReadProteinTable(const std::filesystem::path& workFolder,
+Expected<std::string> readProteinTable(const std::filesystem::path& workFolder,
                                        const std::filesystem::path& shippedFolder);
 
 // Finds the table (FindProteinTable), reads it and selects `group`'s records
 // within `bound`, with ReadProteinTable's messages.
-Expected<MenuSelection> LoadMenu(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
+Expected<MenuSelection> loadMenu(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
                                  std::string_view group, std::int16_t bound);
 
 }  // namespace veltrano

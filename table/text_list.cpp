@@ -6,7 +6,7 @@
 
 namespace veltrano {
 
-void WriteFromStart(TextList& list, TextList entries)
+void writeFromStart(TextList& list, TextList entries)
 {
     if (entries.size() >= list.size()) {
         list = std::move(entries);
@@ -15,7 +15,7 @@ void WriteFromStart(TextList& list, TextList entries)
     std::move(entries.begin(), entries.end(), list.begin());
 }
 
-void RemoveFirst(TextList& list, std::size_t n)
+void removeFirst(TextList& list, std::size_t n)
 {
     list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(n, list.size())));
 }

@@ -10,8 +10,8 @@ namespace veltrano {
 using TextList = std::vector<std::string>;
 
 // Writes `entries` over positions 0, 1, ... of `list`; the entries beyond them stay.
-void WriteFromStart(TextList& list, TextList entries);
+void writeFromStart(TextList& list, TextList entries);
 // Removes the first `n` entries of `list` (all of them when there are fewer).
-void RemoveFirst(TextList& list, std::size_t n);
+void removeFirst(TextList& list, std::size_t n);
 
 }  // namespace veltrano

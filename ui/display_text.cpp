@@ -5,7 +5,7 @@
 
 namespace veltrano {
 
-QString DisplayText(std::string_view bytes)
+QString displayText(std::string_view bytes)
 {
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
     // A leading byte-order mark is part of the name as stored, so it is kept.

@@ -6,7 +6,7 @@ namespace veltrano {
 
 // Focus that moves with a switch to another window or with a popup (a
 // message box, a menu) is no move between the controls of a window.
-inline bool MovesBetweenControls(const QFocusEvent& event)
+inline bool movesBetweenControls(const QFocusEvent& event)
 {
     return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
 }

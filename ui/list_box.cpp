@@ -25,7 +25,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-        if (role == Qt::DisplayRole) return DisplayText(m_entries[static_cast<std::size_t>(index.row())]);
+        if (role == Qt::DisplayRole) return displayText(m_entries[static_cast<std::size_t>(index.row())]);
         if (role == Qt::ToolTipRole && index.row() < m_tips.size()) return m_tips[index.row()];
         return {};
     }
@@ -38,7 +38,7 @@ public:
         const std::size_t replaced = std::min(entries.size(), before);
         const std::size_t after = std::max(entries.size(), before);
         if (after > before) beginInsertRows({}, static_cast<int>(before), static_cast<int>(after) - 1);
-        WriteFromStart(m_entries, std::move(entries));
+        veltrano::writeFromStart(m_entries, std::move(entries));
         if (after > before) endInsertRows();
         if (replaced > 0) emit dataChanged(index(0), index(static_cast<int>(replaced) - 1), {Qt::DisplayRole});
     }
@@ -48,7 +48,7 @@ public:
         n = std::min(n, m_entries.size());
         if (n == 0) return;
         beginRemoveRows({}, 0, static_cast<int>(n) - 1);
-        RemoveFirst(m_entries, n);
+        veltrano::removeFirst(m_entries, n);
         m_tips.remove(0, std::min(static_cast<qsizetype>(n), m_tips.size()));
         endRemoveRows();
     }
@@ -132,7 +132,7 @@ void ListBox::focusInEvent(QFocusEvent* event)
 {
     QListView::focusInEvent(event);
     followFocus();
-    if (MovesBetweenControls(*event)) emit GotFocus();
+    if (movesBetweenControls(*event)) emit GotFocus();
 }
 
 void ListBox::focusOutEvent(QFocusEvent* event)
@@ -141,7 +141,7 @@ void ListBox::focusOutEvent(QFocusEvent* event)
     m_mouseDown = false;
     QListView::focusOutEvent(event);
     followFocus();
-    if (MovesBetweenControls(*event)) emit LostFocus();
+    if (movesBetweenControls(*event)) emit LostFocus();
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event)

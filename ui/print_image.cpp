@@ -29,7 +29,7 @@ constexpr int kImageDpi = 300;
 
 // The colours a window prints in: its own, and where it has none the style's
 // standard light ones; a selection shows as plain text.
-QPalette PrintedPalette(const QWidget& window)
+QPalette printedPalette(const QWidget& window)
 {
     QPalette colours = window.palette().resolve(window.style()->standardPalette());
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -52,7 +52,7 @@ public:
           m_focus(window.focusWidget())
     {
         if (m_focus) window.setFocus(Qt::PopupFocusReason);
-        window.setPalette(PrintedPalette(window));
+        window.setPalette(printedPalette(window));
     }
     ~PrintedLook()
     {
@@ -70,13 +70,13 @@ private:
 };
 
 // The page's paintable area, in the device's pixels from its own top left.
-QSize PaintableSize(const QPagedPaintDevice& device)
+QSize paintableSize(const QPagedPaintDevice& device)
 {
     return device.pageLayout().paintRectPixels(device.logicalDpiX()).size();
 }
 
 // Prints on the given printer; false when it fails.
-bool PrintOn(const QPrinterInfo& info, const Printout& printout)
+bool printOn(const QPrinterInfo& info, const Printout& printout)
 {
     QPrinter printer(info, QPrinter::HighResolution);
     printout(printer);
@@ -84,7 +84,7 @@ bool PrintOn(const QPrinterInfo& info, const Printout& printout)
 }
 
 // Veltrano-<stamp>.pdf in folder, with -2, -3 and so on when a name is taken.
-QString FreePdfPath(const QDir& folder, const QDateTime& now)
+QString freePdfPath(const QDir& folder, const QDateTime& now)
 {
     const QString stem = QStringLiteral("Veltrano-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString path = folder.filePath(stem + QStringLiteral(".pdf"));
@@ -96,7 +96,7 @@ QString FreePdfPath(const QDir& folder, const QDateTime& now)
 
 }  // namespace
 
-QImage ClientAreaImage(QWidget& window, qreal scale)
+QImage clientAreaImage(QWidget& window, qreal scale)
 {
     const PrintedLook look(window);
     QImage image((QSizeF(window.size()) * scale).toSize(), QImage::Format_RGB32);
@@ -107,13 +107,13 @@ QImage ClientAreaImage(QWidget& window, qreal scale)
     return image;
 }
 
-Printout WindowPrintout(QWidget& window)
+Printout windowPrintout(QWidget& window)
 {
     return [&window](QPagedPaintDevice& device) {
-        const QSize page = PaintableSize(device);
+        const QSize page = paintableSize(device);
         const QSize fitted = window.size().scaled(page, Qt::KeepAspectRatio);
         const qreal onPage = static_cast<qreal>(fitted.width()) / window.width();
-        const QImage image = ClientAreaImage(window, onPage * std::min(1.0, qreal(kImageDpi) / device.logicalDpiX()));
+        const QImage image = clientAreaImage(window, onPage * std::min(1.0, qreal(kImageDpi) / device.logicalDpiX()));
         QPainter painter;
         if (!painter.begin(&device)) return;
         // Kept as it is: a compressed photograph blurs the text's edges.
@@ -124,7 +124,7 @@ Printout WindowPrintout(QWidget& window)
     };
 }
 
-Printout TextPrintout(const QString& text, const QFont& font)
+Printout textPrintout(const QString& text, const QFont& font)
 {
     return [text, font](QPagedPaintDevice& device) {
         QTextDocument document;
@@ -136,31 +136,31 @@ Printout TextPrintout(const QString& text, const QFont& font)
     };
 }
 
-Printout PrintoutOf(QWidget& widget)
+Printout printoutOf(QWidget& widget)
 {
     if (const auto* box = qobject_cast<const QPlainTextEdit*>(&widget)) {
-        return TextPrintout(box->toPlainText(), box->font());
+        return textPrintout(box->toPlainText(), box->font());
     }
-    return WindowPrintout(widget);
+    return windowPrintout(widget);
 }
 
-Expected<PrintedPage> PrintPages(const Printout& printout, const std::filesystem::path& pdfFolder, const QDateTime& now)
+Expected<PrintedPage> printPages(const Printout& printout, const std::filesystem::path& pdfFolder, const QDateTime& now)
 {
     const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
     const bool hasPrinter = !printerInfo.isNull();
-    if (hasPrinter && PrintOn(printerInfo, printout)) return PrintedPage{};
+    if (hasPrinter && printOn(printerInfo, printout)) return PrintedPage{};
 
     const QDir folder(pdfFolder);
-    const QString pdfPath = FreePdfPath(folder, now);
-    if (Expected<void> written = WritePdf(printout, pdfPath); !written) return written.error();
+    const QString pdfPath = freePdfPath(folder, now);
+    if (Expected<void> written = writePdf(printout, pdfPath); !written) return written.error();
     return PrintedPage{hasPrinter ? PrintedPage::Route::PdfAfterPrinterFailed : PrintedPage::Route::PdfWithoutPrinter,
                        QFileInfo(pdfPath).fileName(), QDir::toNativeSeparators(folder.absolutePath())};
 }
 
-Expected<void> WritePdf(const Printout& printout, const QString& pdfPath)
+Expected<void> writePdf(const Printout& printout, const QString& pdfPath)
 {
     const QString shownPath = QDir::toNativeSeparators(pdfPath);
-    const auto fault = [](const QString& text) { return FaultOf(toUtf8(text)); };
+    const auto fault = [](const QString& text) { return faultOf(toUtf8(text)); };
     // QPdfWriter says nothing of why a file cannot be made, so try it first.
     QFile file(pdfPath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -184,7 +184,7 @@ Expected<void> WritePdf(const Printout& printout, const QString& pdfPath)
     return {};
 }
 
-std::optional<QString> PrintMessage(const Expected<PrintedPage>& printed)
+std::optional<QString> printMessage(const Expected<PrintedPage>& printed)
 {
     if (!printed) {
         return QStringLiteral("The page could not be printed or saved: ") + fromUtf8(printed.error().text) +

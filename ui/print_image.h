@@ -18,22 +18,22 @@ namespace veltrano {
 // An image of a window's client area as it prints, `scale` times its size in
 // pixels: in the window's own light colours whatever the desktop's palette,
 // with no selection, cursor or focus frame drawn. The window is left as it was.
-QImage ClientAreaImage(QWidget& window, qreal scale = 1);
+QImage clientAreaImage(QWidget& window, qreal scale = 1);
 
 // Draws its pages on a printer or into a PDF.
 using Printout = std::function<void(QPagedPaintDevice& device)>;
 
 // A window's client area as one page, as large as the page allows with its
 // proportions kept, drawn as a losslessly kept image at print resolution.
-Printout WindowPrintout(QWidget& window);
+Printout windowPrintout(QWidget& window);
 
 // A text in the given font, laid out over as many pages as it needs, with the
 // page's number at the foot of each page.
-Printout TextPrintout(const QString& text, const QFont& font);
+Printout textPrintout(const QString& text, const QFont& font);
 
 // How a widget prints: a text box as its whole text in its own font, any other
 // widget as an image of its window.
-Printout PrintoutOf(QWidget& widget);
+Printout printoutOf(QWidget& widget);
 
 // Where a printout went.
 struct PrintedPage {
@@ -52,17 +52,17 @@ struct PrintedPage {
 // Prints `printout` on the default printer. When there is no printer, or
 // printing fails, it goes into a PDF in `pdfFolder` named for `now`; the Fault
 // says why neither worked.
-Expected<PrintedPage> PrintPages(const Printout& printout, const std::filesystem::path& pdfFolder,
+Expected<PrintedPage> printPages(const Printout& printout, const std::filesystem::path& pdfFolder,
                                  const QDateTime& now);
 
 // Writes `printout` as a PDF, on A4 or, where the system measures in inches,
 // Letter pages.
-Expected<void> WritePdf(const Printout& printout, const QString& pdfPath);
+Expected<void> writePdf(const Printout& printout, const QString& pdfPath);
 
 // Prints a widget (see PrintoutOf).
 using PrintWindow = std::function<Expected<PrintedPage>(QWidget& widget)>;
 
 // What the user is to be told of a print: nothing after a page on the printer.
-std::optional<QString> PrintMessage(const Expected<PrintedPage>& printed);
+std::optional<QString> printMessage(const Expected<PrintedPage>& printed);
 
 }  // namespace veltrano

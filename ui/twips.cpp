@@ -11,9 +11,9 @@ namespace {
 constexpr const char* kTwipsProperty = "veltranoTwips";
 constexpr const char* kAutoSizeProperty = "veltranoAutoSize";
 
-void FitToText(QLabel& label)
+void fitToText(QLabel& label)
 {
-    QRect twips = TwipsGeometry(label);
+    QRect twips = twipsGeometry(label);
     if (label.wordWrap()) {
         const int height = label.heightForWidth(label.width());
         twips.setHeight(height * kTwipsPerPixel);
@@ -28,7 +28,7 @@ void FitToText(QLabel& label)
 
 }  // namespace
 
-QRect TwipsGeometry(const QWidget& widget)
+QRect twipsGeometry(const QWidget& widget)
 {
     const QVariant twips = widget.property(kTwipsProperty);
     if (twips.isValid()) return twips.toRect();
@@ -36,38 +36,38 @@ QRect TwipsGeometry(const QWidget& widget)
     return {pixels.topLeft() * kTwipsPerPixel, pixels.size() * kTwipsPerPixel};
 }
 
-void SetTwipsGeometry(QWidget& widget, const QRect& twips)
+void setTwipsGeometry(QWidget& widget, const QRect& twips)
 {
     widget.setProperty(kTwipsProperty, twips);
-    widget.setGeometry(ToPixels(twips.x()), ToPixels(twips.y()), ToPixels(twips.width()), ToPixels(twips.height()));
+    widget.setGeometry(toPixels(twips.x()), toPixels(twips.y()), toPixels(twips.width()), toPixels(twips.height()));
 }
 
-int TwipsHeight(const QWidget& widget) { return TwipsGeometry(widget).height(); }
+int twipsHeight(const QWidget& widget) { return twipsGeometry(widget).height(); }
 
-void SetTwipsHeight(QWidget& widget, int twips)
+void setTwipsHeight(QWidget& widget, int twips)
 {
-    QRect geometry = TwipsGeometry(widget);
+    QRect geometry = twipsGeometry(widget);
     geometry.setHeight(twips);
-    SetTwipsGeometry(widget, geometry);
+    setTwipsGeometry(widget, geometry);
 }
 
-void SetTwipsTop(QWidget& widget, int twips)
+void setTwipsTop(QWidget& widget, int twips)
 {
-    QRect geometry = TwipsGeometry(widget);
+    QRect geometry = twipsGeometry(widget);
     geometry.moveTop(twips);
-    SetTwipsGeometry(widget, geometry);
+    setTwipsGeometry(widget, geometry);
 }
 
-void SetAutoSize(QLabel& label)
+void setAutoSize(QLabel& label)
 {
     label.setProperty(kAutoSizeProperty, true);
-    FitToText(label);
+    fitToText(label);
 }
 
-void SetCaption(QLabel& label, const QString& caption)
+void setCaption(QLabel& label, const QString& caption)
 {
     label.setText(caption);
-    if (label.property(kAutoSizeProperty).toBool()) FitToText(label);
+    if (label.property(kAutoSizeProperty).toBool()) fitToText(label);
 }
 
 }  // namespace veltrano

@@ -12,23 +12,23 @@ namespace veltrano {
 inline constexpr int kTwipsPerPixel = 15;
 
 // Pixels of a twips length, rounded to the nearest pixel.
-constexpr int ToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+constexpr int toPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 // Each control keeps its geometry in twips, so that comparisons such as "the
 // height is exactly 324" stay exact at any screen scale; the widget itself is
 // placed at the nearest pixels.
-QRect TwipsGeometry(const QWidget& widget);
-void SetTwipsGeometry(QWidget& widget, const QRect& twips);
-int TwipsHeight(const QWidget& widget);
-void SetTwipsHeight(QWidget& widget, int twips);
-void SetTwipsTop(QWidget& widget, int twips);
+QRect twipsGeometry(const QWidget& widget);
+void setTwipsGeometry(QWidget& widget, const QRect& twips);
+int twipsHeight(const QWidget& widget);
+void setTwipsHeight(QWidget& widget, int twips);
+void setTwipsTop(QWidget& widget, int twips);
 
 // Makes a label size itself to its text, and fits it to its caption now: its
 // left and top stay, and a label that wraps words keeps its width and takes
 // the height its lines need.
-void SetAutoSize(QLabel& label);
+void setAutoSize(QLabel& label);
 // Sets a label's caption; a label that sizes itself to its text is fitted to
 // it. Use it for every caption.
-void SetCaption(QLabel& label, const QString& caption);
+void setCaption(QLabel& label, const QString& caption);
 
 }  // namespace veltrano

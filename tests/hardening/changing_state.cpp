@@ -7,7 +7,7 @@ namespace veltrano::test {
 
 namespace fs = std::filesystem;
 
-void MakeChangingState(std::uint32_t seq, DayLedger& ledger, DietRecords& records)
+void makeChangingState(std::uint32_t seq, DayLedger& ledger, DietRecords& records)
 {
     ledger = DayLedger{};
     records = DietRecords{};
@@ -31,7 +31,7 @@ void MakeChangingState(std::uint32_t seq, DayLedger& ledger, DietRecords& record
     }
 }
 
-std::vector<std::string> TemporariesIn(const fs::path& folder)
+std::vector<std::string> temporariesIn(const fs::path& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -44,7 +44,7 @@ std::vector<std::string> TemporariesIn(const fs::path& folder)
     return names;
 }
 
-std::string SaveReport(const Expected<Written>& written)
+std::string saveReport(const Expected<Written>& written)
 {
     if (!written) {
         return "failed: " + written.error().text;

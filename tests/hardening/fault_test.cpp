@@ -27,21 +27,21 @@ using test::PrintTo;
 constexpr std::uint32_t kOldState = 1;
 constexpr std::uint32_t kNewState = 2;
 
-std::string StateBytes(std::uint32_t seq)
+std::string stateBytes(std::uint32_t seq)
 {
     DayLedger ledger;
     DietRecords records;
-    test::MakeChangingState(seq, ledger, records);
-    return RecordFileBytes(ledger, records);
+    test::makeChangingState(seq, ledger, records);
+    return recordFileBytes(ledger, records);
 }
 
 // What the caller is told by one save, as the helper program prints it.
-std::string SaveInThisProcess(const fs::path& folder)
+std::string saveInThisProcess(const fs::path& folder)
 {
     DayLedger ledger;
     DietRecords records;
-    test::MakeChangingState(kNewState, ledger, records);
-    return test::SaveReport(WriteRecordFile(folder, ledger, records));
+    test::makeChangingState(kNewState, ledger, records);
+    return test::saveReport(writeRecordFile(folder, ledger, records));
 }
 
 // A work folder with an old record file in it, and the fault's means.
@@ -51,7 +51,7 @@ struct Scene {
     std::vector<test::Mounted> mounts;  // declared after root: unmounted before it is removed
 
     fs::path file() const { return work / kRecordFileName; }
-    void saveOld() const { test::WriteBytes(file(), StateBytes(kOldState)); }
+    void saveOld() const { test::writeBytes(file(), stateBytes(kOldState)); }
 };
 
 struct SaveFault {
@@ -71,14 +71,14 @@ struct SaveFault {
     bool renamed = false;
 };
 
-std::string FullDisk(Scene& scene)
+std::string fullDisk(Scene& scene)
 {
-    if (std::string why = test::PrivateMounts(); !why.empty()) {
+    if (std::string why = test::privateMounts(); !why.empty()) {
         return why;
     }
     scene.work = scene.root.path() / "small";
     fs::create_directory(scene.work);
-    scene.mounts.push_back(test::Mounted::SmallDisk(scene.work, "64k"));
+    scene.mounts.push_back(test::Mounted::smallDisk(scene.work, "64k"));
     scene.saveOld();
     // Fill what is left, to the last page.
     const int fd = ::open((scene.work / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
@@ -89,23 +89,23 @@ std::string FullDisk(Scene& scene)
     return {};
 }
 
-void EmptyDisk(Scene& scene) { fs::remove(scene.work / "filler"); }
+void emptyDisk(Scene& scene) { fs::remove(scene.work / "filler"); }
 
-std::string ReadOnlyFolder(Scene& scene)
+std::string readOnlyFolder(Scene& scene)
 {
-    if (std::string why = test::PrivateMounts(); !why.empty()) {
+    if (std::string why = test::privateMounts(); !why.empty()) {
         return why;
     }
     scene.saveOld();
-    scene.mounts.push_back(test::Mounted::ReadOnly(scene.work));
+    scene.mounts.push_back(test::Mounted::readOnly(scene.work));
     return {};
 }
 
-void Unmount(Scene& scene) { scene.mounts.pop_back(); }
+void unmount(Scene& scene) { scene.mounts.pop_back(); }
 
-std::string Injected(Scene& scene)
+std::string injected(Scene& scene)
 {
-    if (std::string why = test::WhyNoStrace(); !why.empty()) {
+    if (std::string why = test::whyNoStrace(); !why.empty()) {
         return why;
     }
     scene.saveOld();
@@ -113,35 +113,35 @@ std::string Injected(Scene& scene)
 }
 
 // strace injects each fault once, in the helper program only.
-void Nothing(Scene&) {}
+void nothing(Scene&) {}
 
 const SaveFault kSaveFaults[] = {
-    {"DiskFull", FullDisk, EmptyDisk, {}, "cannot write {file}: No space left on device"},
+    {"DiskFull", fullDisk, emptyDisk, {}, "cannot write {file}: No space left on device"},
     {"WriteFailsForLackOfSpace",
-     Injected,
-     Nothing,
+     injected,
+     nothing,
      {"-e", "inject=write:error=ENOSPC:when=1"},
      "cannot write {file}: No space left on device"},
     {"FileSyncFails",
-     Injected,
-     Nothing,
+     injected,
+     nothing,
      {"-e", "inject=fsync,fdatasync:error=EIO:when=1"},
      "cannot write {file}: Input/output error"},
     {"RenameRefused",
-     Injected,
-     Nothing,
+     injected,
+     nothing,
      {"-e", "inject=rename,renameat,renameat2:error=EACCES:when=1"},
      "cannot write {file}: Permission denied"},
     {"FolderSyncFails",
-     Injected,
-     Nothing,
+     injected,
+     nothing,
      {"-e", "inject=fsync,fdatasync:error=EIO:when=2"},
      "cannot flush the folder {folder}: Input/output error",
      true},
-    {"ReadOnlyFolder", ReadOnlyFolder, Unmount, {}, "cannot write {file}: Read-only file system"},
+    {"ReadOnlyFolder", readOnlyFolder, unmount, {}, "cannot write {file}: Read-only file system"},
 };
 
-std::string Filled(std::string text, const Scene& scene)
+std::string filled(std::string text, const Scene& scene)
 {
     for (const auto& [mark, path] : {std::pair{"{file}", scene.file()}, std::pair{"{folder}", scene.work}}) {
         if (const auto at = text.find(mark); at != std::string::npos) {
@@ -162,22 +162,22 @@ TEST_P(SaveFaultTest, CallerIsToldWhyAndTheOldBytesStay)
     }
     std::string told;
     if (fault.inject.empty()) {
-        told = SaveInThisProcess(scene.work);
+        told = saveInThisProcess(scene.work);
     } else {
         std::vector<std::string> options = {"-o", "/dev/null"};
         options.insert(options.end(), fault.inject.begin(), fault.inject.end());
-        const test::ProgramResult run = test::RunProgram(
-            test::UnderStrace(options, {VELTRANO_SAVER, "save", scene.work.string(), std::to_string(kNewState), "1"}));
+        const test::ProgramResult run = test::runProgram(
+            test::underStrace(options, {VELTRANO_SAVER, "save", scene.work.string(), std::to_string(kNewState), "1"}));
         ASSERT_TRUE(run.exited && run.status == 0) << "the saving program did not go on: " << run.output;
         told = run.output.substr(0, run.output.find('\n'));
     }
-    EXPECT_EQ(told, (fault.renamed ? "saved, folder not synced: " : "failed: ") + Filled(fault.reason, scene));
-    EXPECT_EQ(test::ReadBytes(scene.file()), StateBytes(fault.renamed ? kNewState : kOldState));
-    EXPECT_EQ(test::TemporariesIn(scene.work), std::vector<std::string>{});
+    EXPECT_EQ(told, (fault.renamed ? "saved, folder not synced: " : "failed: ") + filled(fault.reason, scene));
+    EXPECT_EQ(test::readBytes(scene.file()), stateBytes(fault.renamed ? kNewState : kOldState));
+    EXPECT_EQ(test::temporariesIn(scene.work), std::vector<std::string>{});
 
     fault.lift(scene);
-    EXPECT_EQ(SaveInThisProcess(scene.work), "saved");
-    EXPECT_EQ(test::ReadBytes(scene.file()), StateBytes(kNewState));
+    EXPECT_EQ(saveInThisProcess(scene.work), "saved");
+    EXPECT_EQ(test::readBytes(scene.file()), stateBytes(kNewState));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultTest, ::testing::ValuesIn(kSaveFaults), test::CaseName());
@@ -196,14 +196,14 @@ TEST(LoadFaultTest, UnreadableFileIsRefusedWithItsReason)
     } else {
         fs::permissions(scene.file(), fs::perms::none);
     }
-    const test::ProgramResult run = test::RunProgram(command);
+    const test::ProgramResult run = test::runProgram(command);
     if (run.exited && run.status == 127) {
         GTEST_SKIP() << "setpriv is not installed";
     }
     ASSERT_TRUE(run.exited && run.status == 0) << "the loading program did not go on: " << run.output;
     EXPECT_EQ(run.output, "refused: 0: cannot be opened: Permission denied\n");
     fs::permissions(scene.file(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(test::ReadBytes(scene.file()), StateBytes(kOldState));
+    EXPECT_EQ(test::readBytes(scene.file()), stateBytes(kOldState));
 }
 
 // A record file that is a link: a save replaces the file that the link points
@@ -219,18 +219,18 @@ TEST(LinkedRecordFileTest, SaveReplacesTheFileItPointsToWholeAndKeepsTheLink)
     const int oldFile = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(oldFile, 0);
 
-    EXPECT_EQ(SaveInThisProcess(scene.work), "saved");
+    EXPECT_EQ(saveInThisProcess(scene.work), "saved");
 
     EXPECT_TRUE(fs::is_symlink(scene.file()));
     EXPECT_EQ(fs::read_symlink(scene.file()), "data/real.dat");
-    EXPECT_EQ(test::ReadBytes(real), StateBytes(kNewState));
-    std::string before(StateBytes(kOldState).size() + 1, '\0');
+    EXPECT_EQ(test::readBytes(real), stateBytes(kNewState));
+    std::string before(stateBytes(kOldState).size() + 1, '\0');
     const ssize_t got = ::pread(oldFile, before.data(), before.size(), 0);
     ::close(oldFile);
     before.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    EXPECT_EQ(before, StateBytes(kOldState));
-    EXPECT_EQ(test::TemporariesIn(scene.work), std::vector<std::string>{});
-    EXPECT_EQ(test::TemporariesIn(scene.work / "data"), std::vector<std::string>{});
+    EXPECT_EQ(before, stateBytes(kOldState));
+    EXPECT_EQ(test::temporariesIn(scene.work), std::vector<std::string>{});
+    EXPECT_EQ(test::temporariesIn(scene.work / "data"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ namespace veltrano {
 namespace {
 
 namespace fs = std::filesystem;
-using test::MakeChangingState;
-using test::TemporariesIn;
+using test::makeChangingState;
+using test::temporariesIn;
 
 constexpr int kKills = 500;
 constexpr std::uint32_t kSeed = 20261222;
@@ -32,13 +32,13 @@ constexpr int kLongestDelayMicroseconds = 6000;
 
 // Runs in a child: saves changing states from `first` on without end, and
 // reports each finished save's number over `report`.
-[[noreturn]] void SaveWithoutEnd(const fs::path& folder, std::uint32_t first, int report)
+[[noreturn]] void saveWithoutEnd(const fs::path& folder, std::uint32_t first, int report)
 {
     DayLedger ledger;
     DietRecords records;
     for (std::uint32_t seq = first;; ++seq) {
-        MakeChangingState(seq, ledger, records);
-        if (!WriteRecordFile(folder, ledger, records)) {
+        makeChangingState(seq, ledger, records);
+        if (!writeRecordFile(folder, ledger, records)) {
             ::_exit(1);
         }
         if (::write(report, &seq, sizeof seq) != sizeof seq) {
@@ -48,18 +48,18 @@ constexpr int kLongestDelayMicroseconds = 6000;
 }
 
 // Whether the record file in `folder` holds changing state `seq`.
-::testing::AssertionResult HoldsState(const fs::path& folder, std::uint32_t seq)
+::testing::AssertionResult holdsState(const fs::path& folder, std::uint32_t seq)
 {
     DayLedger loaded;
     DietRecords loadedRecords;
-    if (const auto read = ReadRecordFile(folder, loaded, loadedRecords); !read) {
+    if (const auto read = readRecordFile(folder, loaded, loadedRecords); !read) {
         return ::testing::AssertionFailure()
                << "record.dat does not load: line " << read.error().line << ": " << read.error().text;
     }
     DayLedger expected;
     DietRecords expectedRecords;
-    MakeChangingState(seq, expected, expectedRecords);
-    return test::SameState(loaded, loadedRecords, expected, expectedRecords);
+    makeChangingState(seq, expected, expectedRecords);
+    return test::sameState(loaded, loadedRecords, expected, expectedRecords);
 }
 
 TEST(KillDuringSaveTest, RecordFileHoldsTheLastFinishedSaveOrTheNext)
@@ -73,8 +73,8 @@ TEST(KillDuringSaveTest, RecordFileHoldsTheLastFinishedSaveOrTheNext)
     {
         DayLedger ledger;
         DietRecords records;
-        MakeChangingState(held, ledger, records);
-        const auto written = WriteRecordFile(folder.path(), ledger, records);
+        makeChangingState(held, ledger, records);
+        const auto written = writeRecordFile(folder.path(), ledger, records);
         ASSERT_TRUE(written) << written.error().text;
     }
     int killedWhileWriting = 0;
@@ -86,7 +86,7 @@ TEST(KillDuringSaveTest, RecordFileHoldsTheLastFinishedSaveOrTheNext)
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(report[0]);
-            SaveWithoutEnd(folder.path(), held + 1, report[1]);
+            saveWithoutEnd(folder.path(), held + 1, report[1]);
         }
         ::close(report[1]);
         ::usleep(static_cast<useconds_t>(delay(random)));
@@ -101,20 +101,20 @@ TEST(KillDuringSaveTest, RecordFileHoldsTheLastFinishedSaveOrTheNext)
         }
         ::close(report[0]);
 
-        const bool last = HoldsState(folder.path(), reported);
-        ASSERT_TRUE(last || HoldsState(folder.path(), reported + 1))
-            << "after save " << reported << " was reported: " << HoldsState(folder.path(), reported).message();
+        const bool last = holdsState(folder.path(), reported);
+        ASSERT_TRUE(last || holdsState(folder.path(), reported + 1))
+            << "after save " << reported << " was reported: " << holdsState(folder.path(), reported).message();
         held = last ? reported : reported + 1;
 
         // At most the one temporary of the save under way is left, and it is
         // the killed child's; clearing stale temporaries removes it.
-        const std::vector<std::string> temporaries = TemporariesIn(folder.path());
+        const std::vector<std::string> temporaries = temporariesIn(folder.path());
         ASSERT_LE(temporaries.size(), 1u);
         if (!temporaries.empty()) {
             ++killedWhileWriting;
             EXPECT_TRUE(temporaries[0].starts_with(".record.dat." + std::to_string(child) + '-')) << temporaries[0];
-            RemoveStaleTemporaries(folder.path() / kRecordFileName);
-            EXPECT_TRUE(TemporariesIn(folder.path()).empty());
+            removeStaleTemporaries(folder.path() / kRecordFileName);
+            EXPECT_TRUE(temporariesIn(folder.path()).empty());
         }
     }
     // Kills that never caught a save in the middle would prove nothing.

@@ -24,7 +24,7 @@ void mountOrThrow(const char* source, const fs::path& target, const char* type, 
 
 }  // namespace
 
-std::string PrivateMounts()
+std::string privateMounts()
 {
     static const std::string why = []() -> std::string {
         if (::geteuid() != 0) {
@@ -42,13 +42,13 @@ std::string PrivateMounts()
     return why;
 }
 
-Mounted Mounted::SmallDisk(const fs::path& folder, const std::string& size)
+Mounted Mounted::smallDisk(const fs::path& folder, const std::string& size)
 {
     mountOrThrow("tmpfs", folder, "tmpfs", 0, ("size=" + size).c_str());
     return Mounted(folder);
 }
 
-Mounted Mounted::ReadOnly(const fs::path& folder)
+Mounted Mounted::readOnly(const fs::path& folder)
 {
     mountOrThrow(folder.c_str(), folder, nullptr, MS_BIND, nullptr);
     Mounted bound(folder);

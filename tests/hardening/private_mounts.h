@@ -8,15 +8,15 @@ namespace veltrano::test {
 // Gives this process a mount namespace of its own, once, so that what a test
 // mounts is seen by no other process and goes away with it. Returns why that
 // cannot be done here (not root, no namespaces), or empty when it is done.
-std::string PrivateMounts();
+std::string privateMounts();
 
 // A mount in the private namespace, taken away again when it goes.
 class Mounted final {
 public:
     // A tmpfs of `size` (mount's size option, "64k") on `folder`.
-    static Mounted SmallDisk(const std::filesystem::path& folder, const std::string& size);
+    static Mounted smallDisk(const std::filesystem::path& folder, const std::string& size);
     // `folder` seen read-only at its own place.
-    static Mounted ReadOnly(const std::filesystem::path& folder);
+    static Mounted readOnly(const std::filesystem::path& folder);
 
     Mounted(Mounted&& other) noexcept : m_folder(std::move(other.m_folder)) { other.m_folder.clear(); }
     Mounted(const Mounted&) = delete;

@@ -9,7 +9,7 @@
 
 namespace veltrano::test {
 
-ProgramResult RunProgram(const std::vector<std::string>& argv)
+ProgramResult runProgram(const std::vector<std::string>& argv)
 {
     std::vector<char*> args;
     for (const std::string& arg : argv) {
@@ -50,7 +50,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv)
     return result;
 }
 
-std::vector<std::string> UnderStrace(const std::vector<std::string>& options, const std::vector<std::string>& program)
+std::vector<std::string> underStrace(const std::vector<std::string>& options, const std::vector<std::string>& program)
 {
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::vector<std::string> command = {"strace", "-f", "-E",
@@ -60,9 +60,9 @@ std::vector<std::string> UnderStrace(const std::vector<std::string>& options, co
     return command;
 }
 
-std::string WhyNoStrace()
+std::string whyNoStrace()
 {
-    const ProgramResult probe = RunProgram({"strace", "-f", "-o", "/dev/null", "true"});
+    const ProgramResult probe = runProgram({"strace", "-f", "-o", "/dev/null", "true"});
     if (probe.exited && probe.status == 0) {
         return {};
     }

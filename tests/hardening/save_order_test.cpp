@@ -34,7 +34,7 @@ struct Call {
     bool is(const char* n, long resultIs) const { return name == n && result == resultIs; }
 };
 
-std::vector<Call> ParseLog(const fs::path& log)
+std::vector<Call> parseLog(const fs::path& log)
 {
     static const std::regex line(R"(^\d+\s+(\w+)\((.*)\)\s+= (-?\d+))");
     static const std::regex quoted(R"re("([^"]*)")re");
@@ -66,7 +66,7 @@ class SaveOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(SaveOrderTest, TemporaryIsWrittenAndSyncedBeforeTheRenameAndTheFolderAfter)
 {
-    if (const std::string why = test::WhyNoStrace(); !why.empty()) {
+    if (const std::string why = test::whyNoStrace(); !why.empty()) {
         GTEST_SKIP() << why;
     }
     const test::TempFolder folder;
@@ -76,15 +76,15 @@ TEST_P(SaveOrderTest, TemporaryIsWrittenAndSyncedBeforeTheRenameAndTheFolderAfte
         fs::create_symlink("data/real.dat", target);
         target = folder.path() / "data" / "real.dat";
     }
-    test::WriteBytes(target, "old\r\n");
+    test::writeBytes(target, "old\r\n");
 
     const fs::path log = folder.path() / "strace.log";
-    const test::ProgramResult run = test::RunProgram(test::UnderStrace(
+    const test::ProgramResult run = test::runProgram(test::underStrace(
         {"-e", "trace=openat,write,fsync,fdatasync,rename,renameat,renameat2,close", "-o", log.string()},
         {VELTRANO_SAVER, "save", folder.path().string(), "2", "1"}));
     ASSERT_TRUE(run.exited && run.status == 0) << run.output;
     ASSERT_EQ(run.output, "saved\n");
-    const std::vector<Call> calls = ParseLog(log);
+    const std::vector<Call> calls = parseLog(log);
     std::ostringstream seen;
     for (const Call& call : calls) {
         if (call.arguments.find(folder.path().string()) != std::string::npos || call.name != "openat") {
@@ -125,7 +125,7 @@ TEST_P(SaveOrderTest, TemporaryIsWrittenAndSyncedBeforeTheRenameAndTheFolderAfte
             synced = i;
         }
     }
-    const std::string expected = test::ReadBytes(target);
+    const std::string expected = test::readBytes(target);
     EXPECT_EQ(written, static_cast<long>(expected.size())) << "the temporary file was not written whole";
     ASSERT_TRUE(synced && *synced > lastWrite) << "the temporary file was not flushed after its last write";
 
@@ -157,8 +157,8 @@ TEST_P(SaveOrderTest, TemporaryIsWrittenAndSyncedBeforeTheRenameAndTheFolderAfte
 
     DayLedger ledger;
     DietRecords records;
-    test::MakeChangingState(2, ledger, records);
-    EXPECT_EQ(expected, RecordFileBytes(ledger, records));
+    test::makeChangingState(2, ledger, records);
+    EXPECT_EQ(expected, recordFileBytes(ledger, records));
     EXPECT_EQ(fs::is_symlink(folder.path() / kRecordFileName), GetParam().throughLink);
 }
 

@@ -47,14 +47,14 @@ int main(int argc, char** argv)
         if (!parseNumber(argv[3], seq) || !parseNumber(argv[4], times)) {
             return usage();
         }
-        test::MakeChangingState(seq, ledger, records);
+        test::makeChangingState(seq, ledger, records);
         for (unsigned i = 0; i < times; ++i) {
-            std::cout << test::SaveReport(WriteRecordFile(folder, ledger, records)) << '\n';
+            std::cout << test::saveReport(writeRecordFile(folder, ledger, records)) << '\n';
         }
         return 0;
     }
     if (mode == "load" && argc == 3) {
-        const auto read = ReadRecordFile(folder, ledger, records);
+        const auto read = readRecordFile(folder, ledger, records);
         std::cout << (read ? std::string("loaded")
                            : "refused: " + std::to_string(read.error().line) + ": " + read.error().text)
                   << '\n';

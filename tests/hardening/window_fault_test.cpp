@@ -39,7 +39,7 @@ public:
     FaultInFolder(DiskFault fault, const std::filesystem::path& folder) : m_filler(folder / "filler")
     {
         if (fault == DiskFault::ReadOnlyFolder) {
-            m_readOnly.emplace(Mounted::ReadOnly(folder));
+            m_readOnly.emplace(Mounted::readOnly(folder));
             return;
         }
         // The folder is a small disk of its own: fill what it has left.
@@ -81,7 +81,7 @@ private slots:
         m_fixture.emplace();
         QVERIFY(m_fixture->valid());
         // Every case works on a small disk of its own, mounted over the fixture's folder.
-        m_disk.emplace(Mounted::SmallDisk(m_fixture->folder(), "256k"));
+        m_disk.emplace(Mounted::smallDisk(m_fixture->folder(), "256k"));
     }
 
     void cleanup()
@@ -103,7 +103,7 @@ private slots:
     {
         QFETCH(DiskFault, fault);
         QFETCH(QString, reason);
-        const std::string old = RecordFile("2026-12-22", "700", "35", {60, 70});
+        const std::string old = recordFile("2026-12-22", "700", "35", {60, 70});
         m_fixture->writeFile("record.dat", old);
         QVERIFY(m_fixture->start());
         QCOMPARE(m_fixture->messages, QList<Message>{});
@@ -115,7 +115,7 @@ private slots:
             QTest::keyClick(budget, Qt::Key_Return);
         }
 
-        const QString file = PathText(m_fixture->recordFile());
+        const QString file = pathText(m_fixture->recordFile());
         QCOMPARE(m_fixture->messages.size(), 1);
         for (const Message& message : m_fixture->messages) {
             QCOMPARE(message, (Message{QStringLiteral("The record file ") + file +
@@ -132,7 +132,7 @@ private slots:
         m_fixture->messages.clear();
         QTest::keyClick(budget, Qt::Key_Return);
         QCOMPARE(m_fixture->messages, QList<Message>{});
-        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "800", "35", {60, 70}));
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-22", "800", "35", {60, 70}));
     }
 
     // Changes made while saves fail stay in memory through a group click, and
@@ -143,7 +143,7 @@ private slots:
     {
         QFETCH(DiskFault, fault);
         QFETCH(QString, reason);
-        const std::string old = RecordFile("2026-12-22", "700", "0");
+        const std::string old = recordFile("2026-12-22", "700", "0");
         m_fixture->writeFile("record.dat", old);
         m_fixture->writeFile("proteintable.txt",
                              "\"Meats\",\"Chicken\",3,\"oz\",21\r\n\"Meats\",\"Tuna\",3,\"oz\",22\r\n");
@@ -162,7 +162,7 @@ private slots:
             return findControl<QLabel>(window, "lblTotal")->text() + QLatin1Char('/') +
                    findControl<QLabel>(window, "lblBalance")->text();
         };
-        const QString file = PathText(m_fixture->recordFile());
+        const QString file = pathText(m_fixture->recordFile());
         const Message failed{QStringLiteral("The record file ") + file +
                                  QStringLiteral(" could not be saved: cannot write ") + file + QStringLiteral(": ") +
                                  reason +
@@ -234,7 +234,7 @@ private slots:
         const FaultInFolder readOnly(DiskFault::ReadOnlyFolder, m_fixture->folder());
         QVERIFY(m_fixture->start());
 
-        const QString file = PathText(m_fixture->recordFile());
+        const QString file = pathText(m_fixture->recordFile());
         const QString notMoved = QStringLiteral("cannot rename ") + file + QStringLiteral(": Read-only file system");
         QCOMPARE(m_fixture->messages,
                  QList<Message>{(Message{QStringLiteral("The record file ") + file + QStringLiteral(" is damaged (") +
@@ -275,7 +275,7 @@ private:
 // with threads cannot leave its namespace.
 int main(int argc, char** argv)
 {
-    std::string whyNoMounts = PrivateMounts();
+    std::string whyNoMounts = privateMounts();
     QApplication application(argc, argv);
     WindowFaultTest test(std::move(whyNoMounts));
     return QTest::qExec(&test, argc, argv);

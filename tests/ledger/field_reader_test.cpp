@@ -11,9 +11,9 @@
 namespace veltrano {
 namespace {
 
-using test::FaultText;
+using test::faultText;
 using test::PrintTo;
-using test::ValueOf;
+using test::valueOf;
 using namespace std::chrono_literals;
 using Separator = FieldReader::Separator;
 
@@ -75,7 +75,7 @@ TEST_P(FieldsTest, ReadsFieldsSeparatorsAndLines)
     }
     EXPECT_EQ(fields, c.fields);
     // Asking for a field after the end is a failure.
-    EXPECT_EQ(FaultText(reader.readText()), "the file ends early");
+    EXPECT_EQ(faultText(reader.readText()), "the file ends early");
 }
 
 INSTANTIATE_TEST_SUITE_P(FieldReader, FieldsTest, ::testing::ValuesIn(kFieldsCases), test::CaseName());
@@ -132,12 +132,12 @@ class NumberFieldTest : public ::testing::TestWithParam<NumberFieldCase> {};
 TEST_P(NumberFieldTest, ReadsNumbersAndSixteenBitIntegers)
 {
     const NumberFieldCase& c = GetParam();
-    EXPECT_EQ(ValueOf(FieldReader(c.bytes).readNumber()), c.number);
+    EXPECT_EQ(valueOf(FieldReader(c.bytes).readNumber()), c.number);
     FieldReader reader(c.bytes);
     const auto int16 = reader.readInt16();
-    EXPECT_EQ(ValueOf(int16), c.int16);
+    EXPECT_EQ(valueOf(int16), c.int16);
     if (!c.int16) {
-        EXPECT_EQ(FaultText(int16), "40000 is outside -32768 to 32767");
+        EXPECT_EQ(faultText(int16), "40000 is outside -32768 to 32767");
     }
 }
 
@@ -167,9 +167,9 @@ TEST_P(DateFieldTest, ReadsOnlyCalendarDatesInHashes)
 {
     const DateFieldCase& c = GetParam();
     const auto date = FieldReader(c.bytes).readDate();
-    EXPECT_EQ(ValueOf(date), c.date);
+    EXPECT_EQ(valueOf(date), c.date);
     if (!c.date) {
-        EXPECT_EQ(FaultText(date), "no date of the form #yyyy-mm-dd#");
+        EXPECT_EQ(faultText(date), "no date of the form #yyyy-mm-dd#");
     }
 }
 

@@ -41,16 +41,16 @@ class EncodableTextTest : public ::testing::TestWithParam<EncodableCase> {};
 TEST_P(EncodableTextTest, WrittenTextReadsBackAsItsEncodableForm)
 {
     const EncodableCase& c = GetParam();
-    EXPECT_EQ(EncodableText(c.text), c.encodable);
+    EXPECT_EQ(encodableText(c.text), c.encodable);
 
     FieldWriter writer;
     writer.writeLine({TextField{c.text}, 12.0});
     writer.writeLine({TextField{"next"}});
     FieldReader reader(writer.bytes());
-    EXPECT_EQ(test::ValueOf(reader.readText()), std::string(c.encodable));
-    EXPECT_EQ(test::ValueOf(reader.readNumber()), 12.0);
+    EXPECT_EQ(test::valueOf(reader.readText()), std::string(c.encodable));
+    EXPECT_EQ(test::valueOf(reader.readNumber()), 12.0);
     EXPECT_EQ(reader.lastSeparator(), FieldReader::Separator::LineEnd);
-    EXPECT_EQ(test::ValueOf(reader.readText()), "next");
+    EXPECT_EQ(test::valueOf(reader.readText()), "next");
     EXPECT_EQ(reader.line(), 2);
     EXPECT_TRUE(reader.atEnd());
 }

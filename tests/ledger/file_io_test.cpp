@@ -20,13 +20,13 @@
 namespace veltrano {
 namespace {
 
-using test::FaultText;
+using test::faultText;
 using test::PrintTo;
 namespace fs = std::filesystem;
-using test::ReadBytes;
+using test::readBytes;
 using test::trueAsNobody;
 using test::trueInChild;
-using test::WriteBytes;
+using test::writeBytes;
 
 class FileIoTest : public ::testing::Test {
 protected:
@@ -50,17 +50,17 @@ using Names = std::vector<std::string>;
 
 TEST_F(FileIoTest, CreatesANewFile)
 {
-    EXPECT_EQ(FaultText(WriteFileDurably(target(), "new\r\n")), std::nullopt);
-    EXPECT_EQ(ReadBytes(target()), "new\r\n");
+    EXPECT_EQ(faultText(writeFileDurably(target(), "new\r\n")), std::nullopt);
+    EXPECT_EQ(readBytes(target()), "new\r\n");
     EXPECT_EQ(names(), Names{"record.dat"});
 }
 
 TEST_F(FileIoTest, ReplacesAnOldFileAndKeepsItsPermissions)
 {
-    WriteBytes(target(), "a much longer old content\r\n");
+    writeBytes(target(), "a much longer old content\r\n");
     fs::permissions(target(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(FaultText(WriteFileDurably(target(), "new")), std::nullopt);
-    EXPECT_EQ(ReadBytes(target()), "new");
+    EXPECT_EQ(faultText(writeFileDurably(target(), "new")), std::nullopt);
+    EXPECT_EQ(readBytes(target()), "new");
     EXPECT_EQ(fs::status(target()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(names(), Names{"record.dat"});
@@ -69,16 +69,16 @@ TEST_F(FileIoTest, ReplacesAnOldFileAndKeepsItsPermissions)
 TEST_F(FileIoTest, ReplacesTheDataALinkPointsToAndKeepsTheLink)
 {
     fs::create_directory(m_folder.path() / "data");
-    WriteBytes(m_folder.path() / "data" / "real.dat", "old");
+    writeBytes(m_folder.path() / "data" / "real.dat", "old");
     fs::create_symlink("data/real.dat", target());
-    EXPECT_EQ(FaultText(WriteFileDurably(target(), "new")), std::nullopt);
+    EXPECT_EQ(faultText(writeFileDurably(target(), "new")), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(target()));
-    EXPECT_EQ(ReadBytes(m_folder.path() / "data" / "real.dat"), "new");
+    EXPECT_EQ(readBytes(m_folder.path() / "data" / "real.dat"), "new");
 
     fs::create_symlink("data/later.dat", m_folder.path() / "dangling");
-    EXPECT_EQ(FaultText(WriteFileDurably(m_folder.path() / "dangling", "created")), std::nullopt);
+    EXPECT_EQ(faultText(writeFileDurably(m_folder.path() / "dangling", "created")), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(m_folder.path() / "dangling"));
-    EXPECT_EQ(ReadBytes(m_folder.path() / "data" / "later.dat"), "created");
+    EXPECT_EQ(readBytes(m_folder.path() / "data" / "later.dat"), "created");
 }
 
 using Save = std::function<Expected<Written>()>;
@@ -86,61 +86,61 @@ using Save = std::function<Expected<Written>()>;
 // Runs `save` where the folder cannot be written: as root (for whom the
 // permission bits do not count) in a child that drops to nobody, otherwise
 // with the folder made read-only. True when the save reported `expected`.
-bool SaveFailsInUnwritableFolder(const fs::path& folder, const Save& save, const std::string& expected)
+bool saveFailsInUnwritableFolder(const fs::path& folder, const Save& save, const std::string& expected)
 {
     constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
     if (::geteuid() != 0) {
         fs::permissions(folder, kReadOnly);
-        const bool failed = FaultText(save()) == expected;
+        const bool failed = faultText(save()) == expected;
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
         return failed;
     }
     fs::permissions(folder, kReadOnly | fs::perms::owner_write);
-    return trueAsNobody([&] { return FaultText(save()) == expected; });
+    return trueAsNobody([&] { return faultText(save()) == expected; });
 }
 
 TEST_F(FileIoTest, FailedSaveKeepsTheOldFileAndSaysWhy)
 {
-    WriteBytes(target(), "old bytes\r\n");
-    EXPECT_TRUE(SaveFailsInUnwritableFolder(
-        m_folder.path(), [&] { return WriteFileDurably(target(), "new bytes\r\n"); },
+    writeBytes(target(), "old bytes\r\n");
+    EXPECT_TRUE(saveFailsInUnwritableFolder(
+        m_folder.path(), [&] { return writeFileDurably(target(), "new bytes\r\n"); },
         "cannot write " + target().string() + ": Permission denied"));
-    EXPECT_EQ(ReadBytes(target()), "old bytes\r\n");
+    EXPECT_EQ(readBytes(target()), "old bytes\r\n");
     EXPECT_EQ(names(), Names{"record.dat"});
 }
 
 TEST_F(FileIoTest, FailedRecordSaveKeepsTheOldRecordFile)
 {
-    WriteBytes(target(), "#2024-03-05#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n");
+    writeBytes(target(), "#2024-03-05#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n");
     DayLedger ledger;
     DietRecords records;
-    ResetToNewFile(ledger, records, std::chrono::year(2024) / 3 / 6);
-    EXPECT_TRUE(SaveFailsInUnwritableFolder(
-        m_folder.path(), [&] { return WriteRecordFile(m_folder.path(), ledger, records); },
+    resetToNewFile(ledger, records, std::chrono::year(2024) / 3 / 6);
+    EXPECT_TRUE(saveFailsInUnwritableFolder(
+        m_folder.path(), [&] { return writeRecordFile(m_folder.path(), ledger, records); },
         "cannot write " + target().string() + ": Permission denied"));
-    EXPECT_EQ(ReadBytes(target()), "#2024-03-05#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n");
+    EXPECT_EQ(readBytes(target()), "#2024-03-05#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n");
 }
 
 // A write that stops part way (here at the process's file size limit) must
 // not cost the old file: it is never opened for writing.
 TEST_F(FileIoTest, WriteStoppedPartWayKeepsTheOldFile)
 {
-    WriteBytes(target(), "old bytes\r\n");
+    writeBytes(target(), "old bytes\r\n");
     const std::string expected = "cannot write " + target().string() + ": File too large";
     EXPECT_TRUE(trueInChild([&] {
         const rlimit limit{16, 16};
         return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
-               FaultText(WriteFileDurably(target(), std::string(100, 'x'))) == expected;
+               faultText(writeFileDurably(target(), std::string(100, 'x'))) == expected;
     }));
-    EXPECT_EQ(ReadBytes(target()), "old bytes\r\n");
+    EXPECT_EQ(readBytes(target()), "old bytes\r\n");
     EXPECT_EQ(names(), Names{"record.dat"});
 }
 
 TEST_F(FileIoTest, FolderInPlaceOfTheTargetIsAFailure)
 {
     fs::create_directory(target());
-    EXPECT_EQ(FaultText(WriteFileDurably(target(), "new")), "cannot write " + target().string() + ": Is a directory");
+    EXPECT_EQ(faultText(writeFileDurably(target(), "new")), "cannot write " + target().string() + ": Is a directory");
     EXPECT_TRUE(fs::is_directory(target()));
     EXPECT_EQ(names(), Names{"record.dat"});
 }
@@ -148,7 +148,7 @@ TEST_F(FileIoTest, FolderInPlaceOfTheTargetIsAFailure)
 TEST_F(FileIoTest, MissingFolderIsAFailure)
 {
     const fs::path file = m_folder.path() / "gone" / "record.dat";
-    EXPECT_EQ(FaultText(WriteFileDurably(file, "new")),
+    EXPECT_EQ(faultText(writeFileDurably(file, "new")),
               "cannot write " + file.string() + ": No such file or directory");
 }
 
@@ -156,12 +156,12 @@ TEST_F(FileIoTest, StaleTemporariesOfTheTargetAreRemovedAndNeverTakenForIt)
 {
     for (const char* name : {".record.dat.123-1.veltrano-tmp", ".record.dat.9-9.veltrano-tmp",
                              ".other.dat.1-1.veltrano-tmp", ".record.dat.veltrano-tmp", "record.dat.bak"}) {
-        WriteBytes(m_folder.path() / name, "partial");
+        writeBytes(m_folder.path() / name, "partial");
     }
     fs::create_directory(m_folder.path() / ".record.dat.5-5.veltrano-tmp");
-    EXPECT_FALSE(RecordFileExists(m_folder.path()));
+    EXPECT_FALSE(recordFileExists(m_folder.path()));
 
-    RemoveStaleTemporaries(target());
+    removeStaleTemporaries(target());
     EXPECT_EQ(names(), (Names{".other.dat.1-1.veltrano-tmp", ".record.dat.5-5.veltrano-tmp", ".record.dat.veltrano-tmp",
                               "record.dat.bak"}));
 }
@@ -174,9 +174,9 @@ struct ReadCase {
 };
 
 const ReadCase kReadCases[] = {
-    {"RegularFile", [](const fs::path& file) { WriteBytes(file, std::string("a\0b\r\n", 5)); },
+    {"RegularFile", [](const fs::path& file) { writeBytes(file, std::string("a\0b\r\n", 5)); },
      std::string("a\0b\r\n", 5), ""},
-    {"EmptyFile", [](const fs::path& file) { WriteBytes(file, ""); }, "", ""},
+    {"EmptyFile", [](const fs::path& file) { writeBytes(file, ""); }, "", ""},
     {"Missing", [](const fs::path&) {}, std::nullopt, "No such file or directory"},
     {"Folder", [](const fs::path& file) { fs::create_directory(file); }, std::nullopt, "it is a folder, not a file"},
     {"NamedPipe", [](const fs::path& file) { ::mkfifo(file.c_str(), 0600); }, std::nullopt, "it is not a regular file"},
@@ -188,9 +188,9 @@ TEST_P(ReadWholeFileTest, ReadsRegularFilesOnly)
 {
     const ReadCase& c = GetParam();
     c.make(target());
-    const auto bytes = ReadWholeFile(target());
-    EXPECT_EQ(test::ValueOf(bytes), c.bytes);
-    EXPECT_EQ(FaultText(bytes).value_or(""), c.error);
+    const auto bytes = readWholeFile(target());
+    EXPECT_EQ(test::valueOf(bytes), c.bytes);
+    EXPECT_EQ(faultText(bytes).value_or(""), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileIo, ReadWholeFileTest, ::testing::ValuesIn(kReadCases), test::CaseName());
@@ -218,16 +218,16 @@ TEST_P(RenameTest, NeverReplacesTheNewName)
     const fs::path from = m_folder.path() / "from";
     const fs::path to = m_folder.path() / "to";
     const auto bytesOf = [](const fs::path& file) {
-        return fs::exists(file) ? std::optional<std::string>(ReadBytes(file)) : std::nullopt;
+        return fs::exists(file) ? std::optional<std::string>(readBytes(file)) : std::nullopt;
     };
     const auto optionalText = [](const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; };
-    if (c.from) WriteBytes(from, c.from);
-    if (c.to) WriteBytes(to, c.to);
+    if (c.from) writeBytes(from, c.from);
+    if (c.to) writeBytes(to, c.to);
 
-    const auto moved = RenameWithoutReplacing(from, to);
-    EXPECT_EQ(test::ValueOf(moved), c.moved);
+    const auto moved = renameWithoutReplacing(from, to);
+    EXPECT_EQ(test::valueOf(moved), c.moved);
     if (!c.moved) {
-        EXPECT_EQ(FaultText(moved), "cannot rename " + from.string() + ": No such file or directory");
+        EXPECT_EQ(faultText(moved), "cannot rename " + from.string() + ": No such file or directory");
     }
     EXPECT_EQ(bytesOf(from), optionalText(c.fromAfter));
     EXPECT_EQ(bytesOf(to), optionalText(c.toAfter));

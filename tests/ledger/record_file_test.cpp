@@ -19,7 +19,7 @@ namespace {
 using test::PrintTo;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using test::SameState;
+using test::sameState;
 
 // A ledger saved on 5 March 2024: a budget of 120.5, 46 g today from two
 // entries (the milk added after the eggs), three finished days and one entry
@@ -39,7 +39,7 @@ constexpr std::string_view kExample =
     "1\r\n"
     "\"Beans\",87\r\n";
 
-void MakeExampleState(DayLedger& ledger, DietRecords& records)
+void makeExampleState(DayLedger& ledger, DietRecords& records)
 {
     ledger.RecordDate = 2024y / 3 / 5;
     ledger.Budget = 120.5;
@@ -60,7 +60,7 @@ void MakeExampleState(DayLedger& ledger, DietRecords& records)
 }
 
 // The example file with line `line` (1-based) replaced by `text`.
-std::string ExampleWithLine(int line, std::string_view text)
+std::string exampleWithLine(int line, std::string_view text)
 {
     std::string bytes(kExample);
     std::size_t start = 0;
@@ -71,7 +71,7 @@ std::string ExampleWithLine(int line, std::string_view text)
     return bytes;
 }
 
-std::string Replaced(std::string bytes, std::string_view from, std::string_view to)
+std::string replaced(std::string bytes, std::string_view from, std::string_view to)
 {
     for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size())) {
         bytes.replace(at, from.size(), to);
@@ -85,19 +85,19 @@ TEST_P(ExampleFileTest, StateWritesTheExampleByteForByte)
 {
     DayLedger ledger;
     DietRecords records;
-    MakeExampleState(ledger, records);
-    EXPECT_EQ(RecordFileBytes(ledger, records), kExample);
+    makeExampleState(ledger, records);
+    EXPECT_EQ(recordFileBytes(ledger, records), kExample);
 }
 
 TEST_P(ExampleFileTest, ExampleReadsIntoTheState)
 {
     DayLedger ledger;
     DietRecords records;
-    ASSERT_EQ(test::FaultIn(ParseRecordFile(kExample, ledger, records)), std::nullopt);
+    ASSERT_EQ(test::faultIn(parseRecordFile(kExample, ledger, records)), std::nullopt);
     DayLedger expected;
     DietRecords expectedRecords;
-    MakeExampleState(expected, expectedRecords);
-    EXPECT_TRUE(SameState(ledger, records, expected, expectedRecords));
+    makeExampleState(expected, expectedRecords);
+    EXPECT_TRUE(sameState(ledger, records, expected, expectedRecords));
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordFile, ExampleFileTest, test::kBothLocales, test::LocaleParamName());
@@ -106,19 +106,19 @@ TEST(RecordFileTest, LineOneHoldsTheRecordDate)
 {
     DayLedger ledger;
     DietRecords records;
-    MakeExampleState(ledger, records);
+    makeExampleState(ledger, records);
     ledger.RecordDate = 2023y / 12 / 31;
-    EXPECT_TRUE(RecordFileBytes(ledger, records).starts_with("#2023-12-31#,120.5,46,3\r\n"));
+    EXPECT_TRUE(recordFileBytes(ledger, records).starts_with("#2023-12-31#,120.5,46,3\r\n"));
 }
 
 TEST(RecordFileTest, NewFileHoldsFiveLinesAndKeepsTheBalance)
 {
     DayLedger ledger;
     DietRecords records;
-    MakeExampleState(ledger, records);
+    makeExampleState(ledger, records);
     ledger.Balance = 74.5;
-    ResetToNewFile(ledger, records, 2024y / 3 / 6);
-    EXPECT_EQ(RecordFileBytes(ledger, records), "#2024-03-06#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n");
+    resetToNewFile(ledger, records, 2024y / 3 / 6);
+    EXPECT_EQ(recordFileBytes(ledger, records), "#2024-03-06#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n");
     EXPECT_EQ(ledger.Budget, 700);
     EXPECT_EQ(ledger.TodayTotal, 0);
     EXPECT_EQ(ledger.Balance, 74.5);
@@ -137,7 +137,7 @@ TEST(RecordFileTest, LoadChangesOnlyTheStoredFields)
     ledger.WeekCount = 1;
     ledger.DailyTotals[5] = 77;
     records.Today.Entries[5] = {"old", 5};
-    ASSERT_EQ(test::FaultIn(ParseRecordFile(kExample, ledger, records)), std::nullopt);
+    ASSERT_EQ(test::faultIn(parseRecordFile(kExample, ledger, records)), std::nullopt);
     EXPECT_EQ(ledger.Balance, 1);
     EXPECT_EQ(ledger.AverageFlag, 1);
     EXPECT_EQ(ledger.WeekAverages[0], 65);
@@ -151,11 +151,11 @@ TEST(RecordFileTest, ValuesAreLoadedWithoutRangeChecks)
 {
     DayLedger ledger;
     DietRecords records;
-    ASSERT_EQ(test::FaultIn(ParseRecordFile(ExampleWithLine(1, "#2024-03-05#,5000,-3.25,3"), ledger, records)),
+    ASSERT_EQ(test::faultIn(parseRecordFile(exampleWithLine(1, "#2024-03-05#,5000,-3.25,3"), ledger, records)),
               std::nullopt);
     EXPECT_EQ(ledger.Budget, 5000);
     EXPECT_EQ(ledger.TodayTotal, -3.25);
-    ASSERT_EQ(test::FaultIn(ParseRecordFile(ExampleWithLine(1, "#2024-03-05#,0,46,3"), ledger, records)), std::nullopt);
+    ASSERT_EQ(test::faultIn(parseRecordFile(exampleWithLine(1, "#2024-03-05#,0,46,3"), ledger, records)), std::nullopt);
     EXPECT_EQ(ledger.Budget, 0);
 }
 
@@ -166,13 +166,13 @@ struct VariantCase {
 
 // Forms the writer never produces but the reader takes, each the example.
 const VariantCase kVariantCases[] = {
-    {"LoneLineFeeds", Replaced(std::string(kExample), "\r\n", "\n")},
+    {"LoneLineFeeds", replaced(std::string(kExample), "\r\n", "\n")},
     {"BlankLinesAfterTheLastRecord", std::string(kExample) + "\r\n \t\r\n\n"},
-    {"BlanksBeforeFields", ExampleWithLine(6, " \t\"Milk, 2%\", 34")},
-    {"TrailingBlanks", ExampleWithLine(2, "98  ")},
-    {"QuotedCount", ExampleWithLine(5, "\"2\"")},
-    {"UnquotedName", ExampleWithLine(7, "Eggs ,12")},
-    {"TrailingZeroInBudget", ExampleWithLine(1, "#2024-03-05#,120.50,46,3")},
+    {"BlanksBeforeFields", exampleWithLine(6, " \t\"Milk, 2%\", 34")},
+    {"TrailingBlanks", exampleWithLine(2, "98  ")},
+    {"QuotedCount", exampleWithLine(5, "\"2\"")},
+    {"UnquotedName", exampleWithLine(7, "Eggs ,12")},
+    {"TrailingZeroInBudget", exampleWithLine(1, "#2024-03-05#,120.50,46,3")},
 };
 
 class VariantTest : public ::testing::TestWithParam<VariantCase> {};
@@ -181,11 +181,11 @@ TEST_P(VariantTest, ReadsAsTheExample)
 {
     DayLedger ledger;
     DietRecords records;
-    ASSERT_EQ(test::FaultIn(ParseRecordFile(GetParam().bytes, ledger, records)), std::nullopt);
+    ASSERT_EQ(test::faultIn(parseRecordFile(GetParam().bytes, ledger, records)), std::nullopt);
     DayLedger expected;
     DietRecords expectedRecords;
-    MakeExampleState(expected, expectedRecords);
-    EXPECT_TRUE(SameState(ledger, records, expected, expectedRecords));
+    makeExampleState(expected, expectedRecords);
+    EXPECT_TRUE(sameState(ledger, records, expected, expectedRecords));
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordFile, VariantTest, ::testing::ValuesIn(kVariantCases), test::CaseName());
@@ -214,13 +214,13 @@ TEST(RecordFileTest, FullSectionsRoundTrip)
     }
     records.Prev3.Entries[100].Grams = 32767;
 
-    const std::string bytes = RecordFileBytes(ledger, records);
+    const std::string bytes = recordFileBytes(ledger, records);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 458);
     DayLedger read;
     DietRecords readRecords;
-    ASSERT_EQ(test::FaultIn(ParseRecordFile(bytes, read, readRecords)), std::nullopt);
-    EXPECT_TRUE(SameState(read, readRecords, ledger, records));
-    EXPECT_EQ(RecordFileBytes(read, readRecords), bytes);
+    ASSERT_EQ(test::faultIn(parseRecordFile(bytes, read, readRecords)), std::nullopt);
+    EXPECT_TRUE(sameState(read, readRecords, ledger, records));
+    EXPECT_EQ(recordFileBytes(read, readRecords), bytes);
 }
 
 // The writer stores names in their encodable form, so a name that the
@@ -229,12 +229,12 @@ TEST(RecordFileTest, NamesTheEncodingCannotCarryKeepTheFileInStep)
 {
     DayLedger ledger;
     DietRecords records;
-    MakeExampleState(ledger, records);
+    makeExampleState(ledger, records);
     records.Today.Entries[0].Name = "Say \"cheese\"";
     records.Today.Entries[1].Name = "two\r\nlines";
     DayLedger read;
     DietRecords readRecords;
-    ASSERT_EQ(test::FaultIn(ParseRecordFile(RecordFileBytes(ledger, records), read, readRecords)), std::nullopt);
+    ASSERT_EQ(test::faultIn(parseRecordFile(recordFileBytes(ledger, records), read, readRecords)), std::nullopt);
     EXPECT_EQ(readRecords.Today.Entries[0].Name, "Say 'cheese'");
     EXPECT_EQ(readRecords.Today.Entries[1].Name, "two  lines");
     EXPECT_EQ(readRecords.Today.Entries[1].Grams, 12);
@@ -250,24 +250,24 @@ struct DamageCase {
 
 const DamageCase kDamageCases[] = {
     {"Empty", "", 1, "the file ends early"},
-    {"NoDate", ExampleWithLine(1, "2024-03-05,120.5,46,3"), 1, "no date of the form #yyyy-mm-dd#"},
-    {"NoSuchDay", ExampleWithLine(1, "#2024-02-30#,120.5,46,3"), 1, "no date of the form #yyyy-mm-dd#"},
-    {"FirstLineShort", ExampleWithLine(1, "#2024-03-05#,120.5,46"), 1, "the line holds fewer fields than it should"},
-    {"FirstLineLong", ExampleWithLine(1, "#2024-03-05#,120.5,46,3,9"), 1, "the line holds more fields than it should"},
-    {"DayCountAbove49", ExampleWithLine(1, "#2024-03-05#,120.5,46,50"), 1, "the day count 50 is outside 0 to 49"},
-    {"DayCountNegative", ExampleWithLine(1, "#2024-03-05#,120.5,46,-1"), 1, "the day count -1 is outside 0 to 49"},
-    {"DayCountBeyond16Bits", ExampleWithLine(1, "#2024-03-05#,120.5,46,70000"), 1, "70000 is outside -32768 to 32767"},
-    {"DayCountAboveTotals", ExampleWithLine(1, "#2024-03-05#,120.5,46,4"), 6,
+    {"NoDate", exampleWithLine(1, "2024-03-05,120.5,46,3"), 1, "no date of the form #yyyy-mm-dd#"},
+    {"NoSuchDay", exampleWithLine(1, "#2024-02-30#,120.5,46,3"), 1, "no date of the form #yyyy-mm-dd#"},
+    {"FirstLineShort", exampleWithLine(1, "#2024-03-05#,120.5,46"), 1, "the line holds fewer fields than it should"},
+    {"FirstLineLong", exampleWithLine(1, "#2024-03-05#,120.5,46,3,9"), 1, "the line holds more fields than it should"},
+    {"DayCountAbove49", exampleWithLine(1, "#2024-03-05#,120.5,46,50"), 1, "the day count 50 is outside 0 to 49"},
+    {"DayCountNegative", exampleWithLine(1, "#2024-03-05#,120.5,46,-1"), 1, "the day count -1 is outside 0 to 49"},
+    {"DayCountBeyond16Bits", exampleWithLine(1, "#2024-03-05#,120.5,46,70000"), 1, "70000 is outside -32768 to 32767"},
+    {"DayCountAboveTotals", exampleWithLine(1, "#2024-03-05#,120.5,46,4"), 6,
      "the line holds more fields than it should"},
-    {"TotalBeyond16Bits", ExampleWithLine(3, "40000"), 3, "40000 is outside -32768 to 32767"},
-    {"TotalLineLong", ExampleWithLine(2, "98,1"), 2, "the line holds more fields than it should"},
-    {"ListCountAbove101", ExampleWithLine(5, "102"), 5, "the count 102 is outside 0 to 101"},
-    {"ListCountNegative", ExampleWithLine(8, "-1"), 8, "the count -1 is outside 0 to 101"},
-    {"GramsBeyond16Bits", ExampleWithLine(6, "\"Milk, 2%\",32768"), 6, "32768 is outside -32768 to 32767"},
-    {"EntryWithoutGrams", ExampleWithLine(7, "\"Eggs\""), 7, "the line holds fewer fields than it should"},
-    {"EntryLong", ExampleWithLine(9, "\"Chicken\",98,1"), 9, "the line holds more fields than it should"},
-    {"LineEndInsideName", ExampleWithLine(11, "\"Tu\r\nna\",110"), 11, "a line ends inside a quoted text"},
-    {"CountAboveEntries", ExampleWithLine(12, "2"), 14, "the file ends early"},
+    {"TotalBeyond16Bits", exampleWithLine(3, "40000"), 3, "40000 is outside -32768 to 32767"},
+    {"TotalLineLong", exampleWithLine(2, "98,1"), 2, "the line holds more fields than it should"},
+    {"ListCountAbove101", exampleWithLine(5, "102"), 5, "the count 102 is outside 0 to 101"},
+    {"ListCountNegative", exampleWithLine(8, "-1"), 8, "the count -1 is outside 0 to 101"},
+    {"GramsBeyond16Bits", exampleWithLine(6, "\"Milk, 2%\",32768"), 6, "32768 is outside -32768 to 32767"},
+    {"EntryWithoutGrams", exampleWithLine(7, "\"Eggs\""), 7, "the line holds fewer fields than it should"},
+    {"EntryLong", exampleWithLine(9, "\"Chicken\",98,1"), 9, "the line holds more fields than it should"},
+    {"LineEndInsideName", exampleWithLine(11, "\"Tu\r\nna\",110"), 11, "a line ends inside a quoted text"},
+    {"CountAboveEntries", exampleWithLine(12, "2"), 14, "the file ends early"},
     {"DataAfterTheLastRecord", std::string(kExample) + "x\r\n", 14, "unexpected data after the last record"},
     {"DataAfterBlankLines", std::string(kExample) + "\r\n  \n1\r\n", 16, "unexpected data after the last record"},
 };
@@ -279,17 +279,17 @@ TEST_P(DamageTest, ReportsTheLineAndLeavesMemoryUnchanged)
     const DamageCase& c = GetParam();
     DayLedger ledger;
     DietRecords records;
-    MakeExampleState(ledger, records);
+    makeExampleState(ledger, records);
     ledger.RecordDate = 2020y / 1 / 1;
     ledger.DailyTotals[3] = 5;
     records.Prev.Entries[1] = {"older", 9};
     const DayLedger before = ledger;
     const DietRecords beforeRecords = records;
 
-    const auto parsed = ParseRecordFile(c.bytes, ledger, records);
+    const auto parsed = parseRecordFile(c.bytes, ledger, records);
     ASSERT_FALSE(parsed);
     EXPECT_EQ(parsed.error(), (Fault{c.line, std::string(c.fault)}));
-    EXPECT_TRUE(SameState(ledger, records, before, beforeRecords));
+    EXPECT_TRUE(sameState(ledger, records, before, beforeRecords));
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordFile, DamageTest, ::testing::ValuesIn(kDamageCases), test::CaseName());
@@ -304,9 +304,9 @@ TEST(RecordFileTest, EveryPrefixCutBeforeTheLastFieldIsRefusedAsCutShort)
         SCOPED_TRACE("first " + std::to_string(length) + " bytes");
         DayLedger ledger;
         DietRecords records;
-        const auto parsed = ParseRecordFile(kExample.substr(0, length), ledger, records);
-        EXPECT_EQ(test::FaultText(parsed), "the file ends early");
-        EXPECT_TRUE(SameState(ledger, records, DayLedger{}, DietRecords{}));
+        const auto parsed = parseRecordFile(kExample.substr(0, length), ledger, records);
+        EXPECT_EQ(test::faultText(parsed), "the file ends early");
+        EXPECT_TRUE(sameState(ledger, records, DayLedger{}, DietRecords{}));
     }
 }
 
@@ -331,12 +331,12 @@ TEST_P(LastLineTest, IsReadAsComplete)
 {
     DayLedger expected;
     DietRecords expectedRecords;
-    MakeExampleState(expected, expectedRecords);
+    makeExampleState(expected, expectedRecords);
     expectedRecords.Prev3.Entries[0].Grams = GetParam().lastGrams;
     DayLedger ledger;
     DietRecords records;
-    ASSERT_EQ(test::FaultIn(ParseRecordFile(GetParam().bytes, ledger, records)), std::nullopt);
-    EXPECT_TRUE(SameState(ledger, records, expected, expectedRecords));
+    ASSERT_EQ(test::faultIn(parseRecordFile(GetParam().bytes, ledger, records)), std::nullopt);
+    EXPECT_TRUE(sameState(ledger, records, expected, expectedRecords));
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordFile, LastLineTest, ::testing::ValuesIn(kLastLineCases), test::CaseName());
@@ -354,7 +354,7 @@ TEST(RecordFileTest, LastCountWithoutItsLineEndIsRead)
 {
     DayLedger ledger;
     DietRecords records;
-    ASSERT_EQ(test::FaultIn(ParseRecordFile(kEmptyLastList.substr(0, kEmptyLastList.size() - 2), ledger, records)),
+    ASSERT_EQ(test::faultIn(parseRecordFile(kEmptyLastList.substr(0, kEmptyLastList.size() - 2), ledger, records)),
               std::nullopt);
     EXPECT_EQ(records.Prev2.Count, 1);
     EXPECT_EQ(records.Prev2.Entries[0].Name, "Tuna");
@@ -386,48 +386,48 @@ protected:
 
 TEST_F(RecordFolderTest, MissingFileIsReportedAsNotOpened)
 {
-    EXPECT_FALSE(RecordFileExists(m_folder.path()));
-    EXPECT_EQ(test::FaultIn(ReadRecordFile(m_folder.path(), m_ledger, m_records)),
+    EXPECT_FALSE(recordFileExists(m_folder.path()));
+    EXPECT_EQ(test::faultIn(readRecordFile(m_folder.path(), m_ledger, m_records)),
               (Fault{0, "cannot be opened: No such file or directory"}));
 }
 
 TEST_F(RecordFolderTest, FolderInPlaceOfTheFileIsNotOpened)
 {
     fs::create_directory(record());
-    EXPECT_TRUE(RecordFileExists(m_folder.path()));
-    EXPECT_EQ(test::FaultIn(ReadRecordFile(m_folder.path(), m_ledger, m_records)),
+    EXPECT_TRUE(recordFileExists(m_folder.path()));
+    EXPECT_EQ(test::faultIn(readRecordFile(m_folder.path(), m_ledger, m_records)),
               (Fault{0, "cannot be opened: it is a folder, not a file"}));
 }
 
 TEST_F(RecordFolderTest, WrittenFileHoldsTheBytesAndReadsBack)
 {
-    MakeExampleState(m_ledger, m_records);
-    ASSERT_EQ(test::FaultIn(WriteRecordFile(m_folder.path(), m_ledger, m_records)), std::nullopt);
-    EXPECT_TRUE(RecordFileExists(m_folder.path()));
-    EXPECT_EQ(test::ReadBytes(record()), kExample);
+    makeExampleState(m_ledger, m_records);
+    ASSERT_EQ(test::faultIn(writeRecordFile(m_folder.path(), m_ledger, m_records)), std::nullopt);
+    EXPECT_TRUE(recordFileExists(m_folder.path()));
+    EXPECT_EQ(test::readBytes(record()), kExample);
     DayLedger read;
     DietRecords readRecords;
-    ASSERT_EQ(test::FaultIn(ReadRecordFile(m_folder.path(), read, readRecords)), std::nullopt);
-    EXPECT_TRUE(SameState(read, readRecords, m_ledger, m_records));
+    ASSERT_EQ(test::faultIn(readRecordFile(m_folder.path(), read, readRecords)), std::nullopt);
+    EXPECT_TRUE(sameState(read, readRecords, m_ledger, m_records));
 }
 
 TEST_F(RecordFolderTest, DamagedFilesAreKeptAsideWithoutOverwriting)
 {
-    test::WriteBytes(record(), "first damaged");
-    const auto first = KeepDamagedAside(m_folder.path(), "20240305-101500");
+    test::writeBytes(record(), "first damaged");
+    const auto first = keepDamagedAside(m_folder.path(), "20240305-101500");
     ASSERT_TRUE(first) << first.error().text;
     EXPECT_EQ(*first, m_folder.path() / "record.dat.damaged-20240305-101500");
     EXPECT_FALSE(fs::exists(record()));
 
-    test::WriteBytes(record(), "second damaged");
-    const auto second = KeepDamagedAside(m_folder.path(), "20240305-101500");
+    test::writeBytes(record(), "second damaged");
+    const auto second = keepDamagedAside(m_folder.path(), "20240305-101500");
     ASSERT_TRUE(second) << second.error().text;
     EXPECT_EQ(*second, m_folder.path() / "record.dat.damaged-20240305-101500-2");
-    EXPECT_EQ(test::ReadBytes(*first), "first damaged");
-    EXPECT_EQ(test::ReadBytes(*second), "second damaged");
+    EXPECT_EQ(test::readBytes(*first), "first damaged");
+    EXPECT_EQ(test::readBytes(*second), "second damaged");
 
-    EXPECT_EQ(test::FaultIn(KeepDamagedAside(m_folder.path(), "20240305-101500")),
-              FaultOf("cannot rename " + record().string() + ": No such file or directory"));
+    EXPECT_EQ(test::faultIn(keepDamagedAside(m_folder.path(), "20240305-101500")),
+              faultOf("cannot rename " + record().string() + ": No such file or directory"));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 using Averages = std::array<std::optional<double>, kWeekAverageSlots>;
 
 // A ledger whose history holds `totals`, newest first.
-DayLedger WithHistory(const std::vector<std::int16_t>& totals)
+DayLedger withHistory(const std::vector<std::int16_t>& totals)
 {
     DayLedger ledger;
     ledger.DayCount = static_cast<std::int16_t>(totals.size());
@@ -24,7 +24,7 @@ DayLedger WithHistory(const std::vector<std::int16_t>& totals)
 }
 
 // `days` totals, each 7-day block i holding 10 * (i + 1) on every day.
-std::vector<std::int16_t> Blocks(int days)
+std::vector<std::int16_t> blocks(int days)
 {
     std::vector<std::int16_t> totals;
     for (int i = 0; i < days; ++i) {
@@ -49,9 +49,9 @@ const AveragesCase kAveragesCases[] = {
     {"NegativeSumFloorsTowardMinusInfinity", {-1, 0, 0, 0, 0, 0, 0}, 1, 1, {-1}},
     {"SumBeyond16Bits", {32767, 32767, 32767, 32767, 32767, 32767, 32767}, 1, 1, {32767}},
     {"SumBelow16Bits", {-32768, -32768, -32768, -32768, -32768, -32768, -32768}, 1, 1, {-32768}},
-    {"FourteenDaysTwoBlocks", Blocks(14), 1, 2, {10, 20}},
-    {"TwentyDaysStillTwoBlocks", Blocks(20), 1, 2, {10, 20}},
-    {"FortyNineDaysSevenBlocks", Blocks(49), 1, 7, {10, 20, 30, 40, 50, 60, 70}},
+    {"FourteenDaysTwoBlocks", blocks(14), 1, 2, {10, 20}},
+    {"TwentyDaysStillTwoBlocks", blocks(20), 1, 2, {10, 20}},
+    {"FortyNineDaysSevenBlocks", blocks(49), 1, 7, {10, 20, 30, 40, 50, 60, 70}},
 };
 
 class AveragesTest : public ::testing::TestWithParam<AveragesCase> {};
@@ -59,7 +59,7 @@ class AveragesTest : public ::testing::TestWithParam<AveragesCase> {};
 TEST_P(AveragesTest, AveragesCompleteWeekBlocks)
 {
     const AveragesCase& c = GetParam();
-    DayLedger ledger = WithHistory(c.totals);
+    DayLedger ledger = withHistory(c.totals);
     ledger.TodayTotal = 9999;  // today never takes part
     Get_Averages(ledger);
     EXPECT_EQ(ledger.AverageFlag, c.averageFlag);
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Rollover, AveragesTest, ::testing::ValuesIn(kAveragesCa
 
 TEST(AveragesTest, FewerThanSevenDaysKeepEarlierAverages)
 {
-    DayLedger ledger = WithHistory(Blocks(6));
+    DayLedger ledger = withHistory(blocks(6));
     ledger.WeekAverages[0] = 65;
     ledger.WeekCount = 1;
     ledger.AverageFlag = 1;
@@ -83,7 +83,7 @@ TEST(AveragesTest, FewerThanSevenDaysKeepEarlierAverages)
 
 TEST(AveragesTest, BlocksFromWeekCountOnAreNotTouched)
 {
-    DayLedger ledger = WithHistory(Blocks(14));
+    DayLedger ledger = withHistory(blocks(14));
     ledger.WeekAverages[2] = 99;
     Get_Averages(ledger);
     EXPECT_EQ(ledger.WeekAverages, (Averages{10, 20, 99}));
@@ -91,7 +91,7 @@ TEST(AveragesTest, BlocksFromWeekCountOnAreNotTouched)
 
 TEST(AveragesTest, DamagedDayCountReadsOnlyTheSlots)
 {
-    DayLedger ledger = WithHistory(Blocks(49));
+    DayLedger ledger = withHistory(blocks(49));
     ledger.DayCount = 120;
     Get_Averages(ledger);
     EXPECT_EQ(ledger.WeekCount, 7);
@@ -118,7 +118,7 @@ TEST(NewDayTest, FirstRolloverOfANewFile)
 
 TEST(NewDayTest, SeventhDayBringsTheFirstAverage)
 {
-    DayLedger ledger = WithHistory({70, 80, 65, 75, 50, 55});
+    DayLedger ledger = withHistory({70, 80, 65, 75, 50, 55});
     DietRecords records;
     ledger.TodayTotal = 60;
     New_Day(ledger, records, 2024y / 3 / 6);
@@ -134,7 +134,7 @@ TEST(NewDayTest, FullHistorySlidesAndLosesTheOldestDay)
     for (std::int16_t i = 0; i < kDailyTotalSlots; ++i) {
         totals.push_back(static_cast<std::int16_t>(100 + i));
     }
-    DayLedger ledger = WithHistory(totals);
+    DayLedger ledger = withHistory(totals);
     DietRecords records;
     ledger.TodayTotal = 7;
     New_Day(ledger, records, 2024y / 3 / 6);
@@ -148,7 +148,7 @@ TEST(NewDayTest, FullHistorySlidesAndLosesTheOldestDay)
 // Many days without use still make one rollover: no zero totals in between.
 TEST(NewDayTest, DaysWithoutUseLeaveNoTrace)
 {
-    DayLedger ledger = WithHistory({50});
+    DayLedger ledger = withHistory({50});
     DietRecords records;
     ledger.RecordDate = 2024y / 3 / 5;
     ledger.TodayTotal = 40;
@@ -187,7 +187,7 @@ TEST_P(FiledTotalTest, TodayTotalIsFiledAsSixteenBits)
 
 INSTANTIATE_TEST_SUITE_P(Rollover, FiledTotalTest, ::testing::ValuesIn(kFiledTotalCases), test::CaseName());
 
-DayList ListOf(std::initializer_list<DietEntry> entries)
+DayList listOf(std::initializer_list<DietEntry> entries)
 {
     DayList list;
     list.Count = static_cast<std::int16_t>(entries.size());
@@ -195,7 +195,7 @@ DayList ListOf(std::initializer_list<DietEntry> entries)
     return list;
 }
 
-void ExpectList(const DayList& list, std::initializer_list<DietEntry> entries, const char* which)
+void expectList(const DayList& list, std::initializer_list<DietEntry> entries, const char* which)
 {
     ASSERT_EQ(list.Count, static_cast<std::int16_t>(entries.size())) << which;
     std::size_t i = 0;
@@ -210,28 +210,28 @@ TEST(NewDayTest, ListsMoveBackOneDayNewestFirst)
 {
     DayLedger ledger;
     DietRecords records;
-    records.Today = ListOf({{"Milk", 34}, {"Eggs", 12}});
-    records.Prev = ListOf({{"Chicken", 98}});
-    records.Prev2 = ListOf({{"Tuna", 40}, {"Rice", 5}, {"Beans", 15}});
-    records.Prev3 = ListOf({{"Cheese", 7}});
+    records.Today = listOf({{"Milk", 34}, {"Eggs", 12}});
+    records.Prev = listOf({{"Chicken", 98}});
+    records.Prev2 = listOf({{"Tuna", 40}, {"Rice", 5}, {"Beans", 15}});
+    records.Prev3 = listOf({{"Cheese", 7}});
     New_Day(ledger, records, 2024y / 3 / 6);
     EXPECT_EQ(records.Today.Count, 0);
-    ExpectList(records.Prev, {{"Milk", 34}, {"Eggs", 12}}, "Prev");
-    ExpectList(records.Prev2, {{"Chicken", 98}}, "Prev2");
-    ExpectList(records.Prev3, {{"Tuna", 40}, {"Rice", 5}, {"Beans", 15}}, "Prev3");
+    expectList(records.Prev, {{"Milk", 34}, {"Eggs", 12}}, "Prev");
+    expectList(records.Prev2, {{"Chicken", 98}}, "Prev2");
+    expectList(records.Prev3, {{"Tuna", 40}, {"Rice", 5}, {"Beans", 15}}, "Prev3");
 }
 
 TEST(NewDayTest, DayWithoutEntriesBecomesAnEmptyPrev)
 {
     DayLedger ledger;
     DietRecords records;
-    records.Prev = ListOf({{"Chicken", 98}});
-    records.Prev2 = ListOf({{"Tuna", 40}});
-    records.Prev3 = ListOf({{"Cheese", 7}});
+    records.Prev = listOf({{"Chicken", 98}});
+    records.Prev2 = listOf({{"Tuna", 40}});
+    records.Prev3 = listOf({{"Cheese", 7}});
     New_Day(ledger, records, 2024y / 3 / 6);
-    ExpectList(records.Prev, {}, "Prev");
-    ExpectList(records.Prev2, {{"Chicken", 98}}, "Prev2");
-    ExpectList(records.Prev3, {{"Tuna", 40}}, "Prev3");
+    expectList(records.Prev, {}, "Prev");
+    expectList(records.Prev2, {{"Chicken", 98}}, "Prev2");
+    expectList(records.Prev3, {{"Tuna", 40}}, "Prev3");
 }
 
 TEST(NewDayTest, FullListsMoveWhole)
@@ -283,7 +283,7 @@ TEST_P(IsNewDayTest, AnyOtherDateIsANewDay)
 {
     DayLedger ledger;
     ledger.RecordDate = 2024y / 3 / 5;
-    EXPECT_EQ(IsNewDay(ledger, GetParam().today), GetParam().newDay);
+    EXPECT_EQ(isNewDay(ledger, GetParam().today), GetParam().newDay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rollover, IsNewDayTest, ::testing::ValuesIn(kNewDayCases), test::CaseName());

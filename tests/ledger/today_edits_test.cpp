@@ -24,7 +24,7 @@ struct Day {
     explicit Day(const std::vector<Listed>& entries)
     {
         for (const Listed& e : entries) {
-            records.Today.Entries[records.Today.Count++] =
+            records.Today.Entries[static_cast<std::size_t>(records.Today.Count++)] =
                 DietEntry{std::string(e.name), static_cast<std::int16_t>(e.grams)};
             ledger.TodayTotal += e.grams;
         }
@@ -32,7 +32,7 @@ struct Day {
     std::vector<Listed> listed() const
     {
         std::vector<Listed> out;
-        for (int i = 0; i < records.Today.Count; ++i) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(records.Today.Count); ++i) {
             out.push_back({records.Today.Entries[i].Name, records.Today.Entries[i].Grams});
         }
         return out;
@@ -62,13 +62,13 @@ TEST_P(RemoveTodayEntryTest, TakesTheEntryAndItsGramsOut)
 {
     const RemoveCase& c = GetParam();
     Day day(kThree);
-    const DietEntry removed = RemoveTodayEntry(day.ledger, day.records, c.position);
+    const DietEntry removed = removeTodayEntry(day.ledger, day.records, c.position);
     EXPECT_EQ((Listed{removed.Name, removed.Grams}), c.removed);
     EXPECT_EQ(day.listed(), c.left);
     EXPECT_EQ(day.ledger.TodayTotal, 60 - c.removed.grams);
 
     // Putting it back where it was restores the list and the total.
-    InsertTodayEntry(day.ledger, day.records, c.position, removed);
+    insertTodayEntry(day.ledger, day.records, c.position, removed);
     EXPECT_EQ(day.listed(), kThree);
     EXPECT_EQ(day.ledger.TodayTotal, 60);
 }
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, RemoveTodayEntryTest, ::testing::ValuesIn(kR
 TEST(InsertTodayEntryTest, NewestGoesFirstAndAddsItsGrams)
 {
     Day day(kThree);
-    InsertTodayEntry(day.ledger, day.records, 0, DietEntry{"Pita", 6});
+    insertTodayEntry(day.ledger, day.records, 0, DietEntry{"Pita", 6});
     EXPECT_EQ(day.listed(), (std::vector<Listed>{{"Pita", 6}, {"Eggs", 12}, {"Milk", 8}, {"Tuna", 40}}));
     EXPECT_EQ(day.ledger.TodayTotal, 66);
 }
@@ -87,7 +87,7 @@ TEST(InsertTodayEntryTest, FillsTheLastSlot)
 {
     Day day({});
     for (int i = 0; i < kDayListSlots; ++i) {
-        InsertTodayEntry(day.ledger, day.records, 0, DietEntry{std::to_string(i), 1});
+        insertTodayEntry(day.ledger, day.records, 0, DietEntry{std::to_string(i), 1});
     }
     EXPECT_EQ(day.records.Today.Count, kDayListSlots);
     EXPECT_EQ(day.records.Today.Entries[0].Name, "100");
@@ -98,13 +98,13 @@ TEST(InsertTodayEntryTest, FillsTheLastSlot)
 TEST(SetTodayGramsTest, TotalMovesByTheDifference)
 {
     Day day(kThree);
-    SetTodayGrams(day.ledger, day.records, 1, 20);
+    setTodayGrams(day.ledger, day.records, 1, 20);
     EXPECT_EQ(day.listed(), (std::vector<Listed>{{"Eggs", 12}, {"Milk", 20}, {"Tuna", 40}}));
     EXPECT_EQ(day.ledger.TodayTotal, 72);
-    SetTodayGrams(day.ledger, day.records, 2, -5);
+    setTodayGrams(day.ledger, day.records, 2, -5);
     EXPECT_EQ(day.ledger.TodayTotal, 27);
-    SetTodayGrams(day.ledger, day.records, 2, 40);
-    SetTodayGrams(day.ledger, day.records, 1, 8);
+    setTodayGrams(day.ledger, day.records, 2, 40);
+    setTodayGrams(day.ledger, day.records, 1, 8);
     EXPECT_EQ(day.listed(), kThree);
     EXPECT_EQ(day.ledger.TodayTotal, 60);
 }

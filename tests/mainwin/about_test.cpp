@@ -23,15 +23,15 @@ private slots:
 
 void AboutTest::aboutText()
 {
-    const QString text = AboutText("/home/ann/veltrano/record.dat", "/usr/share/veltrano/proteintable.txt");
+    const QString text = veltrano::aboutText("/home/ann/veltrano/record.dat", "/usr/share/veltrano/proteintable.txt");
     QVERIFY2(text.contains(QStringLiteral("Veltrano " VELTRANO_EXPECTED_VERSION)), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("MIT licence")));
     QVERIFY(text.contains(QStringLiteral("Record file: /home/ann/veltrano/record.dat")));
     QVERIFY(text.contains(QStringLiteral("Food table: /usr/share/veltrano/proteintable.txt")));
     // A path is shown as it is, not read as markup.
-    QVERIFY(AboutText("/tmp/<b>/record.dat", "t").contains(QStringLiteral("/tmp/&lt;b&gt;/record.dat")));
+    QVERIFY(veltrano::aboutText("/tmp/<b>/record.dat", "t").contains(QStringLiteral("/tmp/&lt;b&gt;/record.dat")));
     // The shipped table beside the program, as a user would look for it.
-    QVERIFY(AboutText("r", "/opt/v/bin/../share/veltrano/proteintable.txt")
+    QVERIFY(veltrano::aboutText("r", "/opt/v/bin/../share/veltrano/proteintable.txt")
                 .contains(QStringLiteral("Food table: /opt/v/share/veltrano/proteintable.txt")));
 }
 
@@ -50,7 +50,7 @@ void AboutTest::guidePath()
 {
     QFETCH(QString, programFolder);
     QFETCH(QString, guide);
-    QCOMPARE(QString::fromStdString(UserGuidePath(programFolder.toStdString()).string()), guide);
+    QCOMPARE(QString::fromStdString(userGuidePath(programFolder.toStdString()).string()), guide);
 }
 
 void AboutTest::openingTheGuide()
@@ -68,19 +68,19 @@ void AboutTest::openingTheGuide()
     };
 
     // Missing: nothing is opened, and the message says where it belongs.
-    const Expected<void> missing = OpenUserGuide(root / "bin", viewer(true));
+    const Expected<void> missing = openUserGuide(root / "bin", viewer(true));
     QVERIFY(!missing);
     QCOMPARE(missing.error().text, "The user guide is not installed: it belongs in " + guide.string());
     QVERIFY(opened.empty());
 
     std::filesystem::create_directories(guide.parent_path());
     std::ofstream(guide) << "# Veltrano\n";
-    QVERIFY(OpenUserGuide(root / "bin", viewer(true)));
+    QVERIFY(openUserGuide(root / "bin", viewer(true)));
     QCOMPARE(opened.size(), std::size_t(1));
     QCOMPARE(opened[0], QUrl::fromLocalFile(QString::fromStdString(guide.string())));
 
     // No viewer took it: the user learns where the guide is.
-    const Expected<void> unopened = OpenUserGuide(root / "bin", viewer(false));
+    const Expected<void> unopened = openUserGuide(root / "bin", viewer(false));
     QVERIFY(!unopened);
     QCOMPARE(unopened.error().text, "No program opened the user guide: it is " + guide.string());
 }

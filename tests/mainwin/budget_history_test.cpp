@@ -24,7 +24,7 @@ const std::string kTable =
     "\"Dairy\",\"Milk\",8,\"oz\",8\r\n"
     "\"Breads\",\"Wheat\",1,\"slice\",4\r\n";
 
-bool ShowsBackground(const QImage& image, const QWidget& control)
+bool showsBackground(const QImage& image, const QWidget& control)
 {
     return image.pixelColor(control.geometry().center()) == QColor(192, 192, 255);
 }
@@ -38,7 +38,7 @@ private slots:
     void init()
     {
         m_fixture.emplace();
-        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "20"));
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "700", "20"));
         m_fixture->writeFile("proteintable.txt", kTable);
     }
     void cleanup() { m_fixture.reset(); }
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(findControl<QLabel>(window, "lblBalance")->text(), balance);
         // Saved whether accepted or not; the Enter key still reaches the box.
         QCOMPARE(m_fixture->recordBytes(),
-                 RecordFile("2026-12-22", QString::number(budget, 'g', 15).toStdString(), "20"));
+                 recordFile("2026-12-22", QString::number(budget, 'g', 15).toStdString(), "20"));
         QCOMPARE(returns.count(), key == Qt::Key_Return ? 1 : 0);
         QVERIFY(m_fixture->messages.isEmpty());
     }
@@ -142,7 +142,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
         QCOMPARE(exits.count(), 1);
-        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "150", "20"));
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-22", "150", "20"));
     }
 
     void leavingUnchangedSavesAndClearsTheSelection()
@@ -159,7 +159,7 @@ private slots:
 
         QTest::keyClick(box, Qt::Key_Tab);
 
-        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "700", "20"));
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-22", "700", "20"));
         QVERIFY(!items->isVisible());
         QCOMPARE(items->count(), 0);
         QCOMPARE(findControl<QLabel>(window, "lblSelect")->text(), QStringLiteral("Select Food Group"));
@@ -178,7 +178,7 @@ private slots:
         const QPoint inside = average->rect().center();
 
         QTest::mouseDClick(average, Qt::LeftButton, {}, inside);
-        QCOMPARE(TwipsGeometry(*average), QRect(2520, 3180, 1212, 1824));
+        QCOMPARE(twipsGeometry(*average), QRect(2520, 3180, 1212, 1824));
         QCOMPARE(caption->text(), QStringLiteral("7 Day Averages History"));
         QCOMPARE(hint->text(), QStringLiteral("(Double click value to close history)"));
         QCOMPARE(hint->size(), hint->sizeHint());
@@ -186,10 +186,11 @@ private slots:
         QVERIFY(!findControl<ListBox>(window, "lstFoodGroup")->isVisible());
         QCOMPARE(average->text(), QStringLiteral("No Data Available"));
         // The grown box lies above the value box.
-        QVERIFY(window.children().indexOf(average) > window.children().indexOf(findControl<QLabel>(window, "lblValue")));
+        QVERIFY(window.children().indexOf(average) >
+                window.children().indexOf(findControl<QLabel>(window, "lblValue")));
 
         QTest::mouseDClick(average, Qt::LeftButton, {}, average->rect().center());
-        QCOMPARE(TwipsGeometry(*average), QRect(2520, 4680, 1212, 324));
+        QCOMPARE(twipsGeometry(*average), QRect(2520, 4680, 1212, 324));
         QCOMPARE(caption->text(), QStringLiteral("Latest 7 Day Average"));
         QCOMPARE(hint->text(), QStringLiteral("(Double click value to see history)"));
         QVERIFY(findControl<QLabel>(window, "lblSelect")->isVisible());
@@ -229,7 +230,7 @@ private slots:
         const QImage& page = m_fixture->printed;
         QCOMPARE(page.size(), window.size());
         for (const char* hidden : {"cmdExit", "cmdPrint", "cmd3Day", "cmdLimit", "lstFoodGroup"}) {
-            QVERIFY2(ShowsBackground(page, *findControl<QWidget>(window, hidden)), hidden);
+            QVERIFY2(showsBackground(page, *findControl<QWidget>(window, hidden)), hidden);
         }
         // The figures are printed as the window shows them.
         for (const char* shown : {"Label2", "lblTotal", "lblBalance", "lblAverage"}) {

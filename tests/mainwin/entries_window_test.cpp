@@ -35,7 +35,7 @@ namespace {
 using Lines = std::vector<std::pair<std::string, int>>;
 
 // A day list as the record file holds it: its count, then one line per entry.
-std::string List(const Lines& entries)
+std::string listBytes(const Lines& entries)
 {
     std::string bytes = std::to_string(entries.size()) + "\r\n";
     for (const auto& [name, grams] : entries) bytes += '"' + name + "\"," + std::to_string(grams) + "\r\n";
@@ -45,20 +45,21 @@ std::string List(const Lines& entries)
 // Today: Pita 6, Egg 12, Milk 8 (newest first), 26 grams; a budget of 700.
 const std::string kHead = "#2026-12-22#,700,";
 const std::string kPast = "1\r\n50\r\n";
-const std::string kEarlier = List({{"Tofu", 20}}) + List({{"Bean", 9}}) + List({{"Fish", 22}, {"Rice", 4}});
+const std::string kEarlier =
+    listBytes({{"Tofu", 20}}) + listBytes({{"Bean", 9}}) + listBytes({{"Fish", 22}, {"Rice", 4}});
 const Lines kTodayLines = {{"Pita", 6}, {"Egg", 12}, {"Milk", 8}};
 
-std::string Record(const std::string& total, const Lines& today)
+std::string record(const std::string& total, const Lines& today)
 {
-    return kHead + total + ',' + kPast + List(today) + kEarlier;
+    return kHead + total + ',' + kPast + listBytes(today) + kEarlier;
 }
 
-const std::string kStart = Record("26", kTodayLines);
+const std::string kStart = record("26", kTodayLines);
 
 const QString kDayChanged = QStringLiteral("The day has changed: that entry now belongs to the previous day. ");
 const QString kLimit = QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!");
 
-QStringList RowTexts(const QTreeWidget& list)
+QStringList rowTexts(const QTreeWidget& list)
 {
     QStringList rows;
     for (int i = 0; i < list.topLevelItemCount(); ++i) {
@@ -71,7 +72,7 @@ QStringList RowTexts(const QTreeWidget& list)
 
 // Answers the next modal dialog (the grams asked for) by typing `typed` and
 // pressing Enter.
-void AnswerGrams(const QString& typed)
+void answerGrams(const QString& typed)
 {
     QTimer::singleShot(0, [typed] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
@@ -132,7 +133,7 @@ private slots:
         chooseRow(list, row);
         QTest::keyClick(&list, Qt::Key_Delete);
 
-        QCOMPARE(RowTexts(list), left.split(QLatin1Char(',')));
+        QCOMPARE(rowTexts(list), left.split(QLatin1Char(',')));
         QCOMPARE(list.currentItem()->text(0) + QLatin1Char('|') + list.currentItem()->text(1), focused);
         QCOMPARE(QApplication::focusWidget(), &list);
         QCOMPARE(label("lblTotal"), total);
@@ -141,7 +142,7 @@ private slots:
                  QStringLiteral("Today's total: ") + total);
         Lines kept = kTodayLines;
         kept.erase(kept.begin() + row);
-        QCOMPARE(m_fixture->recordBytes(), Record(total.toStdString(), kept));
+        QCOMPARE(m_fixture->recordBytes(), record(total.toStdString(), kept));
         QVERIFY(m_fixture->messages.isEmpty());
     }
 
@@ -171,7 +172,7 @@ private slots:
         QVERIFY(startWith(kStart));
         QTreeWidget& list = todayList();
         chooseRow(list, 1);
-        AnswerGrams(typed);
+        answerGrams(typed);
         if (how == 0) QTest::keyClick(&list, Qt::Key_F2);
         if (how == 1)
             QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("changeButton")), Qt::LeftButton);
@@ -184,7 +185,7 @@ private slots:
         QCOMPARE(label("lblTotal"), QString::number(total));
         QCOMPARE(label("lblBalance"), QString::number(700 - total));
         QCOMPARE(list.topLevelItem(1)->text(1), QString::number(grams));
-        QCOMPARE(m_fixture->recordBytes(), Record(std::to_string(total), {{"Pita", 6}, {"Egg", grams}, {"Milk", 8}}));
+        QCOMPARE(m_fixture->recordBytes(), record(std::to_string(total), {{"Pita", 6}, {"Egg", grams}, {"Milk", 8}}));
         if (refused.isEmpty()) {
             QVERIFY(m_fixture->messages.isEmpty());
             QCOMPARE(undoAction()->text(), QStringLiteral("&Undo Change grams of Egg"));
@@ -216,13 +217,13 @@ private slots:
         QFETCH(int, grams);
         QVERIFY(startWith(kStart));
         QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
-        QCOMPARE(RowTexts(earlier).at(row), shown);
+        QCOMPARE(rowTexts(earlier).at(row), shown);
         chooseRow(earlier, row);
         QTest::keyClick(&earlier, Qt::Key_Return);
 
         Lines today = kTodayLines;
         today.insert(today.begin(), {name.toStdString(), grams});
-        QCOMPARE(m_fixture->recordBytes(), Record(std::to_string(26 + grams), today));
+        QCOMPARE(m_fixture->recordBytes(), record(std::to_string(26 + grams), today));
         QCOMPARE(todayList().topLevelItem(0)->text(0), name);
         QCOMPARE(label("lblTotal"), QString::number(26 + grams));
         QCOMPARE(undoAction()->text(), QStringLiteral("&Undo Add again ") + name);
@@ -251,7 +252,7 @@ private slots:
         QTest::keyClick(grams, Qt::Key_Return);
         Lines today = kTodayLines;
         today.insert(today.begin(), {"Mum's 'special' stew", 15});
-        QCOMPARE(m_fixture->recordBytes(), Record("41", today));
+        QCOMPARE(m_fixture->recordBytes(), record("41", today));
         QCOMPARE(label("lblBalance"), QStringLiteral("659"));
         QCOMPARE(undoAction()->text(), QStringLiteral("&Undo Quick add Mum's 'special' stew"));
         QTRY_VERIFY(!m_fixture->window().quickAddDialog());
@@ -267,7 +268,7 @@ private slots:
     void fullTodayRefusesMoreEntries()
     {
         QFETCH(bool, quickAdd);
-        const std::string full = kHead + "100," + kPast + List(Lines(100, {"Egg", 1})) + kEarlier;
+        const std::string full = kHead + "100," + kPast + listBytes(Lines(100, {"Egg", 1})) + kEarlier;
         QVERIFY(startWith(full));
         if (quickAdd) {
             QuickAddDialog& dialog = openQuickAdd();
@@ -294,11 +295,11 @@ private slots:
         frmVeltrano& window = m_fixture->window();
         const std::vector<std::string> expected = {
             kStart,
-            Record("35", {{"Naan", 9}, {"Pita", 6}, {"Egg", 12}, {"Milk", 8}}),
-            Record("29", {{"Naan", 9}, {"Egg", 12}, {"Milk", 8}}),
-            Record("19", {{"Naan", 9}, {"Egg", 2}, {"Milk", 8}}),
-            Record("39", {{"Tofu", 20}, {"Naan", 9}, {"Egg", 2}, {"Milk", 8}}),
-            Record("42", {{"Soup", 3}, {"Tofu", 20}, {"Naan", 9}, {"Egg", 2}, {"Milk", 8}}),
+            record("35", {{"Naan", 9}, {"Pita", 6}, {"Egg", 12}, {"Milk", 8}}),
+            record("29", {{"Naan", 9}, {"Egg", 12}, {"Milk", 8}}),
+            record("19", {{"Naan", 9}, {"Egg", 2}, {"Milk", 8}}),
+            record("39", {{"Tofu", 20}, {"Naan", 9}, {"Egg", 2}, {"Milk", 8}}),
+            record("42", {{"Soup", 3}, {"Tofu", 20}, {"Naan", 9}, {"Egg", 2}, {"Milk", 8}}),
         };
         const QStringList totals = {u"26"_s, u"35"_s, u"29"_s, u"19"_s, u"39"_s, u"42"_s};
         const QStringList steps = {QStringLiteral("Add Naan"), QStringLiteral("Delete Pita"),
@@ -318,7 +319,7 @@ private slots:
         QTest::keyClick(&list, Qt::Key_Delete);
         QCOMPARE(m_fixture->recordBytes(), expected[2]);
         chooseRow(list, 1);
-        AnswerGrams(QStringLiteral("2"));
+        answerGrams(QStringLiteral("2"));
         QTest::keyClick(&list, Qt::Key_F2);
         QCOMPARE(m_fixture->recordBytes(), expected[3]);
         QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
@@ -339,16 +340,16 @@ private slots:
         for (int step = 5; step > 0; --step) {
             QCOMPARE(undoAction()->text(), QStringLiteral("&Undo ") + steps[step - 1]);
             QTest::keyClick(&list, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(m_fixture->recordBytes(), expected[step - 1]);
-            QCOMPARE(label("lblTotal"), totals[step - 1]);
+            QCOMPARE(m_fixture->recordBytes(), expected[static_cast<std::size_t>(step - 1)]);
+            QCOMPARE(label("lblTotal"), totals[static_cast<std::size_t>(step - 1)]);
         }
         QVERIFY(!undoAction()->isEnabled());
         for (int step = 1; step <= 5; ++step) {
             const auto modifiers = step % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier;
             QTest::keyClick(&list, step % 2 ? Qt::Key_Y : Qt::Key_Z, modifiers);
-            QCOMPARE(m_fixture->recordBytes(), expected[step]);
+            QCOMPARE(m_fixture->recordBytes(), expected[static_cast<std::size_t>(step)]);
         }
-        QCOMPARE(RowTexts(list), (QStringList{u"Soup|3"_s, u"Tofu|20"_s, u"Naan|9"_s, u"Egg|2"_s, u"Milk|8"_s}));
+        QCOMPARE(rowTexts(list), (QStringList{u"Soup|3"_s, u"Tofu|20"_s, u"Naan|9"_s, u"Egg|2"_s, u"Milk|8"_s}));
         QVERIFY(m_fixture->messages.isEmpty());
     }
 
@@ -366,7 +367,7 @@ private slots:
         QTest::keyClicks(budget, QStringLiteral("9"));
         QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(budget->text(), QStringLiteral("700"));
-        QCOMPARE(m_fixture->recordBytes(), Record("20", {{"Egg", 12}, {"Milk", 8}}));
+        QCOMPARE(m_fixture->recordBytes(), record("20", {{"Egg", 12}, {"Milk", 8}}));
 
         budget->setFocus();
         QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier);
@@ -397,7 +398,7 @@ private slots:
         m_fixture->messages.clear();
         if (step == 0) QTest::keyClick(&list, Qt::Key_Delete);
         if (step == 1) {
-            AnswerGrams(QStringLiteral("1"));
+            answerGrams(QStringLiteral("1"));
             QTest::keyClick(&list, Qt::Key_F2);
         }
         if (step == 2) QTest::keyClick(&list, Qt::Key_Z, Qt::ControlModifier);
@@ -413,22 +414,22 @@ private slots:
         const std::string yesterdayTotal = step == 2 ? "18" : "26";
         const std::string rolled = "#2026-12-23#,700,";
         const std::string past = "2\r\n" + yesterdayTotal + "\r\n50\r\n";
-        const std::string earlierDays = List(yesterday) + List({{"Tofu", 20}}) + List({{"Bean", 9}});
+        const std::string earlierDays = listBytes(yesterday) + listBytes({{"Tofu", 20}}) + listBytes({{"Bean", 9}});
         const QString newDay = QStringLiteral("A New Day!!! Data File Updated.");
         if (step == 3) {
             // The earlier entry chosen goes into the new today.
-            QCOMPARE(m_fixture->recordBytes(), rolled + "20," + past + List({{"Tofu", 20}}) + earlierDays);
+            QCOMPARE(m_fixture->recordBytes(), rolled + "20," + past + listBytes({{"Tofu", 20}}) + earlierDays);
             QCOMPARE(m_fixture->messages, (QList<Message>{{newDay, QStringLiteral("New Day"), true}}));
             QCOMPARE(undoAction()->text(), QStringLiteral("&Undo Add again Tofu"));
         } else {
-            QCOMPARE(m_fixture->recordBytes(), rolled + "0," + past + List({}) + earlierDays);
+            QCOMPARE(m_fixture->recordBytes(), rolled + "0," + past + listBytes({}) + earlierDays);
             QCOMPARE(m_fixture->messages.size(), 2);
             QCOMPARE(m_fixture->messages[0], (Message{newDay, QStringLiteral("New Day"), true}));
             QVERIFY(m_fixture->messages[1].text.startsWith(QStringLiteral("The day has changed: ")));
             QVERIFY(!undoAction()->isEnabled());
             QCOMPARE(list.topLevelItemCount(), 0);
         }
-        QCOMPARE(RowTexts(earlier).first(), QStringLiteral("Previous day|Pita|6"));
+        QCOMPARE(rowTexts(earlier).first(), QStringLiteral("Previous day|Pita|6"));
     }
 
     void aFailedSaveKeepsTheStepInMemory_data()
@@ -449,13 +450,13 @@ private slots:
         if (step == 2) {
             chooseRow(list, 0);
             QTest::keyClick(&list, Qt::Key_Delete);
-            before = Record("20", {{"Egg", 12}, {"Milk", 8}});
+            before = record("20", {{"Egg", 12}, {"Milk", 8}});
         }
         chooseRow(list, 0);
-        std::optional<Mounted> readOnly(Mounted::ReadOnly(m_fixture->folder()));
+        std::optional<Mounted> readOnly(Mounted::readOnly(m_fixture->folder()));
         if (step == 0) QTest::keyClick(&list, Qt::Key_Delete);
         if (step == 1) {
-            AnswerGrams(QStringLiteral("40"));
+            answerGrams(QStringLiteral("40"));
             QTest::keyClick(&list, Qt::Key_F2);
         }
         if (step == 2) QTest::keyClick(&list, Qt::Key_Z, Qt::ControlModifier);
@@ -476,7 +477,7 @@ private slots:
                                      {u"Pita|40"_s, u"Egg|12"_s, u"Milk|8"_s},
                                      {u"Pita|6"_s, u"Egg|12"_s, u"Milk|8"_s}};
         const QString totals[] = {QStringLiteral("20"), QStringLiteral("60"), QStringLiteral("26")};
-        QCOMPARE(RowTexts(list), shown[step]);
+        QCOMPARE(rowTexts(list), shown[step]);
         QCOMPARE(label("lblTotal"), totals[step]);
 
         // The next change saves it.
@@ -515,12 +516,12 @@ private slots:
         activate(m_fixture->window());
         clickListRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 1);
         QVERIFY(undoAction()->isEnabled());
-        if (file == QLatin1String("changed")) m_fixture->writeFile("record.dat", Record("3", {{"Soup", 3}}));
+        if (file == QLatin1String("changed")) m_fixture->writeFile("record.dat", record("3", {{"Soup", 3}}));
         if (file == QLatin1String("removed")) std::filesystem::remove(m_fixture->recordFile());
         clickListRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 0);
 
         QCOMPARE(undoAction()->isEnabled(), undoKept);
-        QCOMPARE(RowTexts(todayList()), today.isEmpty() ? QStringList() : today.split(QLatin1Char(',')));
+        QCOMPARE(rowTexts(todayList()), today.isEmpty() ? QStringList() : today.split(QLatin1Char(',')));
     }
 
     void oneWindowClosedByEscapeAndByExit()
@@ -616,7 +617,7 @@ private:
 // with threads cannot leave its namespace.
 int main(int argc, char** argv)
 {
-    std::string whyNoMounts = PrivateMounts();
+    std::string whyNoMounts = privateMounts();
     QApplication application(argc, argv);
     EntriesWindowTest test(std::move(whyNoMounts));
     return QTest::qExec(&test, argc, argv);

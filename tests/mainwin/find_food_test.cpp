@@ -59,7 +59,7 @@ private slots:
     void init()
     {
         m_fixture = std::make_unique<WindowFixture>();
-        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "20", "0"));
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "20", "0"));
         m_fixture->writeFile("proteintable.txt", kTable);
     }
     void cleanup() { m_fixture.reset(); }
@@ -86,7 +86,7 @@ private slots:
     {
         // By the group and item clicks, in a window of its own.
         WindowFixture byClicks;
-        byClicks.writeFile("record.dat", RecordFile("2026-12-22", "20", "0"));
+        byClicks.writeFile("record.dat", recordFile("2026-12-22", "20", "0"));
         byClicks.writeFile("proteintable.txt", kTable);
         QVERIFY(byClicks.start());
         auto* groups = findControl<ListBox>(byClicks.window(), "lstFoodGroup");

@@ -100,14 +100,14 @@ private:
     void openWindow();
 
     template <typename T>
-    T& control(const char* name) const
+    T& findControl(const char* name) const
     {
-        T* found = findControl<T>(m_fixture->window(), name);
+        T* found = veltrano::test::findControl<T>(m_fixture->window(), name);
         if (!found) qFatal("The window has no control %s", name);
         return *found;
     }
-    QString text(const char* label) const { return control<QLabel>(label).text(); }
-    bool shown(const char* name) const { return control<QWidget>(name).isVisible(); }
+    QString text(const char* label) const { return findControl<QLabel>(label).text(); }
+    bool shown(const char* name) const { return findControl<QWidget>(name).isVisible(); }
     QStringList entries(const char* list) const;
 
     // Mouse clicks where the user sees the control; false when it is hidden
@@ -138,17 +138,17 @@ void FoodEntryTest::openWindow()
     QCOMPARE(m_fixture->messages, QList<Message>{});
 }
 
-QStringList FoodEntryTest::entries(const char* list) const { return entriesOf(control<ListBox>(list)); }
+QStringList FoodEntryTest::entries(const char* list) const { return entriesOf(findControl<ListBox>(list)); }
 
 bool FoodEntryTest::press(const char* button)
 {
-    auto& target = control<QPushButton>(button);
+    auto& target = findControl<QPushButton>(button);
     if (!reachable(target, target.rect().center())) return false;
     QTest::mouseClick(&target, Qt::LeftButton);
     return true;
 }
 
-bool FoodEntryTest::chooseRow(const char* list, int row) { return clickRow(control<ListBox>(list), row); }
+bool FoodEntryTest::chooseRow(const char* list, int row) { return clickRow(findControl<ListBox>(list), row); }
 
 bool FoodEntryTest::chooseGroup(const char* group)
 {
@@ -164,7 +164,7 @@ void FoodEntryTest::typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 bool FoodEntryTest::readBack(DayLedger& ledger, DietRecords& records) const
 {
-    return ReadRecordFile(folder(), ledger, records).has_value();
+    return readRecordFile(folder(), ledger, records).has_value();
 }
 
 // What the item menu lists for a group, by the limit and the balance shown.
@@ -214,8 +214,8 @@ void FoodEntryTest::refillWithoutClearKeepsLaterEntries()
     openWindow();
     QVERIFY(chooseGroup("Meats"));
     // The item list covers the group list now; the keyboard still reaches it.
-    QVERIFY(control<ListBox>("lstFoodGroup").hasFocus());
-    QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_D);
+    QVERIFY(findControl<ListBox>("lstFoodGroup").hasFocus());
+    QTest::keyClick(&findControl<ListBox>("lstFoodGroup"), Qt::Key_D);
 
     QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Cheddar", "Ham", "Beef", "Pork"}));
     QCOMPARE(entries("lstValue"), texts({"8", "7", "18", "23", "20"}));
@@ -237,7 +237,7 @@ void FoodEntryTest::itemClickShowsTheItem()
     QVERIFY(shown("lblFIV"));
     QCOMPARE(text("lblFIV"), QStringLiteral("Food Item Value for \r\n8 fl oz"));
     // The serving stands on a second line.
-    const auto& fiv = control<QLabel>("lblFIV");
+    const auto& fiv = findControl<QLabel>("lblFIV");
     QVERIFY2(fiv.height() >= 2 * fiv.fontMetrics().lineSpacing(), qPrintable(QString::number(fiv.height())));
     for (const char* button : {"cmdCalc", "cmdMulti", "cmdPortion"}) QVERIFY2(shown(button), button);
     QVERIFY(!shown("lstMulti"));
@@ -465,7 +465,7 @@ void FoodEntryTest::groupChosenByKeyboardWhileItemChosen()
     QVERIFY(chooseGroup("Dairy"));
     QVERIFY(chooseItem(0));
     typeKey(Qt::Key_Backtab);
-    QVERIFY(control<ListBox>("lstFoodGroup").hasFocus());
+    QVERIFY(findControl<ListBox>("lstFoodGroup").hasFocus());
     // Fruits, Grains, Meats: each key is a click of its group.
     for (int i = 0; i < 3; ++i) typeKey(Qt::Key_Down);
 
@@ -531,13 +531,13 @@ void FoodEntryTest::limitToggle()
     m_fixture->writeTable({R"("Meats","Chicken",3,"oz",21)", R"("Meats","Steak",8,"oz",50)"});
     m_fixture->writeRecord([](DayLedger& ledger, DietRecords&) { ledger.TodayTotal = 670; });
     openWindow();
-    QCOMPARE(control<QPushButton>("cmdLimit").text(), QStringLiteral("&Limit"));
+    QCOMPARE(findControl<QPushButton>("cmdLimit").text(), QStringLiteral("&Limit"));
     QVERIFY(!shown("lblSelect2"));
     QVERIFY(chooseGroup("Meats"));
 
     // The menu on show stays as it is until the next group click.
     QVERIFY(press("cmdLimit"));
-    QCOMPARE(control<QPushButton>("cmdLimit").text(), QStringLiteral("No &Limit"));
+    QCOMPARE(findControl<QPushButton>("cmdLimit").text(), QStringLiteral("No &Limit"));
     QVERIFY(shown("lblSelect2"));
     QCOMPARE(entries("lstFoodItem"), texts({"Chicken", "Steak"}));
     QVERIFY(press("cmdClear"));
@@ -545,7 +545,7 @@ void FoodEntryTest::limitToggle()
     QCOMPARE(entries("lstFoodItem"), texts({"Chicken"}));
 
     QVERIFY(press("cmdLimit"));
-    QCOMPARE(control<QPushButton>("cmdLimit").text(), QStringLiteral("&Limit"));
+    QCOMPARE(findControl<QPushButton>("cmdLimit").text(), QStringLiteral("&Limit"));
     QVERIFY(!shown("lblSelect2"));
     QVERIFY(press("cmdClear"));
     QVERIFY(chooseGroup("Meats"));
@@ -571,9 +571,9 @@ void FoodEntryTest::tableLocation()
         m_fixture->writeTable(kTable);
         expected = texts({"Milk, 2%", "Cheddar"});
     } else {
-        const auto bytes = ReadWholeFile(shipped / kProteinTableFileName);
+        const auto bytes = readWholeFile(shipped / kProteinTableFileName);
         QVERIFY2(bytes, bytes ? "" : bytes.error().text.c_str());
-        const TextList names = SelectMenuItems(*bytes, "Dairy", 2001).names;
+        const TextList names = selectMenuItems(*bytes, "Dairy", 2001).names;
         for (std::size_t i = 0; i < names.size(); ++i) expected << QString::fromUtf8(names[i]);
         QVERIFY(!expected.isEmpty());
     }
@@ -598,7 +598,7 @@ void FoodEntryTest::addInAFolderThatCannotBeSynced()
     const fs::perms writeAndSearch = fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
                                      fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec;
     fs::permissions(folder(), writeAndSearch);
-    const QString path = PathText(folder());
+    const QString path = pathText(folder());
     const Message expected{QStringLiteral("The record file ") + path +
                                QStringLiteral("/record.dat was saved, but its folder could not be synced (cannot "
                                               "open the folder ") +
@@ -630,11 +630,11 @@ void FoodEntryTest::missingTableLeavesTheMenu()
     openWindow();
     QVERIFY(chooseGroup("Dairy"));
     std::filesystem::remove(folder() / kProteinTableFileName);
-    QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_M);
+    QTest::keyClick(&findControl<ListBox>("lstFoodGroup"), Qt::Key_M);
 
     QCOMPARE(m_fixture->messages,
              (QList<Message>{{QStringLiteral("Protein Value Table Data File is missing! Copy proteintable.txt to ") +
-                                  PathText(folder()),
+                                  pathText(folder()),
                               QStringLiteral("Data File Error"), true}}));
     QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Cheddar"}));
     // The rest of the group click goes on.
@@ -656,11 +656,11 @@ void FoodEntryTest::unreadableTableSaysWhy()
     const fs::path table = folder() / kProteinTableFileName;
     fs::permissions(table, fs::perms::none);
 
-    const Message expected{QStringLiteral("Protein Value Table Data File ") + PathText(table) +
+    const Message expected{QStringLiteral("Protein Value Table Data File ") + pathText(table) +
                                QStringLiteral(" cannot be read: Permission denied."),
                            QStringLiteral("Data File Error"), true};
     QVERIFY(holdsForUnprivilegedUser([&] {
-        QTest::keyClick(&control<ListBox>("lstFoodGroup"), Qt::Key_M);
+        QTest::keyClick(&findControl<ListBox>("lstFoodGroup"), Qt::Key_M);
         if (m_fixture->messages != QList<Message>{expected}) {
             warnTold(m_fixture->messages);
             return false;
@@ -709,16 +709,16 @@ void FoodEntryTest::itemListHeight()
     m_fixture->writeRecord();
     openWindow();
     QVERIFY(chooseGroup("Meats"));
-    auto& items = control<ListBox>("lstFoodItem");
-    QCOMPARE(TwipsHeight(items), 315);
-    SetTwipsHeight(items, before);
+    auto& items = findControl<ListBox>("lstFoodItem");
+    QCOMPARE(twipsHeight(items), 315);
+    setTwipsHeight(items, before);
 
     typeKey(Qt::Key_Tab);
     QVERIFY(items.hasFocus());
-    QCOMPARE(TwipsHeight(items), focused);
+    QCOMPARE(twipsHeight(items), focused);
     typeKey(Qt::Key_Backtab);
     QVERIFY(!items.hasFocus());
-    QCOMPARE(TwipsHeight(items), before);
+    QCOMPARE(twipsHeight(items), before);
 }
 
 QTEST_MAIN(FoodEntryTest)

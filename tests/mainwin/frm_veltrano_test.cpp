@@ -30,7 +30,7 @@ const QString kMissingText = QStringLiteral("No Record Data File in home directo
 const QString kMissingTitle = QStringLiteral("Data File Open");
 const std::string kNewFile = "#2026-12-22#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n";
 
-QColor Background(const QWidget& widget) { return widget.palette().color(widget.backgroundRole()); }
+QColor background(const QWidget& widget) { return widget.palette().color(widget.backgroundRole()); }
 
 // Runs a save with files limited to a few bytes, so that writing fails.
 class FileSizeLimit {
@@ -85,7 +85,7 @@ private slots:
     void fileOfAnotherDayRollsOver()
     {
         QFETCH(QString, date);
-        m_fixture->writeFile("record.dat", RecordFile(date.toStdString(), "120.5", "35", {98, 110}));
+        m_fixture->writeFile("record.dat", recordFile(date.toStdString(), "120.5", "35", {98, 110}));
         QVERIFY(m_fixture->start());
 
         QCOMPARE(
@@ -99,7 +99,7 @@ private slots:
 
     void fileOfTodayIsOnlyRead()
     {
-        const std::string file = RecordFile("2026-12-22", "700", "35");
+        const std::string file = recordFile("2026-12-22", "700", "35");
         m_fixture->writeFile("record.dat", file);
         QVERIFY(m_fixture->start());
         QVERIFY(m_fixture->messages.isEmpty());
@@ -108,25 +108,25 @@ private slots:
 
     void saveAfterMidnightKeepsTheUnfinishedDay()
     {
-        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "35", {98}));
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "700", "35", {98}));
         QVERIFY(m_fixture->start());
         m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
         QTest::keyClick(findControl<QLineEdit>(m_fixture->window(), "txtBudget"), Qt::Key_Tab);
 
         // The file still belongs to the day its figures were recorded on...
-        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "700", "35", {98}));
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-22", "700", "35", {98}));
         QVERIFY(m_fixture->messages.isEmpty());
 
         // ...so the next look for a new day files that day's 35 grams.
         auto* groups = findControl<ListBox>(m_fixture->window(), "lstFoodGroup");
         QVERIFY(clickRow(*groups, 1));
-        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-23", "700", "0", {35, 98}));
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-23", "700", "0", {35, 98}));
     }
 
     // The new day's figures show as soon as a group click has filed the old day.
     void rolloverByGroupClickShowsTheNewDay()
     {
-        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "120", "35", {98, 110, 87, 95, 100, 92}));
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "120", "35", {98, 110, 87, 95, 100, 92}));
         m_fixture->writeFile("proteintable.txt", "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n");
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
@@ -143,7 +143,7 @@ private slots:
         // Seven days now: (35 + 98 + 110 + 87 + 95 + 100 + 92) / 7 = 88.14..., and
         // no earlier week yet.
         QCOMPARE(findControl<QLabel>(window, "lblAverage")->text(), QStringLiteral("88\r\n\r\n\r\n\r\n\r\n\r\n"));
-        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-23", "120", "0", {35, 98, 110, 87, 95, 100, 92}));
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-23", "120", "0", {35, 98, 110, 87, 95, 100, 92}));
     }
 
     void figuresShown_data()
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, balance);
         QFETCH(QString, averages);
         m_fixture->writeFile("record.dat",
-                             RecordFile("2026-12-22", budget.toStdString(), total.toStdString(), dailyTotals));
+                             recordFile("2026-12-22", budget.toStdString(), total.toStdString(), dailyTotals));
         QVERIFY(m_fixture->start());
         const frmVeltrano& window = m_fixture->window();
 
@@ -213,7 +213,7 @@ private slots:
 
     void exitSavesAndClosesTheReport()
     {
-        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "35"));
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "700", "35"));
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
         QTest::mouseClick(findControl<QPushButton>(window, "cmd3Day"), Qt::LeftButton);
@@ -232,7 +232,7 @@ private slots:
         loop.exec();
 
         QVERIFY(ended);
-        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "700", "35"));
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-22", "700", "35"));
         QVERIFY(!window.reportWindow() || !window.reportWindow()->isVisible());
     }
 
@@ -269,7 +269,7 @@ private slots:
     void destroyingTheWindowRunsNoHandler()
     {
         QFETCH(QString, focus);
-        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "35"));
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "700", "35"));
         m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Rye\",1,\"slice\",3\r\n");
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(m_fixture->recordBytes(), kNewFile);
         QCOMPARE(m_fixture->messages.size(), 2);
         const Message damaged = m_fixture->messages[0];
-        const QString folder = PathText(m_fixture->folder());
+        const QString folder = pathText(m_fixture->folder());
         QCOMPARE(damaged.title, QStringLiteral("Data File Error"));
         QVERIFY2(damaged.text.startsWith(
                      QStringLiteral("The record file %1/record.dat is damaged (line %2: ").arg(folder).arg(line)),
@@ -334,7 +334,7 @@ private slots:
     {
         m_fixture->writeFile("record.dat", "#2026-12-22#,700,0,0\r\n120\r\n0\r\n0\r\n0\r\n");
         QVERIFY(m_fixture->start());
-        const QString folder = PathText(m_fixture->folder());
+        const QString folder = pathText(m_fixture->folder());
         QCOMPARE(m_fixture->messages.value(0).text,
                  QStringLiteral("The record file %1/record.dat is damaged (line 2: the count 120 is outside 0 to "
                                 "101).\nIt was kept as record.dat.damaged-20261222-101500 in %1.")
@@ -353,7 +353,7 @@ private slots:
     void exitWithAnUnsavableChangeAsks()
     {
         QFETCH(bool, tryAgain);
-        const std::string file = RecordFile("2026-12-22", "700", "35");
+        const std::string file = recordFile("2026-12-22", "700", "35");
         m_fixture->writeFile("record.dat", file);
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
@@ -373,7 +373,7 @@ private slots:
         QTest::mouseClick(findControl<QPushButton>(window, "cmdExit"), Qt::LeftButton);
         limit.reset();
 
-        const QString path = PathText(m_fixture->recordFile());
+        const QString path = pathText(m_fixture->recordFile());
         QCOMPARE(m_fixture->questions.size(), 1);
         const Message& question = m_fixture->questions[0];
         QVERIFY2(question.text.startsWith(QStringLiteral("The record file ") + path +
@@ -384,12 +384,12 @@ private slots:
                  qPrintable(question.text));
         QCOMPARE(question.title, QStringLiteral("Data File Error"));
         QCOMPARE(m_fixture->messages, QList<Message>{});
-        QCOMPARE(m_fixture->recordBytes(), tryAgain ? RecordFile("2026-12-22", "150", "35") : file);
+        QCOMPARE(m_fixture->recordBytes(), tryAgain ? recordFile("2026-12-22", "150", "35") : file);
     }
 
     void failedSaveKeepsTheOldFileAndTheFigures()
     {
-        const std::string file = RecordFile("2026-12-22", "700", "35");
+        const std::string file = recordFile("2026-12-22", "700", "35");
         m_fixture->writeFile("record.dat", file);
         QVERIFY(m_fixture->start());
         auto* budget = findControl<QLineEdit>(m_fixture->window(), "txtBudget");
@@ -404,7 +404,7 @@ private slots:
         // One entry, one message, though Enter also moves the focus on.
         QCOMPARE(m_fixture->messages.size(), 1);
         const QString start =
-            QStringLiteral("The record file %1 could not be saved: ").arg(PathText(m_fixture->recordFile()));
+            QStringLiteral("The record file %1 could not be saved: ").arg(pathText(m_fixture->recordFile()));
         const QString end = QStringLiteral(".\nYour figures are kept in memory and will be saved at the next change.");
         for (const Message& message : m_fixture->messages) {
             QVERIFY2(message.text.startsWith(start) && message.text.endsWith(end) &&
@@ -417,7 +417,7 @@ private slots:
         // The next change saves what memory holds.
         budget->setFocus();
         QTest::keyClick(budget, Qt::Key_Return);
-        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "800", "35"));
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-22", "800", "35"));
     }
 
     void windowLook()
@@ -426,15 +426,16 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Veltrano"));
         // The title and task bar sizes alone: every size goes to the display at start.
         QCOMPARE(window.windowIcon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(48, 48)}));
-        QCOMPARE(window.size(), QSize(ToPixels(5220), ToPixels(5685)));
-        QCOMPARE(Background(window), QColor(192, 192, 255));
+        QCOMPARE(window.size(), QSize(toPixels(5220), toPixels(5685)));
+        QCOMPARE(background(window), QColor(192, 192, 255));
         QVERIFY(window.autoFillBackground());
         QCOMPARE(window.palette().color(QPalette::WindowText), QColor(Qt::black));
         QCOMPARE(findControl<QLabel>(window, "lblTotal")->accessibleDescription(), QStringLiteral("Today's total"));
         QCOMPARE(findControl<QLabel>(window, "lblBalance")->accessibleDescription(), QStringLiteral("Today's balance"));
         QCOMPARE(findControl<QLabel>(window, "lblAverage")->accessibleDescription(),
                  QStringLiteral("Latest 7 day average"));
-        QCOMPARE(findControl<QLineEdit>(window, "txtBudget")->accessibleDescription(), QStringLiteral("Today's budget"));
+        QCOMPARE(findControl<QLineEdit>(window, "txtBudget")->accessibleDescription(),
+                 QStringLiteral("Today's budget"));
 
         window.Form_Load();
         const QPoint offCentre = window.frameGeometry().center() - window.screen()->availableGeometry().center();

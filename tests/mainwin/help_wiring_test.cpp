@@ -17,10 +17,10 @@ using namespace veltrano::test;
 
 namespace {
 
-QString Shown(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString shownPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // The main window's entry of that caption.
-QAction* Entry(const frmVeltrano& window, const QString& caption)
+QAction* entry(const frmVeltrano& window, const QString& caption)
 {
     for (QAction* action : window.actions()) {
         if (action->text() == caption) return action;
@@ -37,7 +37,7 @@ private slots:
     void init()
     {
         m_fixture.emplace();
-        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "100", "20"));
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "100", "20"));
     }
     void cleanup() { m_fixture.reset(); }
 
@@ -63,7 +63,7 @@ private slots:
             std::ofstream(folder / "shipped" / "proteintable.txt") << "\"Dairy\",\"Milk\",8,\"oz\",8\r\n";
         }
         QVERIFY(m_fixture->start());
-        QAction* about = Entry(m_fixture->window(), QStringLiteral("About Veltrano"));
+        QAction* about = entry(m_fixture->window(), QStringLiteral("About Veltrano"));
         QVERIFY(about);
         QVERIFY(about->shortcuts().isEmpty());
         about->trigger();
@@ -73,14 +73,14 @@ private slots:
         QCOMPARE(shown.title, QStringLiteral("About Veltrano"));
         QVERIFY2(shown.text.contains(QStringLiteral("Veltrano " VELTRANO_EXPECTED_VERSION)), qPrintable(shown.text));
         QVERIFY(shown.text.contains(QStringLiteral("MIT licence")));
-        QVERIFY2(shown.text.contains(QStringLiteral("Record file: ") + Shown(folder / "record.dat")),
+        QVERIFY2(shown.text.contains(QStringLiteral("Record file: ") + shownPath(folder / "record.dat")),
                  qPrintable(shown.text));
         const QString expectedTable =
             table.isEmpty() ? QStringLiteral("none found; the food lists need proteintable.txt beside the record file")
-                            : Shown(folder / table.toStdString());
+                            : shownPath(folder / table.toStdString());
         QVERIFY2(shown.text.contains(QStringLiteral("Food table: ") + expectedTable), qPrintable(shown.text));
         // Showing it changes no file.
-        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "100", "20"));
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-22", "100", "20"));
     }
 
     void userGuide_data()
@@ -105,14 +105,14 @@ private slots:
         }
         m_fixture->viewerOpens = viewerOpens;
         QVERIFY(m_fixture->start());
-        QVERIFY(Entry(m_fixture->window(), QStringLiteral("User Guide")));
+        QVERIFY(entry(m_fixture->window(), QStringLiteral("User Guide")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
 
-        const QList<QUrl> handed = installed ? QList<QUrl>{QUrl::fromLocalFile(Shown(guide))} : QList<QUrl>{};
+        const QList<QUrl> handed = installed ? QList<QUrl>{QUrl::fromLocalFile(shownPath(guide))} : QList<QUrl>{};
         QCOMPARE(m_fixture->openedUrls, handed);
         const QList<Message> shown =
             message.isEmpty() ? QList<Message>{}
-                              : QList<Message>{{message.arg(Shown(guide)), QStringLiteral("User Guide"), true}};
+                              : QList<Message>{{message.arg(shownPath(guide)), QStringLiteral("User Guide"), true}};
         QCOMPARE(m_fixture->messages, shown);
     }
 

@@ -20,7 +20,7 @@ using namespace veltrano;
 namespace {
 
 // A ledger of past totals, newest first, today's total and the budget.
-DayLedger LedgerOf(std::initializer_list<int> pastTotals, double today, double budget)
+DayLedger ledgerOf(std::initializer_list<int> pastTotals, double today, double budget)
 {
     DayLedger ledger;
     for (const int total : pastTotals) {
@@ -32,9 +32,9 @@ DayLedger LedgerOf(std::initializer_list<int> pastTotals, double today, double b
 }
 
 // `count` past days of the same total.
-DayLedger SameDays(int count, int total, double today, double budget)
+DayLedger sameDays(int count, int total, double today, double budget)
 {
-    DayLedger ledger = LedgerOf({}, today, budget);
+    DayLedger ledger = ledgerOf({}, today, budget);
     ledger.DayCount = static_cast<std::int16_t>(count);
     ledger.DailyTotals.fill(static_cast<std::int16_t>(total));
     return ledger;
@@ -65,18 +65,18 @@ struct GeometryCase {
 };
 
 // Day d before today (1 to 20) holds d grams; today 3, budget 10.
-DayLedger TwentyDays()
+DayLedger twentyDays()
 {
-    DayLedger ledger = LedgerOf({}, 3, 10);
+    DayLedger ledger = ledgerOf({}, 3, 10);
     ledger.DayCount = 20;
     for (int slot = 0; slot < 20; ++slot) ledger.DailyTotals[static_cast<std::size_t>(slot)] = std::int16_t(slot + 1);
     return ledger;
 }
 
 // 49 days of 50 grams but the oldest, 120; today 70 against 60.
-DayLedger FortyNineDays()
+DayLedger fortyNineDays()
 {
-    DayLedger ledger = SameDays(49, 50, 70, 60);
+    DayLedger ledger = sameDays(49, 50, 70, 60);
     ledger.DailyTotals[48] = 120;
     return ledger;
 }
@@ -85,21 +85,21 @@ DayLedger FortyNineDays()
 // numbers: a slot of width w holds its bar from 0.1 w to 0.9 w.
 const std::vector<GeometryCase> kGeometryCases = {
     {"no past day",
-     LedgerOf({}, 25, 50),
+     ledgerOf({}, 25, 50),
      QRectF(0, 0, 100, 100),
      1,
      0,
      {{0, 0, QRectF(10, 50, 80, 50), false, std::nullopt}},
      {}},
     {"one past day",
-     LedgerOf({40}, 20, 50),
+     ledgerOf({40}, 20, 50),
      QRectF(0, 0, 200, 100),
      2,
      0,
      {{0, 1, QRectF(10, 20, 80, 80), false, std::nullopt}, {1, 0, QRectF(110, 60, 80, 40), false, std::nullopt}},
      {}},
     {"plot away from the origin",
-     LedgerOf({40}, 20, 50),
+     ledgerOf({40}, 20, 50),
      QRectF(30, 10, 200, 100),
      2,
      10,
@@ -107,7 +107,7 @@ const std::vector<GeometryCase> kGeometryCases = {
      {}},
     // From -20 to 60 over 160: 2 units a gram, zero at 120.
     {"a negative total",
-     LedgerOf({-20, 60}, 10, 40),
+     ledgerOf({-20, 60}, 10, 40),
      QRectF(0, 0, 300, 160),
      3,
      40,
@@ -116,7 +116,7 @@ const std::vector<GeometryCase> kGeometryCases = {
       {2, 0, QRectF(210, 100, 80, 20), false, std::nullopt}},
      {}},
     {"a budget above every total",
-     LedgerOf({10, 20, 30}, 5, 100),
+     ledgerOf({10, 20, 30}, 5, 100),
      QRectF(0, 0, 400, 200),
      4,
      0,
@@ -126,7 +126,7 @@ const std::vector<GeometryCase> kGeometryCases = {
      {}},
     // Days 1 to 7 hold 10 to 70: one block, averaging 40.
     {"seven days",
-     LedgerOf({10, 20, 30, 40, 50, 60, 70}, 0, 35),
+     ledgerOf({10, 20, 30, 40, 50, 60, 70}, 0, 35),
      QRectF(0, 0, 800, 140),
      8,
      70,
@@ -138,7 +138,7 @@ const std::vector<GeometryCase> kGeometryCases = {
      {{0, 40, QLineF(0, 60, 700, 60)}}},
     // Two complete blocks: days 1-7 average 4, days 8-14 average 11.
     {"twenty days",
-     TwentyDays(),
+     twentyDays(),
      QRectF(0, 0, 2100, 200),
      21,
      100,
@@ -151,7 +151,7 @@ const std::vector<GeometryCase> kGeometryCases = {
      {{0, 4, QLineF(1300, 160, 2000, 160)}, {1, 11, QLineF(600, 90, 1300, 90)}}},
     // Seven blocks; the oldest holds the 120 and averages floor(420 / 7) = 60.
     {"forty-nine days",
-     FortyNineDays(),
+     fortyNineDays(),
      QRectF(0, 0, 5000, 240),
      50,
      120,
@@ -164,16 +164,16 @@ const std::vector<GeometryCase> kGeometryCases = {
 
 // Past totals newest first: day 1 at 20, day 2 at 90 over the budget of 50,
 // day 3 below zero; today 30.
-DayLedger MixedDays() { return LedgerOf({20, 90, -30}, 30, 50); }
+DayLedger mixedDays() { return ledgerOf({20, 90, -30}, 30, 50); }
 
 // The pixel at a point in logical coordinates, at the image's pixel ratio;
 // compared as QRgb, since a QColor's spec would tell apart equal colours.
-QRgb PixelAt(const QImage& image, QPointF point) { return image.pixel((point * image.devicePixelRatio()).toPoint()); }
+QRgb pixelAt(const QImage& image, QPointF point) { return image.pixel((point * image.devicePixelRatio()).toPoint()); }
 
-QRgb Role(const QWidget& widget, QPalette::ColorRole role) { return widget.palette().color(role).rgb(); }
+QRgb role(const QWidget& widget, QPalette::ColorRole role) { return widget.palette().color(role).rgb(); }
 
 // The distinct colours along the 8 pixels right of `start`: a hatch's period.
-std::set<QRgb> ColoursAlong(const QImage& image, QPointF start)
+std::set<QRgb> coloursAlong(const QImage& image, QPointF start)
 {
     std::set<QRgb> colours;
     const QPoint first = (start * image.devicePixelRatio()).toPoint();
@@ -191,7 +191,7 @@ struct ChartHost {
     explicit ChartHost(const DayLedger& ledger)
         : window(ChartEnvironment{[this](QWidget&) { return chosenFile; },
                                   [this](QWidget& chart) {
-                                      printed.push_back(ClientAreaImage(chart));
+                                      printed.push_back(clientAreaImage(chart));
                                       return printAnswer;
                                   },
                                   [this](const QString& text, const QString& title) {
@@ -244,7 +244,7 @@ void HistoryChartTest::layout()
 {
     QFETCH(int, caseIndex);
     const GeometryCase& expected = kGeometryCases[static_cast<std::size_t>(caseIndex)];
-    const ChartGeometry geometry = ChartLayout(expected.ledger, expected.plot);
+    const ChartGeometry geometry = chartLayout(expected.ledger, expected.plot);
 
     QCOMPARE(static_cast<int>(geometry.bars.size()), expected.barCount);
     for (const BarCheck& check : expected.bars) {
@@ -282,7 +282,7 @@ void HistoryChartTest::toolTips()
 {
     QFETCH(int, barIndex);
     QFETCH(QString, toolTip);
-    ChartHost host(MixedDays());
+    ChartHost host(mixedDays());
     ChartView& chart = *host.window.chart();
     const ChartBar bar = chart.currentGeometry().bars[static_cast<std::size_t>(barIndex)];
     QCOMPARE(chart.toolTipAt(bar.rect.center()), toolTip);
@@ -311,7 +311,7 @@ void HistoryChartTest::drawing_data()
 void HistoryChartTest::drawing()
 {
     QFETCH(QPalette, palette);
-    ChartHost host(MixedDays());
+    ChartHost host(mixedDays());
     ChartView& chart = *host.window.chart();
     chart.setPalette(palette);
     const QImage image = chart.grab().toImage();
@@ -324,42 +324,42 @@ void HistoryChartTest::drawing()
     // CTest runs this again at QT_SCALE_FACTOR 1.5 and 2: the image is then at that ratio.
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
     QCOMPARE(image.devicePixelRatio(), scale.toDouble());
-    QCOMPARE(PixelAt(image, QPointF(1, 1)), palette.color(QPalette::Base).rgb());
+    QCOMPARE(pixelAt(image, QPointF(1, 1)), palette.color(QPalette::Base).rgb());
     // A day within the budget is one flat colour, the palette's mid tone.
-    QCOMPARE(PixelAt(image, yesterday.rect.center()), palette.color(QPalette::Mid).rgb());
-    QCOMPARE(ColoursAlong(image, yesterday.rect.center()).size(), std::size_t(1));
+    QCOMPARE(pixelAt(image, yesterday.rect.center()), palette.color(QPalette::Mid).rgb());
+    QCOMPARE(coloursAlong(image, yesterday.rect.center()).size(), std::size_t(1));
     // Over the budget: hatched, and not in the colour of the days within it.
-    QVERIFY(ColoursAlong(image, over.rect.center()).size() >= 2);
-    QVERIFY(!ColoursAlong(image, over.rect.center()).count(palette.color(QPalette::Mid).rgb()));
+    QVERIFY(coloursAlong(image, over.rect.center()).size() >= 2);
+    QVERIFY(!coloursAlong(image, over.rect.center()).count(palette.color(QPalette::Mid).rgb()));
     // Today stands apart from the past days.
-    QCOMPARE(PixelAt(image, today.rect.center()), palette.color(QPalette::Highlight).rgb());
+    QCOMPARE(pixelAt(image, today.rect.center()), palette.color(QPalette::Highlight).rgb());
     // A negative total is drawn below the zero axis, inside the widget.
     QVERIFY(belowZero.rect.top() > geometry.yOf(0) - 0.5);
     QVERIFY(belowZero.rect.bottom() <= chart.height());
-    QCOMPARE(PixelAt(image, belowZero.rect.center()), palette.color(QPalette::Mid).rgb());
+    QCOMPARE(pixelAt(image, belowZero.rect.center()), palette.color(QPalette::Mid).rgb());
 }
 
 void HistoryChartTest::drawsAtTwiceTheScale()
 {
-    ChartHost host(MixedDays());
+    ChartHost host(mixedDays());
     ChartView& chart = *host.window.chart();
     QImage image(chart.size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     chart.render(&image);
     const ChartGeometry geometry = chart.currentGeometry();
     const QRectF yesterday = geometry.bars[2].rect;
-    QCOMPARE(PixelAt(image, yesterday.center()), Role(chart, QPalette::Mid));
+    QCOMPARE(pixelAt(image, yesterday.center()), role(chart, QPalette::Mid));
     // The bar's edges sit at twice their logical place: a device pixel inside
     // is the bar, one pixel and a half outside the background.
-    QCOMPARE(PixelAt(image, QPointF(yesterday.left() + 1, yesterday.center().y())), Role(chart, QPalette::Mid));
-    QCOMPARE(PixelAt(image, QPointF(yesterday.left() - 1.5, yesterday.center().y())), Role(chart, QPalette::Base));
-    QVERIFY(ColoursAlong(image, geometry.bars[1].rect.center()).size() >= 2);
+    QCOMPARE(pixelAt(image, QPointF(yesterday.left() + 1, yesterday.center().y())), role(chart, QPalette::Mid));
+    QCOMPARE(pixelAt(image, QPointF(yesterday.left() - 1.5, yesterday.center().y())), role(chart, QPalette::Base));
+    QVERIFY(coloursAlong(image, geometry.bars[1].rect.center()).size() >= 2);
 }
 
 void HistoryChartTest::copiedFigures()
 {
     // Days 1 to 7 hold 10 to 70, averaging 40; day 8 is in no complete block.
-    const DayLedger ledger = LedgerOf({10, 20, 30, 40, 50, 60, 70, 5}, 12, 45.5);
+    const DayLedger ledger = ledgerOf({10, 20, 30, 40, 50, 60, 70, 5}, 12, 45.5);
     const QString expected = QStringLiteral(
         "day,total,budget,average\n"
         "8,5,45.5,\n"
@@ -371,7 +371,7 @@ void HistoryChartTest::copiedFigures()
         "2,20,45.5,40\n"
         "1,10,45.5,40\n"
         "0,12,45.5,\n");
-    QCOMPARE(ChartCsv(ledger), expected);
+    QCOMPARE(chartCsv(ledger), expected);
 
     ChartHost host(ledger);
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
@@ -382,7 +382,7 @@ void HistoryChartTest::copiedFigures()
 
 void HistoryChartTest::noHistoryUntilADayHasEnded()
 {
-    ChartHost host(LedgerOf({}, 40, 60));
+    ChartHost host(ledgerOf({}, 40, 60));
     const auto* note = host.window.findChild<QLabel*>(QStringLiteral("noHistory"));
     QVERIFY(note);
     QVERIFY(note->isVisible());
@@ -391,13 +391,13 @@ void HistoryChartTest::noHistoryUntilADayHasEnded()
     for (const QAction* action : host.window.actions()) QVERIFY(!action->isEnabled());
 
     // The day that ends brings the chart, with its summary for a screen reader.
-    host.window.showLedger(LedgerOf({40}, 10, 60));
+    host.window.showLedger(ledgerOf({40}, 10, 60));
     QVERIFY(host.window.chart()->isVisible());
     QVERIFY(!note->isVisible());
     QCOMPARE(host.window.chart()->accessibleDescription(),
              QStringLiteral("Daily totals of the last day against a budget of 60 grams; today so far 10 grams"));
     for (const QAction* action : host.window.actions()) QVERIFY(action->isEnabled());
-    host.window.showLedger(FortyNineDays());
+    host.window.showLedger(fortyNineDays());
     QCOMPARE(host.window.chart()->accessibleDescription(),
              QStringLiteral("Daily totals of the last 49 days against a budget of 60 grams; today so far 70 grams"));
 }
@@ -406,7 +406,7 @@ void HistoryChartTest::saveImage()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    ChartHost host(MixedDays());
+    ChartHost host(mixedDays());
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     ChartView& chart = *host.window.chart();
 
@@ -417,7 +417,7 @@ void HistoryChartTest::saveImage()
     QVERIFY(saved.load(folder.filePath(QStringLiteral("chart.png")), "PNG"));
     QCOMPARE(saved.size(), chart.size() * chart.devicePixelRatio());
     saved.setDevicePixelRatio(chart.devicePixelRatio());
-    QCOMPARE(PixelAt(saved, chart.currentGeometry().bars[2].rect.center()), Role(chart, QPalette::Mid));
+    QCOMPARE(pixelAt(saved, chart.currentGeometry().bars[2].rect.center()), role(chart, QPalette::Mid));
     QVERIFY(host.messages.empty());
 
     // Cancelled: nothing written, nothing said.
@@ -455,10 +455,10 @@ void HistoryChartTest::printAnswers()
     QFETCH(QString, fault);
     QFETCH(QString, pdfName);
     QFETCH(QStringList, shown);
-    ChartHost host(MixedDays());
+    ChartHost host(mixedDays());
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     if (!fault.isEmpty()) {
-        host.printAnswer = FaultOf(fault.toStdString());
+        host.printAnswer = faultOf(fault.toStdString());
     } else if (!pdfName.isEmpty()) {
         host.printAnswer = PrintedPage{PrintedPage::Route::PdfWithoutPrinter, pdfName, QStringLiteral("/home/ann")};
     }
@@ -473,7 +473,7 @@ void HistoryChartTest::printAnswers()
 
 void HistoryChartTest::escapeCloses()
 {
-    ChartHost host(MixedDays());
+    ChartHost host(mixedDays());
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     QTest::keyClick(host.window.chart(), Qt::Key_Escape);
     QVERIFY(!host.window.isVisible());

@@ -20,15 +20,15 @@ using namespace veltrano::test;
 namespace {
 
 // Today 20 grams of a budget of 100; 30 grams yesterday, 150 the day before.
-const std::string kRecord = RecordFile("2026-12-22", "100", "20", {30, 150});
+const std::string kRecord = recordFile("2026-12-22", "100", "20", {30, 150});
 const std::string kTable = "\"Breads\",\"Rye\",1,\"slice\",3\r\n";
 
-void ClickEntry(ListBox& list, int row)
+void clickEntry(ListBox& list, int row)
 {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row, 0)).center());
 }
 
-int RowOf(const ListBox& list, std::string_view entry)
+int rowOf(const ListBox& list, std::string_view entry)
 {
     for (int row = 0; row < list.count(); ++row) {
         if (list.entry(row) == entry) return row;
@@ -37,14 +37,14 @@ int RowOf(const ListBox& list, std::string_view entry)
 }
 
 // Ctrl+Shift+H where the main window has the focus.
-void PressChartKey(frmVeltrano& window)
+void pressChartKey(frmVeltrano& window)
 {
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus ? focus : &window, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 // What the chart's Copy Data puts on the clipboard.
-QString CopiedData(HistoryChart& chart)
+QString copiedData(HistoryChart& chart)
 {
     QGuiApplication::clipboard()->clear();
     chart.copyData();
@@ -70,7 +70,7 @@ private slots:
     {
         frmVeltrano& window = m_fixture->window();
         QVERIFY(!window.historyChart());
-        PressChartKey(window);
+        pressChartKey(window);
 
         HistoryChart* chart = window.historyChart();
         QVERIFY(chart);
@@ -78,7 +78,7 @@ private slots:
         QVERIFY(chart->isWindow());
         QCOMPARE(chart->parentWidget(), &window);
         QCOMPARE(chart->windowTitle(), QStringLiteral("History Chart"));
-        QCOMPARE(CopiedData(*chart), QStringLiteral("day,total,budget,average\n"
+        QCOMPARE(copiedData(*chart), QStringLiteral("day,total,budget,average\n"
                                                     "2,150,100,\n"
                                                     "1,30,100,\n"
                                                     "0,20,100,\n"));
@@ -90,7 +90,7 @@ private slots:
         chart->setWindowState(Qt::WindowMinimized);
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        PressChartKey(window);
+        pressChartKey(window);
         QCOMPARE(window.historyChart(), chart);
         QCOMPARE(window.findChildren<HistoryChart*>().size(), 1);
         QVERIFY(!(chart->windowState() & Qt::WindowMinimized));
@@ -115,15 +115,15 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, csv);
         frmVeltrano& window = m_fixture->window();
-        PressChartKey(window);
+        pressChartKey(window);
         QPointer<HistoryChart> chart = window.historyChart();
         QVERIFY(chart);
         const int barsBefore = static_cast<int>(chart->chart()->currentGeometry().bars.size());
 
         auto* groups = findControl<ListBox>(window, "lstFoodGroup");
         if (change == QStringLiteral("add")) {
-            ClickEntry(*groups, RowOf(*groups, "Breads"));
-            ClickEntry(*findControl<ListBox>(window, "lstFoodItem"), 0);
+            clickEntry(*groups, rowOf(*groups, "Breads"));
+            clickEntry(*findControl<ListBox>(window, "lstFoodItem"), 0);
             QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
         } else if (change == QStringLiteral("budget")) {
             auto* budget = findControl<QLineEdit>(window, "txtBudget");
@@ -133,12 +133,12 @@ private slots:
             QTest::keyClick(budget, Qt::Key_Return);
         } else {
             m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
-            ClickEntry(*groups, RowOf(*groups, "Breads"));
+            clickEntry(*groups, rowOf(*groups, "Breads"));
         }
 
         QVERIFY(chart);
         QCOMPARE(window.historyChart(), chart.data());
-        QCOMPARE(CopiedData(*chart), csv);
+        QCOMPARE(copiedData(*chart), csv);
         const int newBars = change == QStringLiteral("rollover") ? 1 : 0;
         QCOMPARE(static_cast<int>(chart->chart()->currentGeometry().bars.size()), barsBefore + newBars);
     }
@@ -146,7 +146,7 @@ private slots:
     void escapeClosesIt()
     {
         frmVeltrano& window = m_fixture->window();
-        PressChartKey(window);
+        pressChartKey(window);
         QPointer<HistoryChart> chart = window.historyChart();
         QVERIFY(chart);
         QApplication::setActiveWindow(chart);
@@ -157,7 +157,7 @@ private slots:
 
         // A new one opens afterwards.
         QApplication::setActiveWindow(&window);
-        PressChartKey(window);
+        pressChartKey(window);
         QVERIFY(window.historyChart());
         QVERIFY(window.historyChart()->isVisible());
     }
@@ -165,7 +165,7 @@ private slots:
     void exitClosesIt()
     {
         frmVeltrano& window = m_fixture->window();
-        PressChartKey(window);
+        pressChartKey(window);
         QPointer<HistoryChart> chart = window.historyChart();
         QVERIFY(chart);
         QTest::mouseClick(findControl<QPushButton>(window, "cmdExit"), Qt::LeftButton);
@@ -177,7 +177,7 @@ private slots:
     void printsThroughTheWindowsPrinter()
     {
         frmVeltrano& window = m_fixture->window();
-        PressChartKey(window);
+        pressChartKey(window);
         HistoryChart* chart = window.historyChart();
         QVERIFY(chart);
         QApplication::setActiveWindow(chart);

@@ -59,7 +59,7 @@ private slots:
     void init()
     {
         m_fixture.emplace();
-        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "20"));
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "700", "20"));
         m_fixture->writeFile("proteintable.txt", tableText());
     }
     void cleanup() { m_fixture.reset(); }
@@ -105,7 +105,7 @@ private slots:
         if (start == QStringLiteral("food")) {
             press(Qt::Key_Tab);
             press(Qt::Key_Down);
-            QVERIFY(control<QPushButton>("cmdCalc")->isVisible());
+            QVERIFY(findControl<QPushButton>("cmdCalc")->isVisible());
         }
         QStringList reached;
         for (qsizetype i = 0; i < stops.size(); ++i) {
@@ -132,7 +132,7 @@ private slots:
         QFETCH(QString, clicked);
         QFETCH(QString, selectCaption);
         QVERIFY(m_fixture->start());
-        auto* box = control<QLineEdit>("txtBudget");
+        auto* box = findControl<QLineEdit>("txtBudget");
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("150"));
         std::filesystem::remove(m_fixture->recordFile());
@@ -140,12 +140,12 @@ private slots:
         if (clicked == QStringLiteral("lstFoodGroup")) {
             chooseGroup(0);
         } else {
-            QTest::mouseClick(control<QPushButton>(clicked), Qt::LeftButton);
+            QTest::mouseClick(findControl<QPushButton>(clicked), Qt::LeftButton);
         }
 
         QCOMPARE(focusName(), clicked);
         QCOMPARE(m_fixture->window().ledger().Budget, 150.0);
-        QCOMPARE(m_fixture->recordBytes(), RecordFile("2026-12-22", "150", "20"));
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-22", "150", "20"));
         QCOMPARE(label("lblSelect")->text(), selectCaption);
     }
 
@@ -172,7 +172,7 @@ private slots:
         }
         QCOMPARE(focusName(), list);
         press(Qt::Key_Down);
-        QCOMPARE(control<ListBox>(list)->selectedIndex(), 0);
+        QCOMPARE(findControl<ListBox>(list)->selectedIndex(), 0);
         QCOMPARE(label("lblValue")->text(), valueShown);
     }
 
@@ -189,13 +189,13 @@ private slots:
     {
         QFETCH(bool, clearFirst);
         QVERIFY(m_fixture->start());
-        auto* groups = control<ListBox>("lstFoodGroup");
-        auto* items = control<ListBox>("lstFoodItem");
+        auto* groups = findControl<ListBox>("lstFoodGroup");
+        auto* items = findControl<ListBox>("lstFoodItem");
         chooseGroup(0);
         items->setFocus();
         items->scrollToBottom();
         QVERIFY(items->indexAt(QPoint(2, 2)).row() > 0);
-        if (clearFirst) QTest::mouseClick(control<QPushButton>("cmdClear"), Qt::LeftButton);
+        if (clearFirst) QTest::mouseClick(findControl<QPushButton>("cmdClear"), Qt::LeftButton);
         groups->setFocus();
         QTest::keyClick(groups, Qt::Key_Down);
         QTest::keyClick(groups, Qt::Key_Down);
@@ -212,7 +212,7 @@ private slots:
     {
         QVERIFY(m_fixture->start());
         chooseGroup(0);
-        auto* items = control<ListBox>("lstFoodItem");
+        auto* items = findControl<ListBox>("lstFoodItem");
         QCOMPARE(items->model()->index(0, 0).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("Rye bread, dark: 3 grams per 1 slice"));
         QCOMPARE(items->model()->index(1, 0).data(Qt::ToolTipRole).toString(),
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(caption->text().contains(QLatin1Char('\n')));
         QCOMPARE(accessible(caption)->text(QAccessible::Name), QStringLiteral("Food Item Value for 1 slice"));
 
-        QTest::mouseClick(control<QPushButton>("cmdClear"), Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>("cmdClear"), Qt::LeftButton);
         QCOMPARE(grams->toolTip(), QString());
         QCOMPARE(accessible(grams)->text(QAccessible::Description), QString());
         QCOMPARE(accessible(caption)->text(QAccessible::Name), QString());
@@ -259,7 +259,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QAccessible::Role, role);
         QVERIFY(m_fixture->start());
-        QAccessibleInterface* access = accessible(this->control<QWidget>(control));
+        QAccessibleInterface* access = accessible(this->findControl<QWidget>(control));
         QVERIFY(access);
         QCOMPARE(access->text(QAccessible::Name), name);
         QCOMPARE(access->role(), role);
@@ -271,7 +271,7 @@ private slots:
     void onlyTheFocusedListHasAFocusedRow()
     {
         QVERIFY(m_fixture->start());
-        auto* groups = control<ListBox>("lstFoodGroup");
+        auto* groups = findControl<ListBox>("lstFoodGroup");
         QAccessibleInterface* access = accessible(groups);
         press(Qt::Key_Tab);
         QCOMPARE(focusedRows(access), QList<int>{});
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("lstFoodItem"));
         QCOMPARE(groups->selectedIndex(), 1);
         QCOMPARE(focusedRows(access), QList<int>{});
-        QCOMPARE(focusedRows(accessible(control<ListBox>("lstFoodItem"))), QList<int>{});
+        QCOMPARE(focusedRows(accessible(findControl<ListBox>("lstFoodItem"))), QList<int>{});
     }
 
     // The tooltip of the limit button says what a click on it will do.
@@ -293,7 +293,7 @@ private slots:
             QStringLiteral("Click here to limit menu to items that will be under the day's remaining balance.");
         const QString unlimit = QStringLiteral("Click here to list every item of a food group again.");
         QVERIFY(m_fixture->start());
-        auto* button = control<QPushButton>("cmdLimit");
+        auto* button = findControl<QPushButton>("cmdLimit");
         QStringList tips{button->toolTip()};
         for (int click = 0; click < 2; ++click) {
             QTest::mouseClick(button, Qt::LeftButton);
@@ -324,7 +324,7 @@ private slots:
         dark.setColor(QPalette::WindowText, Qt::white);
         QApplication::setPalette(dark);
         const bool started = m_fixture->start();
-        auto* box = control<QLineEdit>("txtBudget");
+        auto* box = findControl<QLineEdit>("txtBudget");
         const QPalette colours = box->palette();
         box->deselect();
         const QImage image = box->grab().toImage();
@@ -339,26 +339,26 @@ private slots:
 
 private:
     template <typename T>
-    T* control(const QString& name)
+    T* findControl(const QString& name)
     {
         T* found = m_fixture->window().findChild<T*>(name);
         if (!found) qFatal("no control %s", qPrintable(name));
         return found;
     }
     template <typename T>
-    T* control(const char* name)
+    T* findControl(const char* name)
     {
-        return control<T>(QString::fromLatin1(name));
+        return findControl<T>(QString::fromLatin1(name));
     }
-    QLabel* label(const char* name) { return control<QLabel>(name); }
+    QLabel* label(const char* name) { return findControl<QLabel>(name); }
 
     // Chooses the group at `row` by a click on it.
     void chooseGroup(int row)
     {
-        auto* groups = control<ListBox>("lstFoodGroup");
+        auto* groups = findControl<ListBox>("lstFoodGroup");
         QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
                           groups->visualRect(groups->model()->index(row, 0)).center());
-        QVERIFY(control<ListBox>("lstFoodItem")->isVisible());
+        QVERIFY(findControl<ListBox>("lstFoodItem")->isVisible());
     }
 
     static QList<int> focusedRows(QAccessibleInterface* list)

@@ -207,12 +207,12 @@ private slots:
                                      ? QSize(pixels(control.width), label->heightForWidth(pixels(control.width)))
                                      : label->sizeHint();
             QCOMPARE(widget->geometry(), QRect(place, fitted));
-            QCOMPARE(TwipsGeometry(*widget),
+            QCOMPARE(twipsGeometry(*widget),
                      QRect(control.left, control.top, control.wraps ? control.width : fitted.width() * 15,
                            fitted.height() * 15));
         } else {
             QCOMPARE(widget->geometry(), QRect(place, QSize(pixels(control.width), pixels(control.height))));
-            QCOMPARE(TwipsGeometry(*widget), QRect(control.left, control.top, control.width, control.height));
+            QCOMPARE(twipsGeometry(*widget), QRect(control.left, control.top, control.width, control.height));
         }
 
         QCOMPARE(widget->isVisibleTo(&window), control.visible);

@@ -19,7 +19,7 @@ const QColor kWindowBlue(192, 192, 255);
 const QColor kWhite(255, 255, 255);
 
 // Light text on near-black, with a strong blue highlight.
-QPalette DarkPalette()
+QPalette darkPalette()
 {
     QPalette dark(QColor(40, 40, 40), QColor(30, 30, 30));
     dark.setColor(QPalette::Base, QColor(20, 20, 20));
@@ -32,7 +32,7 @@ QPalette DarkPalette()
 
 // Pixels of `area` in a highlight's blue, as a selection band would leave;
 // black text on white antialiases to greys only.
-int BluePixels(const QImage& image, const QRect& area)
+int bluePixels(const QImage& image, const QRect& area)
 {
     int blue = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -53,9 +53,9 @@ private slots:
     void init()
     {
         m_desktop = QApplication::palette();
-        QApplication::setPalette(DarkPalette());
+        QApplication::setPalette(darkPalette());
         m_fixture.emplace();
-        m_fixture->writeFile("record.dat", RecordFile("2026-12-22", "700", "20"));
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "700", "20"));
     }
     void cleanup()
     {
@@ -82,7 +82,7 @@ private slots:
         const QRect box = budget->geometry();
         QCOMPARE(page.pixelColor(box.left() + 3, box.top() + 3), kWhite);
         // No selection band inside the box's frame.
-        QCOMPARE(BluePixels(page, box.adjusted(2, 2, -2, -2)), 0);
+        QCOMPARE(bluePixels(page, box.adjusted(2, 2, -2, -2)), 0);
         const QRect total = findControl<QWidget>(window, "lblTotal")->geometry();
         QCOMPARE(page.pixelColor(total.left() + 3, total.top() + 3), kWhite);
 
@@ -94,7 +94,7 @@ private slots:
         // gone (to Exit, as the accepted budget sends it).
         budget->clearFocus();
         QVERIFY(!budget->hasFocus());
-        QCOMPARE(page.copy(box), ClientAreaImage(window).convertToFormat(QImage::Format_RGB32).copy(box));
+        QCOMPARE(page.copy(box), clientAreaImage(window).convertToFormat(QImage::Format_RGB32).copy(box));
     }
 
 private:

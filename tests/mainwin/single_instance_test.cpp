@@ -31,7 +31,7 @@ private slots:
 
         // Once the first copy has ended, the next one starts.
         first.reset();
-        QVERIFY(!std::filesystem::exists(FolderLockFile(path)));
+        QVERIFY(!std::filesystem::exists(folderLockFile(path)));
         QVERIFY(!FolderLock(path).heldElsewhere());
     }
 
@@ -57,7 +57,7 @@ private slots:
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        QVERIFY(std::filesystem::exists(FolderLockFile(path)));
+        QVERIFY(std::filesystem::exists(folderLockFile(path)));
 
         QVERIFY(!FolderLock(path).heldElsewhere());
     }
@@ -68,10 +68,10 @@ private slots:
     {
         WindowFixture fixture;
         QVERIFY(fixture.valid());
-        fixture.writeFile("record.dat", RecordFile("2026-12-22", "700", "35"));
+        fixture.writeFile("record.dat", recordFile("2026-12-22", "700", "35"));
         const FolderLock first(fixture.folder());
         QVERIFY(fixture.start());
-        QVERIFY(std::filesystem::exists(FolderLockFile(fixture.folder())));
+        QVERIFY(std::filesystem::exists(folderLockFile(fixture.folder())));
         QVERIFY(FolderLock(fixture.folder()).heldElsewhere());
 
         auto* budget = findControl<QLineEdit>(fixture.window(), "txtBudget");
@@ -79,7 +79,7 @@ private slots:
         QTest::keyClicks(budget, QStringLiteral("150"));
         QTest::keyClick(budget, Qt::Key_Return);
         QCOMPARE(fixture.messages, QList<Message>{});
-        QCOMPARE(fixture.recordBytes(), RecordFile("2026-12-22", "150", "35"));
+        QCOMPARE(fixture.recordBytes(), recordFile("2026-12-22", "150", "35"));
         QVERIFY(FolderLock(fixture.folder()).heldElsewhere());
         fixture.window().close();
     }

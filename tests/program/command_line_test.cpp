@@ -16,7 +16,7 @@ namespace {
 
 const QString kVersionLine = QStringLiteral("Veltrano " VELTRANO_EXPECTED_VERSION "\n");
 
-QString Refusal(const QString& reason)
+QString refusal(const QString& reason)
 {
     return QStringLiteral("veltrano: ") + reason + QStringLiteral(" Try 'veltrano --help'.\n");
 }
@@ -49,15 +49,15 @@ void CommandLineTest::answers_data()
     QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << help << QString();
     QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << help << QString();
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << QString()
-                                    << Refusal(QStringLiteral("Unknown option 'bogus'."));
+                                    << refusal(QStringLiteral("Unknown option 'bogus'."));
     QTest::newRow("a file name") << QStringList{QStringLiteral("record.dat")} << 2 << QString()
-                                 << Refusal(QStringLiteral("Unknown argument 'record.dat'."));
+                                 << refusal(QStringLiteral("Unknown argument 'record.dat'."));
     QTest::newRow("version and more") << QStringList{QStringLiteral("--version"), QStringLiteral("x")} << 2 << QString()
-                                      << Refusal(QStringLiteral("Unknown argument 'x'."));
+                                      << refusal(QStringLiteral("Unknown argument 'x'."));
     QTest::newRow("Qt's own help") << QStringList{QStringLiteral("--help-all")} << 2 << QString()
-                                   << Refusal(QStringLiteral("Unknown option 'help-all'."));
+                                   << refusal(QStringLiteral("Unknown option 'help-all'."));
     QTest::newRow("Qt's own option") << QStringList{QStringLiteral("-style"), QStringLiteral("fusion")} << 2
-                                     << QString() << Refusal(QStringLiteral("Unknown option 'style'."));
+                                     << QString() << refusal(QStringLiteral("Unknown option 'style'."));
 }
 
 void CommandLineTest::answers()
@@ -101,7 +101,7 @@ void CommandLineTest::buildTreeHoldsTheUserGuide()
 {
     const std::filesystem::path programFolder = std::filesystem::path(VELTRANO_PROGRAM).parent_path();
     QUrl opened;
-    const veltrano::Expected<void> result = veltrano::OpenUserGuide(programFolder, [&opened](const QUrl& url) {
+    const veltrano::Expected<void> result = veltrano::openUserGuide(programFolder, [&opened](const QUrl& url) {
         opened = url;
         return true;
     });

@@ -89,7 +89,7 @@ void Frm3DayTest::cleanup()
 
 void Frm3DayTest::windowSettings()
 {
-    const QPointer<frm3Day> window = makeWindow(test::ExampleRecords());
+    const QPointer<frm3Day> window = makeWindow(test::exampleRecords());
     QCOMPARE(window->windowTitle(), QStringLiteral("3 Day Diet Report"));
     QCOMPARE(window->objectName(), QStringLiteral("frm3Day"));
     QCOMPARE(window->size(), QSize(286, 351));  // 4290 x 5265 twips
@@ -135,7 +135,7 @@ void Frm3DayTest::controlGeometry()
 
 void Frm3DayTest::stackingAndTabOrder()
 {
-    const QPointer<frm3Day> window = makeWindow(test::ExampleRecords());
+    const QPointer<frm3Day> window = makeWindow(test::exampleRecords());
     auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"));
     auto* close = window->findChild<QPushButton*>(QStringLiteral("cmdClose3Day"));
     auto* print = window->findChild<QPushButton*>(QStringLiteral("cmdPrint3Day"));
@@ -174,9 +174,9 @@ void Frm3DayTest::centredOnOwner()
 
 void Frm3DayTest::textIsSnapshotOfLoad()
 {
-    DietRecords records = test::ExampleRecords();
+    DietRecords records = test::exampleRecords();
     const QPointer<frm3Day> window = makeWindow(records);
-    records.Today = test::Day({{"Apple", 1}, {"Eggs", 12}, {"Milk", 8}});
+    records.Today = test::day({{"Apple", 1}, {"Eggs", 12}, {"Milk", 8}});
     records.Prev3 = {};
 
     QWidget owner;
@@ -188,7 +188,7 @@ void Frm3DayTest::textIsSnapshotOfLoad()
 
 void Frm3DayTest::namesDecodedLineByLine()
 {
-    const DietRecords records{test::Day({{"Cr\xc3\xa8me", 2}, {"Caf\xe9", 1}}), {}, {}, {}};
+    const DietRecords records{test::day({{"Cr\xc3\xa8me", 2}, {"Caf\xe9", 1}}), {}, {}, {}};
     const QPointer<frm3Day> window = makeWindow(records);
     const auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"));
     QCOMPARE(text->toPlainText(), QStringLiteral(u"3 Day Diet Report\n\nToday's Diet Records, total  2 Records\n"
@@ -207,7 +207,7 @@ void Frm3DayTest::closeUnloads_data()
 void Frm3DayTest::closeUnloads()
 {
     QFETCH(bool, byButton);
-    const QPointer<frm3Day> window = makeWindow(test::ExampleRecords());
+    const QPointer<frm3Day> window = makeWindow(test::exampleRecords());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     if (byButton) {
@@ -245,9 +245,9 @@ void Frm3DayTest::printReport()
         printed = PrintedPage{PrintedPage::Route::PdfWithoutPrinter, QStringLiteral("Veltrano-20261222-101500.pdf"),
                               QStringLiteral("/tmp")};
     } else if (route == QStringLiteral("fault")) {
-        printed = FaultOf("/tmp/Veltrano-20261222-101500.pdf cannot be written (Permission denied)");
+        printed = faultOf("/tmp/Veltrano-20261222-101500.pdf cannot be written (Permission denied)");
     }
-    const QPointer<frm3Day> window = makeWindow(DietRecords{test::Day({{"Egg", 6}}), {}, {}, {}}, printed);
+    const QPointer<frm3Day> window = makeWindow(DietRecords{test::day({{"Egg", 6}}), {}, {}, {}}, printed);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"));
@@ -286,11 +286,11 @@ void Frm3DayTest::printedPdfHoldsTheWholeReport()
                                                                     static_cast<std::int16_t>(n)};
     }
     records.Today.Count = 100;
-    records.Prev = test::Day({{"Tuna", 40}});
+    records.Prev = test::day({{"Tuna", 40}});
     const QDateTime now(QDate(2026, 12, 22), QTime(10, 15, 0));
     const QString pdfFolder = folder.path();
     auto print = [pdfFolder, now](QWidget& widget) {
-        return PrintPages(PrintoutOf(widget), pdfFolder.toStdString(), now);
+        return printPages(printoutOf(widget), pdfFolder.toStdString(), now);
     };
     auto show = [this](const QString& text, const QString& title) { m_calls.messages.append({text, title}); };
     const QPointer<frm3Day> window = new frm3Day(records, print, show);
@@ -314,7 +314,7 @@ void Frm3DayTest::printedPdfHoldsTheWholeReport()
                          QStringLiteral("Today's Diet Records, total 100 Records")};
     for (int n = 100; n >= 1; --n) expected.append(QStringLiteral("Food %1 : %1").arg(n));
     expected += {QStringLiteral("Previous day's Diet Records, total 1 Records"), QStringLiteral("Tuna : 40")};
-    const std::optional<QList<QStringList>> pages = test::PdfPageLines(pdf);
+    const std::optional<QList<QStringList>> pages = test::pdfPageLines(pdf);
     QVERIFY2(pages, "pdftotext (poppler-utils) cannot read the PDF");
     QVERIFY2(pages->size() >= 2, qPrintable(QString::number(pages->size())));
     QStringList printed;
@@ -326,9 +326,9 @@ void Frm3DayTest::printedPdfHoldsTheWholeReport()
     }
     QCOMPARE(printed, expected);
     // Text in the text box's own font, and no picture of the window.
-    const std::optional<QString> fonts = test::PdfToolOutput(QStringLiteral("pdffonts"), {pdf});
+    const std::optional<QString> fonts = test::pdfToolOutput(QStringLiteral("pdffonts"), {pdf});
     QVERIFY2(fonts && fonts->contains(QStringLiteral("LiberationMono")), qPrintable(fonts.value_or(QString())));
-    QCOMPARE(test::PdfImages(pdf).value_or(QList<test::PdfImage>{{}}).size(), 0);
+    QCOMPARE(test::pdfImages(pdf).value_or(QList<test::PdfImage>{{}}).size(), 0);
 }
 
 }  // namespace veltrano

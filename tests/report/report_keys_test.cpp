@@ -72,7 +72,7 @@ private:
             ++m_prints;
             return PrintedPage{};
         };
-        m_window = new frm3Day(test::ExampleRecords(), print, [](const QString&, const QString&) {});
+        m_window = new frm3Day(test::exampleRecords(), print, [](const QString&, const QString&) {});
         m_window->show();
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window));

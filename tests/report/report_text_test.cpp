@@ -9,7 +9,7 @@ Q_DECLARE_METATYPE(veltrano::DietRecords)
 
 namespace veltrano {
 
-using test::Day;
+using test::day;
 
 class ReportTextTest final : public QObject {
     Q_OBJECT
@@ -24,7 +24,7 @@ void ReportTextTest::reportText_data()
     QTest::addColumn<DietRecords>("records");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("worked example") << test::ExampleRecords()
+    QTest::newRow("worked example") << test::exampleRecords()
                                     << QByteArray(
                                            "3 Day Diet Report\r\n"
                                            "\r\n"
@@ -42,7 +42,7 @@ void ReportTextTest::reportText_data()
     QTest::newRow("all four days empty: the title and five line ends")
         << DietRecords{} << QByteArray("3 Day Diet Report\r\n\r\n\r\n\r\n\r\n");
 
-    QTest::newRow("only the 3rd previous day") << DietRecords{Day({}), Day({}), Day({}), Day({{"Beef", 30}})}
+    QTest::newRow("only the 3rd previous day") << DietRecords{day({}), day({}), day({}), day({{"Beef", 30}})}
                                                << QByteArray(
                                                       "3 Day Diet Report\r\n\r\n"
                                                       "\r\n\r\n\r\n"
@@ -50,7 +50,7 @@ void ReportTextTest::reportText_data()
                                                       "Beef :  30\r\n");
 
     QTest::newRow("3rd previous day empty: ends with the 2nd previous day's empty line")
-        << DietRecords{Day({{"Eggs", 12}}), Day({{"Milk", 8}}), Day({{"Tuna", 40}}), Day({})}
+        << DietRecords{day({{"Eggs", 12}}), day({{"Milk", 8}}), day({{"Tuna", 40}}), day({})}
         << QByteArray(
                "3 Day Diet Report\r\n\r\n"
                "Today's Diet Records, total  1 Records\r\n"
@@ -64,7 +64,7 @@ void ReportTextTest::reportText_data()
                "\r\n");
 
     QTest::newRow("zero and negative grams: a space before zero, none before the minus")
-        << DietRecords{Day({{"Water", 0}, {"Correction", -5}, {"Steak", 32767}, {"Undo", -32768}}), {}, {}, {}}
+        << DietRecords{day({{"Water", 0}, {"Correction", -5}, {"Steak", 32767}, {"Undo", -32768}}), {}, {}, {}}
         << QByteArray(
                "3 Day Diet Report\r\n\r\n"
                "Today's Diet Records, total  4 Records\r\n"
@@ -74,7 +74,7 @@ void ReportTextTest::reportText_data()
                "Undo : -32768\r\n"
                "\r\n\r\n\r\n");
 
-    DietRecords moreSlotsThanCount{Day({{"Eggs", 12}, {"Milk", 8}}), {}, {}, {}};
+    DietRecords moreSlotsThanCount{day({{"Eggs", 12}, {"Milk", 8}}), {}, {}, {}};
     moreSlotsThanCount.Today.Count = 1;
     QTest::newRow("only the slots the count covers are listed") << moreSlotsThanCount
                                                                 << QByteArray(
@@ -84,7 +84,7 @@ void ReportTextTest::reportText_data()
                                                                        "\r\n\r\n\r\n");
 
     QTest::newRow("names are the stored bytes, 8-bit and UTF-8 alike")
-        << DietRecords{{}, Day({{"Caf\xe9 au lait", 1}, {"Cr\xc3\xa8me, \"double\"", 2}}), {}, {}}
+        << DietRecords{{}, day({{"Caf\xe9 au lait", 1}, {"Cr\xc3\xa8me, \"double\"", 2}}), {}, {}}
         << QByteArray(
                "3 Day Diet Report\r\n\r\n"
                "\r\n"
@@ -109,7 +109,7 @@ void ReportTextTest::reportText()
 {
     QFETCH(DietRecords, records);
     QFETCH(QByteArray, expected);
-    QCOMPARE(QByteArray::fromStdString(ReportText(records)), expected);
+    QCOMPARE(QByteArray::fromStdString(veltrano::reportText(records)), expected);
 }
 
 }  // namespace veltrano

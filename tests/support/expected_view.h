@@ -18,21 +18,21 @@ namespace test {
 // The value of `result`, nullopt when it holds a fault: for comparing with an
 // expected value or std::nullopt.
 template <typename T>
-std::optional<T> ValueOf(const Expected<T>& result)
+std::optional<T> valueOf(const Expected<T>& result)
 {
     return result ? std::optional<T>(*result) : std::nullopt;
 }
 
 // The fault of `result`, nullopt when it succeeded.
 template <typename T>
-std::optional<Fault> FaultIn(const Expected<T>& result)
+std::optional<Fault> faultIn(const Expected<T>& result)
 {
     return result ? std::nullopt : std::optional<Fault>(result.error());
 }
 
 // The text of the fault of `result`, nullopt when it succeeded.
 template <typename T>
-std::optional<std::string> FaultText(const Expected<T>& result)
+std::optional<std::string> faultText(const Expected<T>& result)
 {
     return result ? std::nullopt : std::optional<std::string>(result.error().text);
 }

@@ -34,7 +34,7 @@ bool listsDiffer(std::ostringstream& why, const char* list, const DayList& a, co
 
 }  // namespace
 
-::testing::AssertionResult SameState(const DayLedger& a, const DietRecords& ra, const DayLedger& b,
+::testing::AssertionResult sameState(const DayLedger& a, const DietRecords& ra, const DayLedger& b,
                                      const DietRecords& rb)
 {
     std::ostringstream why;

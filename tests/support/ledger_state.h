@@ -10,7 +10,7 @@ namespace veltrano::test {
 
 // Whether two states are the same in every field and every slot, used or not;
 // on a difference, the first one found.
-::testing::AssertionResult SameState(const DayLedger& a, const DietRecords& ra, const DayLedger& b,
+::testing::AssertionResult sameState(const DayLedger& a, const DietRecords& ra, const DayLedger& b,
                                      const DietRecords& rb);
 
 }  // namespace veltrano::test

@@ -2,7 +2,7 @@
 
 namespace veltrano::test {
 
-std::string RecordFile(const std::string& date, const std::string& budget, const std::string& total,
+std::string recordFile(const std::string& date, const std::string& budget, const std::string& total,
                        const std::vector<int>& dailyTotals)
 {
     std::string bytes = '#' + date + "#," + budget + ',' + total + ',' + std::to_string(dailyTotals.size()) + "\r\n";

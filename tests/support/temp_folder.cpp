@@ -25,7 +25,7 @@ TempFolder::~TempFolder()
     fs::remove_all(m_path, ec);
 }
 
-void WriteBytes(const fs::path& file, std::string_view bytes)
+void writeBytes(const fs::path& file, std::string_view bytes)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -34,7 +34,7 @@ void WriteBytes(const fs::path& file, std::string_view bytes)
     }
 }
 
-std::string ReadBytes(const fs::path& file)
+std::string readBytes(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

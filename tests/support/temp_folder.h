@@ -20,7 +20,7 @@ private:
     std::filesystem::path m_path;
 };
 
-void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
-std::string ReadBytes(const std::filesystem::path& file);
+void writeBytes(const std::filesystem::path& file, std::string_view bytes);
+std::string readBytes(const std::filesystem::path& file);
 
 }  // namespace veltrano::test

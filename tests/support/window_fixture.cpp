@@ -56,9 +56,9 @@ void WindowFixture::writeRecord(const std::function<void(DayLedger&, DietRecords
 {
     DayLedger ledger;
     DietRecords records;
-    ResetToNewFile(ledger, records, today);
+    resetToNewFile(ledger, records, today);
     if (change) change(ledger, records);
-    if (const auto written = WriteRecordFile(folder(), ledger, records); !written)
+    if (const auto written = writeRecordFile(folder(), ledger, records); !written)
         qFatal("cannot write a test record file: %s", written.error().text.c_str());
 }
 
@@ -77,7 +77,7 @@ Environment WindowFixture::environment()
         return retry && retry();
     };
     environment.printWindow = [this](QWidget& window) {
-        printed = ClientAreaImage(window);
+        printed = clientAreaImage(window);
         ++prints;
         return printResult;
     };

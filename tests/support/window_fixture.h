@@ -90,7 +90,7 @@ private:
 };
 
 // A path as the window shows it in a message.
-inline QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+inline QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // The control of `window` named `name`.
 template <typename T>

@@ -21,7 +21,7 @@ class FoldForSearchTest : public testing::TestWithParam<FoldCase> {};
 
 TEST_P(FoldForSearchTest, FoldsToPlainLowerCaseLetters)
 {
-    EXPECT_EQ(FoldForSearch(GetParam().bytes), GetParam().folded);
+    EXPECT_EQ(foldForSearch(GetParam().bytes), GetParam().folded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,8 +123,8 @@ const std::string_view kMixedTable =
 TEST(LoadFoodsTest, GivesTheFoodsAGroupClickCouldListWithTheirLines)
 {
     test::TempFolder work;
-    test::WriteBytes(work.path() / "proteintable.txt", kMixedTable);
-    const auto table = LoadFoods(work.path(), work.path() / "none", 2001);
+    test::writeBytes(work.path() / "proteintable.txt", kMixedTable);
+    const auto table = loadFoods(work.path(), work.path() / "none", 2001);
     ASSERT_TRUE(table) << table.error().text;
     std::vector<std::string> names;
     std::vector<int> lines;
@@ -142,7 +142,7 @@ TEST(LoadFoodsTest, GivesTheFoodsAGroupClickCouldListWithTheirLines)
 TEST(LoadFoodsTest, MissingTableSaysWhereToCopyIt)
 {
     test::TempFolder work;
-    const auto table = LoadFoods(work.path(), work.path() / "none", 2001);
+    const auto table = loadFoods(work.path(), work.path() / "none", 2001);
     ASSERT_FALSE(table);
     EXPECT_EQ(table.error().text,
               "Protein Value Table Data File is missing! Copy proteintable.txt to " + work.path().string());
@@ -152,23 +152,23 @@ TEST(LoadFoodsTest, MissingTableSaysWhereToCopyIt)
 TEST(ItemListPositionTest, MatchesTheGroupsItemList)
 {
     test::TempFolder work;
-    test::WriteBytes(work.path() / "proteintable.txt", kMixedTable);
+    test::writeBytes(work.path() / "proteintable.txt", kMixedTable);
     for (const std::int16_t bound : {std::int16_t{2001}, std::int16_t{20}, std::int16_t{7}}) {
-        const auto table = LoadFoods(work.path(), work.path() / "none", bound);
+        const auto table = loadFoods(work.path(), work.path() / "none", bound);
         ASSERT_TRUE(table);
         for (std::size_t i = 0; i < table->foods.size(); ++i) {
             const FoodRecord& food = table->foods[i];
-            const MenuSelection menu = SelectMenuItems(kMixedTable, food.group, bound);
-            const auto position = static_cast<std::size_t>(ItemListPosition(table->foods, i));
+            const MenuSelection menu = selectMenuItems(kMixedTable, food.group, bound);
+            const auto position = static_cast<std::size_t>(itemListPosition(table->foods, i));
             ASSERT_LT(position, menu.names.size()) << food.name << " under " << bound;
             EXPECT_EQ(menu.names[position], food.name) << "under " << bound;
         }
     }
-    const auto all = LoadFoods(work.path(), work.path() / "none", 2001);
+    const auto all = loadFoods(work.path(), work.path() / "none", 2001);
     ASSERT_TRUE(all);
     // Milk, Beef, Brie, Whey, Ham: Whey is the third of the dairy foods, Ham the second meat.
-    EXPECT_EQ(ItemListPosition(all->foods, 3), 2);
-    EXPECT_EQ(ItemListPosition(all->foods, 4), 1);
+    EXPECT_EQ(itemListPosition(all->foods, 3), 2);
+    EXPECT_EQ(itemListPosition(all->foods, 4), 1);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class MenuBoundTest : public testing::TestWithParam<BoundCase> {};
 TEST_P(MenuBoundTest, GivesTheLargestGramsListed)
 {
     const BoundCase& c = GetParam();
-    EXPECT_EQ(MenuBound(c.limitOn, c.caption), c.bound);
+    EXPECT_EQ(menuBound(c.limitOn, c.caption), c.bound);
 }
 
 const BoundCase kBoundCases[] = {
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Balances, MenuBoundTest, testing::ValuesIn(kBoundCases)
 // ---- Selecting the items of a group ----------------------------------------
 
 // One listed item as the menu shows it: name | serving size | unit | grams.
-std::vector<std::string> Rows(const MenuSelection& selection)
+std::vector<std::string> rows(const MenuSelection& selection)
 {
     std::vector<std::string> rows;
     const std::size_t count = selection.names.size();
@@ -86,8 +86,8 @@ class SelectMenuItemsTest : public testing::TestWithParam<SelectCase> {};
 TEST_P(SelectMenuItemsTest, ListsTheGroupsItemsAndReportsTheFirstFault)
 {
     const SelectCase& c = GetParam();
-    const MenuSelection selection = SelectMenuItems(c.table, c.group, c.bound);
-    EXPECT_EQ(Rows(selection), c.rows);
+    const MenuSelection selection = selectMenuItems(c.table, c.group, c.bound);
+    EXPECT_EQ(rows(selection), c.rows);
     EXPECT_EQ(selection.fault, c.fault);
     EXPECT_EQ(selection.badRecords, c.badRecords);
 }
@@ -142,7 +142,7 @@ const SelectCase kSelectCases[] = {
     {"LimitOffLists2001ButNot2002",
      "\"Grains\",\"Sack of flour\",50,\"lb\",2001\r\n\"Grains\",\"Silo of wheat\",1,\"ton\",2002\r\n",
      "Grains",
-     MenuBound(false, ""),
+     menuBound(false, ""),
      {"Sack of flour | 50 | lb | 2001"},
      std::nullopt,
      0},
@@ -305,8 +305,8 @@ TEST(SelectMenuItemsLinesTest, CutsLinesOfEveryLengthAndCountsThem)
             expected.push_back(name + " | 1 | oz | " + grams);
         }
     }
-    const MenuSelection selection = SelectMenuItems(table, "Dairy", 2001);
-    EXPECT_EQ(Rows(selection), expected);
+    const MenuSelection selection = selectMenuItems(table, "Dairy", 2001);
+    EXPECT_EQ(rows(selection), expected);
     ASSERT_TRUE(selection.fault.has_value());
     EXPECT_EQ(selection.fault->line, kCutShort);
     EXPECT_EQ(selection.badRecords, 1);
@@ -344,7 +344,7 @@ class ReadTableRecordTest : public testing::TestWithParam<RecordCase> {};
 TEST_P(ReadTableRecordTest, ReadsTheFiveFieldsOrSaysWhyNot)
 {
     const RecordCase& c = GetParam();
-    const auto record = ReadTableRecord(c.line);
+    const auto record = readTableRecord(c.line);
     ASSERT_EQ(record.has_value(), c.record.has_value()) << (record ? "" : record.error().text);
     if (c.record) {
         EXPECT_EQ(*record, *c.record);
@@ -365,7 +365,7 @@ TEST(ReadAllRecordsTest, ReadsEveryGroupAndCountsEveryBadRecord)
         "\"Meats\",\"Beef\",3,\"oz\",21\r\n"
         "\"Fruits\",\"Apple\",1,\"medium\",70000\r\n"
         "\"Grains\",\"Oats\",1,\"cup\",6";
-    const TableRecords all = ReadAllRecords(table);
+    const TableRecords all = readAllRecords(table);
     EXPECT_EQ(all.records, (std::vector<TableRecord>{{"Dairy", "Milk", 8, "fl oz", 8, 1},
                                                      {"Meats", "Beef", 3, "oz", 21, 4},
                                                      {"Grains", "Oats", 1, "cup", 6, 6}}));
@@ -404,21 +404,21 @@ private:
 
 class FindProteinTableTest : public TableFolders, public testing::WithParamInterface<FindCase> {};
 
-void PutTable(const fs::path& folder)
+void putTable(const fs::path& folder)
 {
-    test::WriteBytes(folder / kProteinTableFileName, "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n");
+    test::writeBytes(folder / kProteinTableFileName, "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n");
 }
 
 TEST_P(FindProteinTableTest, PrefersTheUsersOwnTable)
 {
     const FindCase& c = GetParam();
     if (c.tableInWork) {
-        PutTable(work());
+        putTable(work());
     }
     if (c.tableShipped) {
-        PutTable(shipped());
+        putTable(shipped());
     }
-    const auto found = FindProteinTable(work(), shipped());
+    const auto found = findProteinTable(work(), shipped());
     switch (c.found) {
         case Found::Work:
             EXPECT_EQ(found, work() / "proteintable.txt");
@@ -443,19 +443,19 @@ INSTANTIATE_TEST_SUITE_P(Folders, FindProteinTableTest, testing::ValuesIn(kFindC
 
 TEST_F(TableFolders, LoadMenuSelectsFromTheUsersOwnTable)
 {
-    PutTable(shipped());
-    test::WriteBytes(work() / kProteinTableFileName,
+    putTable(shipped());
+    test::writeBytes(work() / kProteinTableFileName,
                      "\"Dairy\",\"Kefir\",8,\"fl oz\",9\r\n"
                      "\"Dairy\",\"Cream\",1,\"tbsp\",0\r\n");
-    const auto menu = LoadMenu(work(), shipped(), "Dairy", 5);
+    const auto menu = loadMenu(work(), shipped(), "Dairy", 5);
     ASSERT_TRUE(menu) << menu.error().text;
-    EXPECT_EQ(Rows(*menu), (std::vector<std::string>{"Cream | 1 | tbsp | 0"}));
+    EXPECT_EQ(rows(*menu), (std::vector<std::string>{"Cream | 1 | tbsp | 0"}));
     EXPECT_EQ(menu->fault, std::nullopt);
 }
 
 TEST_F(TableFolders, LoadMenuWithoutATableSaysWhereToCopyIt)
 {
-    const auto menu = LoadMenu(work(), shipped(), "Dairy", 2001);
+    const auto menu = loadMenu(work(), shipped(), "Dairy", 2001);
     ASSERT_FALSE(menu);
     EXPECT_EQ(menu.error(),
               (Fault{0, "Protein Value Table Data File is missing! Copy proteintable.txt to " + work().string()}));
@@ -464,8 +464,8 @@ TEST_F(TableFolders, LoadMenuWithoutATableSaysWhereToCopyIt)
 TEST_F(TableFolders, FolderOfTheTablesNameIsNoTable)
 {
     fs::create_directory(work() / kProteinTableFileName);
-    PutTable(shipped());
-    EXPECT_EQ(FindProteinTable(work(), shipped()), shipped() / "proteintable.txt");
+    putTable(shipped());
+    EXPECT_EQ(findProteinTable(work(), shipped()), shipped() / "proteintable.txt");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
     {
         const char* folder = std::getenv("VELTRANO_TEST_DATA");
         ASSERT_NE(folder, nullptr) << "VELTRANO_TEST_DATA names the source data folder";
-        const auto path = FindProteinTable(folder, folder);
+        const auto path = findProteinTable(folder, folder);
         ASSERT_TRUE(path.has_value()) << "no " << kProteinTableFileName << " in " << folder;
         std::ifstream in(*path, std::ios::binary);
         m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -61,7 +61,7 @@ TEST_F(ShippedTableTest, EveryRecordIsListedUnderOneOfTheSixGroups)
 {
     std::size_t listed = 0;
     for (const std::string& group : kGroups) {
-        const MenuSelection selection = SelectMenuItems(m_bytes, group, MenuBound(false, ""));
+        const MenuSelection selection = selectMenuItems(m_bytes, group, menuBound(false, ""));
         EXPECT_FALSE(selection.fault.has_value())
             << group << ": line " << selection.fault->line << ": " << selection.fault->text;
         EXPECT_EQ(selection.badRecords, 0) << group;
@@ -79,7 +79,7 @@ TEST_F(ShippedTableTest, EveryRecordIsListedUnderOneOfTheSixGroups)
 TEST_F(ShippedTableTest, NamesInAGroupDifferInTheirFirstWords)
 {
     for (const std::string& group : kGroups) {
-        const TextList names = SelectMenuItems(m_bytes, group, MenuBound(false, "")).names;
+        const TextList names = selectMenuItems(m_bytes, group, menuBound(false, "")).names;
         std::set<std::string_view> seen;
         std::map<std::string_view, std::string_view> byLead;
         for (std::size_t i = 0; i < names.size(); ++i) {

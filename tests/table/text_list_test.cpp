@@ -8,7 +8,7 @@
 namespace veltrano {
 namespace {
 
-std::vector<std::string> EntriesOf(const TextList& list)
+std::vector<std::string> entriesOf(const TextList& list)
 {
     std::vector<std::string> entries;
     for (std::size_t i = 0; i < list.size(); ++i) entries.emplace_back(list[i]);
@@ -29,8 +29,8 @@ class TextListWriteTest : public testing::TestWithParam<WriteCase> {};
 TEST_P(TextListWriteTest, WritesOverTheFirstEntriesAndKeepsTheRest)
 {
     TextList list = GetParam().before;
-    WriteFromStart(list, GetParam().written);
-    EXPECT_EQ(EntriesOf(list), GetParam().after);
+    writeFromStart(list, GetParam().written);
+    EXPECT_EQ(entriesOf(list), GetParam().after);
     // What was written back reads as a list built entry by entry.
     TextList rebuilt;
     for (const std::string& entry : GetParam().after) rebuilt.push_back(entry);
@@ -55,13 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TextListTest, RemoveFirstDropsEntriesFromTheFront)
 {
     TextList list{"Milk", "", "Oats", "Yogurt"};
-    RemoveFirst(list, 2);
-    EXPECT_EQ(EntriesOf(list), (Entries{"Oats", "Yogurt"}));
+    removeFirst(list, 2);
+    EXPECT_EQ(entriesOf(list), (Entries{"Oats", "Yogurt"}));
     list.push_back("Bran");
-    EXPECT_EQ(EntriesOf(list), (Entries{"Oats", "Yogurt", "Bran"}));
-    RemoveFirst(list, 0);
+    EXPECT_EQ(entriesOf(list), (Entries{"Oats", "Yogurt", "Bran"}));
+    removeFirst(list, 0);
     EXPECT_EQ(list.size(), 3u);
-    RemoveFirst(list, 10);
+    removeFirst(list, 10);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list, TextList());
 }

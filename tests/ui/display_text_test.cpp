@@ -38,7 +38,7 @@ void DisplayTextTest::displayText()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
-    QCOMPARE(DisplayText(bytes.toStdString()), shown);
+    QCOMPARE(veltrano::displayText(bytes.toStdString()), shown);
 }
 
 }  // namespace veltrano

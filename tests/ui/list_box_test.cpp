@@ -33,7 +33,7 @@ struct Host {
     ListBox* list = new ListBox;
 };
 
-void ClickEntry(ListBox& list, int row, bool twice = false)
+void clickEntry(ListBox& list, int row, bool twice = false)
 {
     const QPoint place = list.visualRect(list.model()->index(row, 0)).center();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place);
@@ -151,8 +151,8 @@ private slots:
         for (const QString& step : action.split(QStringLiteral(", "))) {
             const QStringList words = step.split(QLatin1Char(' '));
             const int row = words.value(1).toInt();
-            if (words[0] == QStringLiteral("click")) ClickEntry(list, row);
-            if (words[0] == QStringLiteral("double")) ClickEntry(list, row, true);
+            if (words[0] == QStringLiteral("click")) clickEntry(list, row);
+            if (words[0] == QStringLiteral("double")) clickEntry(list, row, true);
             if (words[0] == QStringLiteral("choose")) list.setSelectedIndex(row);
             if (words[0] == QStringLiteral("focus")) QTest::keyClick(m_host->box, Qt::Key_Tab);
             if (words[0] == QStringLiteral("down")) QTest::keyClick(&list, Qt::Key_Down);

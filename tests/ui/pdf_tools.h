@@ -12,7 +12,7 @@ namespace veltrano::test {
 
 // The standard output of a PDF tool (pdfimages, pdftotext, pdftoppm); nothing
 // when it cannot be run or fails.
-inline std::optional<QString> PdfToolOutput(const QString& tool, const QStringList& arguments)
+inline std::optional<QString> pdfToolOutput(const QString& tool, const QStringList& arguments)
 {
     QProcess process;
     process.start(tool, arguments);
@@ -30,9 +30,9 @@ struct PdfImage {
 };
 
 // The images of a PDF; nothing when pdfimages cannot read it.
-inline std::optional<QList<PdfImage>> PdfImages(const QString& pdf)
+inline std::optional<QList<PdfImage>> pdfImages(const QString& pdf)
 {
-    const std::optional<QString> listed = PdfToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    const std::optional<QString> listed = pdfToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     if (!listed) return std::nullopt;
     // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
     QList<PdfImage> images;
@@ -46,10 +46,10 @@ inline std::optional<QList<PdfImage>> PdfImages(const QString& pdf)
 
 // The lines of text on each page of a PDF, blank lines left out and runs of
 // spaces read as one; nothing when pdftotext cannot read it.
-inline std::optional<QList<QStringList>> PdfPageLines(const QString& pdf)
+inline std::optional<QList<QStringList>> pdfPageLines(const QString& pdf)
 {
     const std::optional<QString> text =
-        PdfToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        pdfToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (!text) return std::nullopt;
     QList<QStringList> pages;
     for (const QString& page : text->split(QLatin1Char('\f'))) {
@@ -65,11 +65,11 @@ inline std::optional<QList<QStringList>> PdfPageLines(const QString& pdf)
 }
 
 // The first page of a PDF rendered at `dpi`; a null image when it cannot be.
-inline QImage PdfFirstPageImage(const QString& pdf, int dpi)
+inline QImage pdfFirstPageImage(const QString& pdf, int dpi)
 {
     QTemporaryDir folder;
     const QString stem = folder.filePath(QStringLiteral("page"));
-    if (!PdfToolOutput(
+    if (!pdfToolOutput(
             QStringLiteral("pdftoppm"),
             {QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-r"), QString::number(dpi),
              QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, stem})) {

@@ -18,14 +18,14 @@ namespace veltrano {
 
 namespace {
 
-QByteArray FileBytes(const QString& path)
+QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Page objects of a PDF, the page tree ("/Type /Pages") not counted.
-qsizetype PageCount(const QByteArray& pdf)
+qsizetype pageCount(const QByteArray& pdf)
 {
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
     return QString::fromLatin1(pdf).count(page);
@@ -37,7 +37,7 @@ const QColor kLightBlue(192, 192, 255);
 const QColor kWhite(255, 255, 255);
 
 // A desktop palette of light text on near-black.
-QPalette DarkPalette()
+QPalette darkPalette()
 {
     QPalette dark;
     for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(30, 30, 30)},
@@ -105,7 +105,7 @@ private:
 void PrintImageTest::init()
 {
     m_desktopPalette = QApplication::palette();
-    QApplication::setPalette(DarkPalette());
+    QApplication::setPalette(darkPalette());
 }
 
 void PrintImageTest::cleanup() { QApplication::setPalette(m_desktopPalette); }
@@ -119,7 +119,7 @@ void PrintImageTest::imageKeepsTheWindowsOwnLook()
     window.edit->selectAll();
     QCOMPARE(QApplication::focusWidget(), window.edit);
 
-    const QImage printed = ClientAreaImage(window);
+    const QImage printed = clientAreaImage(window);
     QCOMPARE(printed.size(), QSize(286, 351));
     QCOMPARE(printed.pixelColor(10, 10), kLightBlue);
     QCOMPARE(printed.pixelColor(150, 55), kWhite);
@@ -136,10 +136,10 @@ void PrintImageTest::imageKeepsTheWindowsOwnLook()
     window.edit->clearFocus();
     QVERIFY(!window.edit->hasFocus());
     const QRect editArea = window.edit->geometry();
-    QCOMPARE(printed.copy(editArea), ClientAreaImage(window).copy(editArea));
+    QCOMPARE(printed.copy(editArea), clientAreaImage(window).copy(editArea));
 
     // At a larger scale the image holds that many more pixels.
-    QCOMPARE(ClientAreaImage(window, 3).size(), QSize(858, 1053));
+    QCOMPARE(clientAreaImage(window, 3).size(), QSize(858, 1053));
 }
 
 void PrintImageTest::windowPdfIsSharpAndLossless()
@@ -150,10 +150,10 @@ void PrintImageTest::windowPdfIsSharpAndLossless()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QString path = folder.filePath(QStringLiteral("page.pdf"));
-    QVERIFY(WritePdf(WindowPrintout(window), path));
-    QCOMPARE(PageCount(FileBytes(path)), 1);
+    QVERIFY(writePdf(windowPrintout(window), path));
+    QCOMPARE(pageCount(fileBytes(path)), 1);
 
-    const std::optional<QList<test::PdfImage>> images = test::PdfImages(path);
+    const std::optional<QList<test::PdfImage>> images = test::pdfImages(path);
     QVERIFY2(images, "pdfimages (poppler-utils) cannot read the PDF");
     QCOMPARE(images->size(), 1);
     const test::PdfImage& image = images->first();
@@ -164,7 +164,7 @@ void PrintImageTest::windowPdfIsSharpAndLossless()
 
     // The page is light blue where the window is, dark desktop or not: a
     // point below the controls, halfway across.
-    const QImage page = test::PdfFirstPageImage(path, 30);
+    const QImage page = test::pdfFirstPageImage(path, 30);
     QVERIFY2(!page.isNull(), "pdftoppm (poppler-utils) cannot render the PDF");
     const QColor seen = page.pixelColor(page.width() / 2, page.width() * 240 / 286);
     QVERIFY2(std::abs(seen.red() - 192) <= 3 && std::abs(seen.green() - 192) <= 3 && std::abs(seen.blue() - 255) <= 3,
@@ -178,12 +178,12 @@ void PrintImageTest::textPrintsOverNumberedPages()
     QStringList lines;
     for (int n = 1; n <= 150; ++n) lines.append(QStringLiteral("Line %1 of the text").arg(n));
     const QString path = folder.filePath(QStringLiteral("text.pdf"));
-    QVERIFY(WritePdf(TextPrintout(lines.join(QLatin1Char('\n')), QFont()), path));
+    QVERIFY(writePdf(textPrintout(lines.join(QLatin1Char('\n')), QFont()), path));
 
-    const std::optional<QList<QStringList>> pages = test::PdfPageLines(path);
+    const std::optional<QList<QStringList>> pages = test::pdfPageLines(path);
     QVERIFY2(pages, "pdftotext (poppler-utils) cannot read the PDF");
     QVERIFY2(pages->size() >= 3, qPrintable(QString::number(pages->size())));
-    QCOMPARE(PageCount(FileBytes(path)), pages->size());
+    QCOMPARE(pageCount(fileBytes(path)), pages->size());
     QStringList printed;
     for (qsizetype page = 0; page < pages->size(); ++page) {
         QStringList pageLines = pages->at(page);
@@ -194,7 +194,7 @@ void PrintImageTest::textPrintsOverNumberedPages()
     }
     QCOMPARE(printed, lines);
     // Text, not a picture of it.
-    QCOMPARE(test::PdfImages(path).value_or(QList<test::PdfImage>{{}}).size(), 0);
+    QCOMPARE(test::pdfImages(path).value_or(QList<test::PdfImage>{{}}).size(), 0);
 }
 
 void PrintImageTest::unwritablePdfGivesReason_data()
@@ -211,7 +211,7 @@ void PrintImageTest::unwritablePdfGivesReason()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString pdfPath = QDir::isAbsolutePath(path) ? path : folder.filePath(path);
-    const Expected<void> written = WritePdf(TextPrintout(QStringLiteral("page"), QFont()), pdfPath);
+    const Expected<void> written = writePdf(textPrintout(QStringLiteral("page"), QFont()), pdfPath);
     QVERIFY(!written);
     const QString reason = QString::fromStdString(written.error().text);
     QVERIFY2(reason.startsWith(pdfPath + QStringLiteral(" cannot be written")), qPrintable(reason));
@@ -228,17 +228,17 @@ void PrintImageTest::noPrinterSavesPdf()
     const QString where = QStringLiteral(" in ") + absolute;
 
     const Expected<PrintedPage> first =
-        PrintPages(TextPrintout(QStringLiteral("page"), QFont()), folder.path().toStdString(), kNow);
+        printPages(textPrintout(QStringLiteral("page"), QFont()), folder.path().toStdString(), kNow);
     QVERIFY(first);
     QCOMPARE(*first, (PrintedPage{PrintedPage::Route::PdfWithoutPrinter, QStringLiteral("Veltrano-20261222-101500.pdf"),
                                   absolute}));
-    QCOMPARE(PrintMessage(first),
+    QCOMPARE(printMessage(first),
              QStringLiteral("No printer is set up, so the page was saved as Veltrano-20261222-101500.pdf") + where +
                  QLatin1Char('.'));
-    QCOMPARE(PageCount(FileBytes(folder.filePath(QStringLiteral("Veltrano-20261222-101500.pdf")))), 1);
+    QCOMPARE(pageCount(fileBytes(folder.filePath(QStringLiteral("Veltrano-20261222-101500.pdf")))), 1);
 
     // A second page in the same second keeps the first.
-    QCOMPARE(PrintMessage(PrintPages(TextPrintout(QStringLiteral("page"), QFont()), folder.path().toStdString(), kNow)),
+    QCOMPARE(printMessage(printPages(textPrintout(QStringLiteral("page"), QFont()), folder.path().toStdString(), kNow)),
              QStringLiteral("No printer is set up, so the page was saved as Veltrano-20261222-101500-2.pdf") + where +
                  QLatin1Char('.'));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({QStringLiteral("Veltrano-20261222-101500-2.pdf"),
@@ -252,9 +252,9 @@ void PrintImageTest::noPrinterAndNoPdfGivesReason()
     QVERIFY(folder.isValid());
     const QString missing = folder.filePath(QStringLiteral("missing"));
     const Expected<PrintedPage> printed =
-        PrintPages(TextPrintout(QStringLiteral("page"), QFont()), missing.toStdString(), kNow);
+        printPages(textPrintout(QStringLiteral("page"), QFont()), missing.toStdString(), kNow);
     QVERIFY(!printed);
-    const QString message = PrintMessage(printed).value_or(QString());
+    const QString message = printMessage(printed).value_or(QString());
     QVERIFY2(message.endsWith(QStringLiteral(").")), qPrintable(message));
     QVERIFY2(message.startsWith(QStringLiteral("The page could not be printed or saved: ")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("Veltrano-20261222-101500.pdf")), qPrintable(message));
@@ -280,10 +280,10 @@ void PrintImageTest::messageTellsWhereThePageWent()
     QFETCH(int, route);
     QFETCH(QString, told);
     const Expected<PrintedPage> printed =
-        route < 0 ? Expected<PrintedPage>(FaultOf("/home/a b/Veltrano-1.pdf was left empty"))
+        route < 0 ? Expected<PrintedPage>(faultOf("/home/a b/Veltrano-1.pdf was left empty"))
                   : PrintedPage{static_cast<PrintedPage::Route>(route), QStringLiteral("Veltrano-1.pdf"),
                                 QStringLiteral("/home/a b")};
-    const std::optional<QString> message = PrintMessage(printed);
+    const std::optional<QString> message = printMessage(printed);
     QCOMPARE(message.has_value(), !told.isEmpty());
     QCOMPARE(message.value_or(QString()), told);
 }
