@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QRect>
 #include <QUndoStack>
 
 #include "mainwin/budget_box.h"
@@ -75,6 +76,27 @@ void frmVeltrano::contextMenuEvent(QContextMenuEvent* event)
 {
     m_contextMenu->popup(event->globalPos());
     event->accept();
+}
+
+void frmVeltrano::showAddition(QWidget& window)
+{
+    // One of the main window's own: modeless over it, closed by Exit, gone
+    // when it closes; placed over the main window, where the eye already is.
+    window.setWindowFlag(Qt::Window);
+    window.setAttribute(Qt::WA_DeleteOnClose);
+    QRect place(QPoint(), window.size());
+    place.moveCenter(frameGeometry().center());
+    window.move(place.topLeft());
+    window.show();
+    window.activateWindow();
+}
+
+void frmVeltrano::raiseAddition(QWidget& window)
+{
+    // Brought back from the task bar as well, at the size it had.
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.raise();
+    window.activateWindow();
 }
 
 }  // namespace veltrano

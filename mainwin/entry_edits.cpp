@@ -19,15 +19,6 @@ namespace {
 
 QString entriesTitle() { return QStringLiteral("Today's Entries"); }
 
-// Makes `window` one of the main window's: modeless over it, closed by Exit,
-// gone when it closes.
-void showAsAddition(QWidget& window)
-{
-    window.setWindowFlag(Qt::Window);
-    window.setAttribute(Qt::WA_DeleteOnClose);
-    window.show();
-}
-
 }  // namespace
 
 EntriesWindow* frmVeltrano::entriesWindow() const { return m_entries; }
@@ -37,8 +28,7 @@ QuickAddDialog* frmVeltrano::quickAddDialog() const { return m_quickAdd; }
 void frmVeltrano::openEntries()
 {
     if (m_entries) {
-        m_entries->raise();
-        m_entries->activateWindow();
+        raiseAddition(*m_entries);
         return;
     }
     m_entries = new EntriesWindow(m_undo, m_redo, this);
@@ -51,21 +41,20 @@ void frmVeltrano::openEntries()
     connect(m_entries, &EntriesWindow::changeGramsRequested, this, &frmVeltrano::changeGrams);
     connect(m_entries, &EntriesWindow::addAgainRequested, this,
             [this](DietEntry entry) { addEntry(entry, QStringLiteral("Add again")); });
-    showAsAddition(*m_entries);
+    showAddition(*m_entries);
 }
 
 void frmVeltrano::openQuickAdd()
 {
     if (m_quickAdd) {
-        m_quickAdd->raise();
-        m_quickAdd->activateWindow();
+        raiseAddition(*m_quickAdd);
         return;
     }
     m_quickAdd =
         new QuickAddDialog([this](const QString& text) { m_env.showMessage(text, QStringLiteral("Quick Add")); }, this);
     connect(m_quickAdd, &QuickAddDialog::entryChosen, this,
             [this](const DietEntry& entry) { addEntry(entry, QStringLiteral("Quick add")); });
-    showAsAddition(*m_quickAdd);
+    showAddition(*m_quickAdd);
 }
 
 void frmVeltrano::refuseOverLimit()

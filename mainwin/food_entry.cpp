@@ -292,8 +292,7 @@ FindFoodWindow* frmVeltrano::findFoodWindow() const { return m_findFood; }
 void frmVeltrano::openFindFood()
 {
     if (m_findFood) {
-        m_findFood->raise();
-        m_findFood->activateWindow();
+        raiseAddition(*m_findFood);
         return;
     }
     // The foods a group click could list now, of every group: with the limit
@@ -314,20 +313,13 @@ void frmVeltrano::openFindFood()
             m_env.showMessage(tableFaultMessage(fault, badRecords), dataFileError());
         },
         this);
-    // Modeless, over the main window, and gone when it closes.
-    m_findFood->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_findFood, &FindFoodWindow::foodChosen, this, [this, foods = std::move(foods)](const FoodRecord& food) {
         const auto chosen = std::find(foods.begin(), foods.end(), food);
         if (chosen != foods.end()) {
             chooseFood(food, itemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin())));
         }
     });
-    // Over the main window, where the eye already is.
-    QRect place(QPoint(), m_findFood->size());
-    place.moveCenter(frameGeometry().center());
-    m_findFood->move(place.topLeft());
-    m_findFood->show();
-    m_findFood->activateWindow();
+    showAddition(*m_findFood);
 }
 
 void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)

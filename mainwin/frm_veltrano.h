@@ -146,6 +146,9 @@ private:
     // closed.
     void buildContextMenu();
     QAction* addMenuEntry(const QString& text, const QList<QKeySequence>& shortcuts);
+    // Shows a window of an addition over the main window, or brings back the open one.
+    void showAddition(QWidget& window);
+    void raiseAddition(QWidget& window);
     QAction* addMenuEntry(QAction* action, const QList<QKeySequence>& shortcuts);
 
     // Putting mistakes right: the steps on today's list, each of which can be

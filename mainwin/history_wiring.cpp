@@ -12,19 +12,14 @@ HistoryChart* frmVeltrano::historyChart() const { return m_historyChart; }
 void frmVeltrano::openHistoryChart()
 {
     if (m_historyChart) {
-        // Brought back from the task bar as well, at the size it had.
-        m_historyChart->setWindowState(m_historyChart->windowState() & ~Qt::WindowMinimized);
-        m_historyChart->raise();
-        m_historyChart->activateWindow();
+        raiseAddition(*m_historyChart);
         return;
     }
     m_historyChart = new HistoryChart(desktopChartEnvironment(m_env.printWindow, m_env.showMessage), this);
-    m_historyChart->setAttribute(Qt::WA_DeleteOnClose);
     m_historyChart->showLedger(m_ledger);
     // The chart is the receiver, so the connection ends with it.
     connect(this, &frmVeltrano::figuresChanged, m_historyChart, [this] { m_historyChart->showLedger(m_ledger); });
-    m_historyChart->show();
-    m_historyChart->activateWindow();
+    showAddition(*m_historyChart);
 }
 
 }  // namespace veltrano
