@@ -4,11 +4,14 @@
 
 #include "mainwin/frm_veltrano.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QRect>
+#include <QScreen>
 #include <QUndoStack>
 
 #include "mainwin/budget_box.h"
@@ -84,8 +87,15 @@ void frmVeltrano::showAddition(QWidget& window)
     // when it closes; placed over the main window, where the eye already is.
     window.setWindowFlag(Qt::Window);
     window.setAttribute(Qt::WA_DeleteOnClose);
+    // A window its code gave no size takes the size its layout asks for.
+    if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
     QRect place(QPoint(), window.size());
     place.moveCenter(frameGeometry().center());
+    if (const QScreen* shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width())));
+        place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height())));
+    }
     window.move(place.topLeft());
     window.show();
     window.activateWindow();
