@@ -63,6 +63,10 @@ private:
 
 int runFigures(int argc, char** argv, const std::vector<Figure>& figures)
 {
+    // Without a filter every figure's benchmark runs: one that does not is a
+    // figure naming a benchmark that no longer exists.
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i) filtered = filtered || std::string_view(argv[i]).starts_with("--benchmark_filter");
     benchmark::Initialize(&argc, argv);
     constexpr std::string_view kFiguresFlag = "--figures=";
     std::string figuresFile;
@@ -88,9 +92,17 @@ int runFigures(int argc, char** argv, const std::vector<Figure>& figures)
         }
     }
     std::ostream& out = figuresFile.empty() ? std::cout : file;
-    for (const Figure& figure : figures) out << reporter.row(figure);
+    int status = 0;
+    for (const Figure& figure : figures) {
+        const std::string row = reporter.row(figure);
+        if (row.empty() && !filtered) {
+            std::cerr << argv[0] << ": no benchmark " << figure.veltrano << " ran for \"" << figure.name << "\"\n";
+            status = 1;
+        }
+        out << row;
+    }
     out.flush();
-    return out ? 0 : 1;
+    return out ? status : 1;
 }
 
 }  // namespace veltrano::bench

@@ -111,8 +111,8 @@ int main(int argc, char** argv)
 {
     return runFigures(argc, argv,
                       {
-                          {"Load_Data, full record file", "LoadData", "LoadDataFloor", 2},
-                          {"Save_Data, full record file, durable", "SaveData", "SaveDataFloor", 1.2},
-                          {"Save_Data without fsync", "SaveDataNoSync", "SaveDataNoSyncFloor", 0},
+                          {"Load_Data, full record file", "loadData", "loadDataFloor", 2},
+                          {"Save_Data, full record file, durable", "saveData", "saveDataFloor", 1.2},
+                          {"Save_Data without fsync", "saveDataNoSync", "saveDataNoSyncFloor", 0},
                       });
 }

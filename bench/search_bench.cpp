@@ -179,10 +179,10 @@ int main(int argc, char** argv)
     return runFigures(
         argc, argv,
         {
-            {"Find Food search, 100,000 records, \"chick bre\"", "Search/twoWords", "SearchFloor/twoWords", 0},
-            {"Find Food search, 100,000 records, \"e\"", "Search/oneLetter", "SearchFloor/oneLetter", 0},
-            {"Find Food keystroke to the repainted list, \"chick bre\"", "WindowKeystroke/twoWords", "", 0, "<= 16 ms"},
-            {"Find Food keystroke to the repainted list, \"e\"", "WindowKeystroke/oneLetter", "", 0, "<= 16 ms"},
-            {"Find Food opening, folding 100,000 names", "OpenIndex", "OpenIndexFloor", 0},
+            {"Find Food search, 100,000 records, \"chick bre\"", "search/twoWords", "searchFloor/twoWords", 0},
+            {"Find Food search, 100,000 records, \"e\"", "search/oneLetter", "searchFloor/oneLetter", 0},
+            {"Find Food keystroke to the repainted list, \"chick bre\"", "windowKeystroke/twoWords", "", 0, "<= 16 ms"},
+            {"Find Food keystroke to the repainted list, \"e\"", "windowKeystroke/oneLetter", "", 0, "<= 16 ms"},
+            {"Find Food opening, folding 100,000 names", "openIndex", "openIndexFloor", 0},
         });
 }

@@ -227,10 +227,10 @@ int main(int argc, char** argv)
     const int status = runFigures(
         argc, argv,
         {
-            {"Group click, 100,000 records (table step + Load_Data)", "GroupClick", "GroupClickFloor", 0, "<= 16 ms"},
-            {"Group click, to the repainted window", "GroupClickPainted", "GroupClickFloor", 0, "<= 16 ms"},
-            {"Clear after that group click", "ClearAfterGroupClick", "", 0},
-            {"Add action with its durable save", "AddAction", "AddActionFloor", 0},
+            {"Group click, 100,000 records (table step + Load_Data)", "groupClick", "groupClickFloor", 0, "<= 16 ms"},
+            {"Group click, to the repainted window", "groupClickPainted", "groupClickFloor", 0, "<= 16 ms"},
+            {"Clear after that group click", "clearAfterGroupClick", "", 0},
+            {"Add action with its durable save", "addAction", "addActionFloor", 0},
         });
     gBigTableWindow.reset();
     gShippedTableWindow.reset();
