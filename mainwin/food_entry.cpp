@@ -116,18 +116,21 @@ void frmVeltrano::tableStep()
     Fill_Menu(std::move(*menu));
 }
 
+void frmVeltrano::tellWholeItems()
+{
+    // Each row's tooltip tells the whole item, which the narrow list may cut,
+    // from the four lists as they stand when it is shown.
+    lstFoodItem->setToolTipSource([this](int row) {
+        return itemAccount(lstFoodItem->entry(row), lstValue->entry(row), lstServing->entry(row), lstUnit->entry(row));
+    });
+}
+
 void frmVeltrano::Fill_Menu(MenuSelection selection)
 {
-    // Each row's tooltip tells the whole item, which the narrow list may cut.
-    QStringList tips;
-    for (std::size_t i = 0; i < selection.names.size(); ++i) {
-        tips.append(itemAccount(selection.names[i], selection.grams[i], selection.servingSizes[i], selection.units[i]));
-    }
     lstFoodItem->writeFromStart(std::move(selection.names));
     lstServing->writeFromStart(std::move(selection.servingSizes));
     lstUnit->writeFromStart(std::move(selection.units));
     lstValue->writeFromStart(std::move(selection.grams));
-    lstFoodItem->setToolTips(std::move(tips));
 
     if (selection.fault) {
         m_env.showMessage(tableFaultMessage(*selection.fault, selection.badRecords), dataFileError());

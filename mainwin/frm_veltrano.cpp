@@ -151,6 +151,7 @@ frmVeltrano::frmVeltrano(Environment environment, QWidget* parent) : QWidget(par
 {
     buildControls();
     connectEvents();
+    tellWholeItems();
     buildContextMenu();
     Timer1->start();
 }

@@ -123,6 +123,7 @@ private:
     void lstFoodGroup_Click();
     void tableStep();
     void Fill_Menu(MenuSelection selection);
+    void tellWholeItems();
     void lstFoodItem_Click();
     void lstFoodItem_GotFocus();
     void lstFoodItem_LostFocus();

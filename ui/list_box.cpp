@@ -26,7 +26,7 @@ public:
     {
         if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
         if (role == Qt::DisplayRole) return displayText(m_entries[static_cast<std::size_t>(index.row())]);
-        if (role == Qt::ToolTipRole && index.row() < m_tips.size()) return m_tips[index.row()];
+        if (role == Qt::ToolTipRole && m_toolTip) return m_toolTip(index.row());
         return {};
     }
 
@@ -49,19 +49,14 @@ public:
         if (n == 0) return;
         beginRemoveRows({}, 0, static_cast<int>(n) - 1);
         veltrano::removeFirst(m_entries, n);
-        m_tips.remove(0, std::min(static_cast<qsizetype>(n), m_tips.size()));
         endRemoveRows();
     }
 
-    void setToolTips(QStringList tips)
-    {
-        m_tips = std::move(tips);
-        if (!m_entries.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::ToolTipRole});
-    }
+    void setToolTipSource(std::function<QString(int)> source) { m_toolTip = std::move(source); }
 
 private:
     TextList m_entries;
-    QStringList m_tips;
+    std::function<QString(int)> m_toolTip;
 };
 
 ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new ByteListModel(this))
@@ -93,7 +88,7 @@ void ListBox::writeFromStart(TextList entries)
     scrollToTop();
 }
 
-void ListBox::setToolTips(QStringList tips) { m_model->setToolTips(std::move(tips)); }
+void ListBox::setToolTipSource(std::function<QString(int row)> source) { m_model->setToolTipSource(std::move(source)); }
 
 void ListBox::removeFirst(int n)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include <QListView>
@@ -35,8 +36,9 @@ public:
     // Writes `entries` at positions 0, 1, ... in one step; entries beyond them
     // keep their text.
     void writeFromStart(TextList entries);
-    // The tooltips of the rows 0, 1, ...; rows beyond them have none.
-    void setToolTips(QStringList tips);
+    // Where a row's tooltip comes from: asked for the row when the tooltip is
+    // shown, so that filling a long list makes none of them.
+    void setToolTipSource(std::function<QString(int row)> source);
     // Removes the first `n` entries, as n removals of entry 0 would.
     void removeFirst(int n);
     // The chosen position, -1 when none.
