@@ -167,7 +167,7 @@ const std::vector<GeometryCase> kGeometryCases = {
 DayLedger mixedDays() { return ledgerOf({20, 90, -30}, 30, 50); }
 
 // The pixel at a point in logical coordinates, at the image's pixel ratio;
-// compared as QRgb, since a QColor's spec would tell apart equal colours.
+// compared as QRgb, since QColor also compares its colour model and would tell apart equal colours.
 QRgb pixelAt(const QImage& image, QPointF point) { return image.pixel((point * image.devicePixelRatio()).toPoint()); }
 
 QRgb role(const QWidget& widget, QPalette::ColorRole role) { return widget.palette().color(role).rgb(); }
