@@ -341,7 +341,7 @@ private slots:
             QCOMPARE(undoAction()->text(), QStringLiteral("&Undo ") + steps[step - 1]);
             QTest::keyClick(&list, Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(m_fixture->recordBytes(), expected[static_cast<std::size_t>(step - 1)]);
-            QCOMPARE(label("lblTotal"), totals[static_cast<std::size_t>(step - 1)]);
+            QCOMPARE(label("lblTotal"), totals[step - 1]);
         }
         QVERIFY(!undoAction()->isEnabled());
         for (int step = 1; step <= 5; ++step) {
