@@ -22,46 +22,43 @@ const DietEntry& todayEntry(const DietRecords& records, int position)
 
 }  // namespace
 
-InsertEntryCommand::InsertEntryCommand(DayLedger& ledger, DietRecords& records, int position, DietEntry entry,
-                                       const QString& action)
-    : QUndoCommand(stepText(action, entry)),
+EntryCommand::EntryCommand(DayLedger& ledger, DietRecords& records, int position, DietEntry entry, bool inserts,
+                           const QString& text)
+    : QUndoCommand(text),
       m_ledger(ledger),
       m_records(records),
       m_position(position),
-      m_entry(std::move(entry))
+      m_entry(std::move(entry)),
+      m_inserts(inserts)
 {
 }
 
-void InsertEntryCommand::redo()
+EntryCommand* EntryCommand::insert(DayLedger& ledger, DietRecords& records, int position, DietEntry entry,
+                                   const QString& action)
+{
+    const QString text = stepText(action, entry);
+    return new EntryCommand(ledger, records, position, std::move(entry), true, text);
+}
+
+EntryCommand* EntryCommand::remove(DayLedger& ledger, DietRecords& records, int position)
+{
+    const DietEntry& entry = todayEntry(records, position);
+    return new EntryCommand(ledger, records, position, entry, false, stepText(QStringLiteral("Delete"), entry));
+}
+
+void EntryCommand::redo() { m_inserts ? put() : takeOut(); }
+
+void EntryCommand::undo() { m_inserts ? takeOut() : put(); }
+
+void EntryCommand::put()
 {
     insertTodayEntry(m_ledger, m_records, m_position, m_entry);
     Get_Balance(m_ledger);
 }
 
-void InsertEntryCommand::undo()
-{
-    removeTodayEntry(m_ledger, m_records, m_position);
-    Get_Balance(m_ledger);
-}
-
-RemoveEntryCommand::RemoveEntryCommand(DayLedger& ledger, DietRecords& records, int position)
-    : QUndoCommand(stepText(QStringLiteral("Delete"), todayEntry(records, position))),
-      m_ledger(ledger),
-      m_records(records),
-      m_position(position),
-      m_entry(todayEntry(records, position))
-{
-}
-
-void RemoveEntryCommand::redo()
+void EntryCommand::takeOut()
 {
     m_entry = removeTodayEntry(m_ledger, m_records, m_position);
-    Get_Balance(m_ledger);
-}
-
-void RemoveEntryCommand::undo()
-{
-    insertTodayEntry(m_ledger, m_records, m_position, m_entry);
     Get_Balance(m_ledger);
 }
 

@@ -11,33 +11,31 @@ namespace veltrano {
 // the balance in step with the list; showing the figures and saving is the
 // caller's, after each step. Positions count from 0, the newest entry.
 
-// Puts an entry into today's list (Add, Add again, Quick add).
-class InsertEntryCommand final : public QUndoCommand {
+// Puts an entry into today's list, or takes one out: each is the other taken
+// back, so one class holds both.
+class EntryCommand final : public QUndoCommand {
 public:
-    // `action` names the step in the Undo and Redo entries ("Add", "Quick add").
-    InsertEntryCommand(DayLedger& ledger, DietRecords& records, int position, DietEntry entry, const QString& action);
+    // Puts `entry` at `position`; `action` names the step in the Undo and Redo
+    // entries ("Add", "Add again", "Quick add").
+    static EntryCommand* insert(DayLedger& ledger, DietRecords& records, int position, DietEntry entry,
+                                const QString& action);
+    // Takes the entry at `position` out ("Delete").
+    static EntryCommand* remove(DayLedger& ledger, DietRecords& records, int position);
+
     void redo() override;
     void undo() override;
 
 private:
+    EntryCommand(DayLedger& ledger, DietRecords& records, int position, DietEntry entry, bool inserts,
+                 const QString& text);
+    void put();
+    void takeOut();
+
     DayLedger& m_ledger;
     DietRecords& m_records;
     int m_position;
     DietEntry m_entry;
-};
-
-// Takes an entry out of today's list.
-class RemoveEntryCommand final : public QUndoCommand {
-public:
-    RemoveEntryCommand(DayLedger& ledger, DietRecords& records, int position);
-    void redo() override;
-    void undo() override;
-
-private:
-    DayLedger& m_ledger;
-    DietRecords& m_records;
-    int m_position;
-    DietEntry m_entry;
+    bool m_inserts;
 };
 
 // Gives an entry of today's list new grams.

@@ -71,7 +71,7 @@ void frmVeltrano::addEntry(const DietEntry& entry, const QString& action)
         refuseOverLimit();
         return;
     }
-    pushEdit(new InsertEntryCommand(m_ledger, m_records, 0, entry, action));
+    pushEdit(EntryCommand::insert(m_ledger, m_records, 0, entry, action));
 }
 
 bool frmVeltrano::refusedByNewDay(const QString& why)
@@ -90,7 +90,7 @@ void frmVeltrano::deleteEntry(int position)
         return;
     }
     if (position < 0 || position >= m_records.Today.Count) return;
-    pushEdit(new RemoveEntryCommand(m_ledger, m_records, position));
+    pushEdit(EntryCommand::remove(m_ledger, m_records, position));
 }
 
 void frmVeltrano::changeGrams(int position, const QString& typed)

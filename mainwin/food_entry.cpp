@@ -245,8 +245,8 @@ void frmVeltrano::cmdCalc_Click()
             // The new entry takes slot 0 as a step that can be taken back; the
             // step counts the grams Get_Value counted, so they are counted once.
             m_ledger.TodayTotal -= ItemValue;
-            m_edits->push(new InsertEntryCommand(m_ledger, m_records, 0, DietEntry{encodableText(ItemName), ItemValue},
-                                                 QStringLiteral("Add")));
+            m_edits->push(EntryCommand::insert(m_ledger, m_records, 0, DietEntry{encodableText(ItemName), ItemValue},
+                                               QStringLiteral("Add")));
         }
         Show_Totals();
         Save_Data();
