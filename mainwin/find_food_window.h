@@ -38,6 +38,9 @@ public:
     ~FindFoodWindow() override;
     Q_DISABLE_COPY_MOVE(FindFoodWindow)
 
+    // The foods the window searches, in the order of the table.
+    const std::vector<FoodRecord>& foods() const { return m_index.records(); }
+
 signals:
     // A food was chosen; the window then closes.
     void foodChosen(const veltrano::FoodRecord& food);

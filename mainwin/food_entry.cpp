@@ -309,14 +309,14 @@ void frmVeltrano::openFindFood()
     std::optional<std::int16_t> bound;
     if (LimitOn != kFalse) bound = menuBound(true, toUtf8(lblBalance->text()));
     const int badRecords = table->badRecords;
-    std::vector<FoodRecord> foods = table->foods;
     m_findFood = new FindFoodWindow(
         std::move(table->foods), bound, std::move(table->fault),
         [this, badRecords](const Fault& fault) {
             m_env.showMessage(tableFaultMessage(fault, badRecords), dataFileError());
         },
         this);
-    connect(m_findFood, &FindFoodWindow::foodChosen, this, [this, foods = std::move(foods)](const FoodRecord& food) {
+    connect(m_findFood, &FindFoodWindow::foodChosen, this, [this](const FoodRecord& food) {
+        const std::vector<FoodRecord>& foods = m_findFood->foods();
         const auto chosen = std::find(foods.begin(), foods.end(), food);
         if (chosen != foods.end()) {
             chooseFood(food, itemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin())));
