@@ -26,15 +26,16 @@ void frmVeltrano::buildContextMenu()
 
     // In the order a user meets them: taking back, finding and adding,
     // seeing, and help.
-    m_edits = new QUndoStack(this);
-    // Undo and Redo roll the day over first, as every step on an entry does.
-    m_undo = addMenuEntry(m_edits->createUndoAction(this, QStringLiteral("&Undo")),
+    // The entries follow the model's steps; the model takes them, rolling the
+    // day over first, as every step on an entry does.
+    const QUndoStack& edits = m_day->edits();
+    m_undo = addMenuEntry(edits.createUndoAction(this, QStringLiteral("&Undo")),
                           QKeySequence::keyBindings(QKeySequence::Undo));
-    m_redo = addMenuEntry(m_edits->createRedoAction(this, QStringLiteral("&Redo")),
+    m_redo = addMenuEntry(edits.createRedoAction(this, QStringLiteral("&Redo")),
                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    for (QAction* action : {m_undo, m_redo}) disconnect(action, &QAction::triggered, m_edits, nullptr);
-    connect(m_undo, &QAction::triggered, this, &frmVeltrano::undoEdit);
-    connect(m_redo, &QAction::triggered, this, &frmVeltrano::redoEdit);
+    for (QAction* action : {m_undo, m_redo}) disconnect(action, &QAction::triggered, &edits, nullptr);
+    connect(m_undo, &QAction::triggered, m_day, &DayModel::undoEdit);
+    connect(m_redo, &QAction::triggered, m_day, &DayModel::redoEdit);
     m_contextMenu->addSeparator();
     connect(addMenuEntry(QStringLiteral("&Find Food..."), QKeySequence::keyBindings(QKeySequence::Find)),
             &QAction::triggered, this, &frmVeltrano::openFindFood);

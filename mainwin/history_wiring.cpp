@@ -16,9 +16,9 @@ void frmVeltrano::openHistoryChart()
         return;
     }
     m_historyChart = new HistoryChart(desktopChartEnvironment(m_env.printWindow, m_env.showMessage), this);
-    m_historyChart->showLedger(m_ledger);
+    m_historyChart->showLedger(m_day->ledger());
     // The chart is the receiver, so the connection ends with it.
-    connect(this, &frmVeltrano::figuresChanged, m_historyChart, [this] { m_historyChart->showLedger(m_ledger); });
+    connect(m_day, &DayModel::changed, m_historyChart, [this] { m_historyChart->showLedger(m_day->ledger()); });
     showAddition(*m_historyChart);
 }
 

@@ -1,0 +1,150 @@
+#include "day/day_model.h"
+
+#include <QDateTime>
+#include <utility>
+
+#include "ledger/file_io.h"
+#include "ledger/record_file.h"
+#include "ledger/rollover.h"
+#include "ui/text.h"
+#include "ui/titles.h"
+
+namespace veltrano {
+
+DayModel::DayModel(std::filesystem::path folder, std::function<Date()> today, std::function<QDateTime()> now,
+                   QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_today(std::move(today)), m_now(std::move(now))
+{
+}
+
+DayModel::~DayModel() = default;
+
+Expected<void> DayModel::open()
+{
+    removeStaleTemporaries(m_folder / kRecordFileName);
+    const Expected<void> loaded = Load_Data();
+    Get_Balance(m_ledger);
+    Get_Averages(m_ledger);
+    return loaded;
+}
+
+Expected<void> DayModel::Load_Data()
+{
+    const std::filesystem::path& folder = m_folder;
+    if (!m_keepFileReason.isEmpty() || m_unsaved) {
+        // The damaged file stays as it is, or holds less than memory: work
+        // goes on with what memory holds, which the next save writes.
+        if (isNewDay(m_ledger, m_today())) {
+            New_Day();
+            Save_Data();
+        }
+        return {};
+    }
+    if (!recordFileExists(folder)) {
+        createRecordFile();
+        return {};
+    }
+    if (const auto read = readRecordFile(folder, m_ledger, m_records); !read) {
+        const Fault& fault = read.error();
+        const QString where = fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(fromUtf8(fault.text))
+                                             : fromUtf8(fault.text);
+        QString text = QStringLiteral("The record file ") % pathText(folder / kRecordFileName) %
+                       QStringLiteral(" is damaged (") % where % QStringLiteral(").\n");
+        const auto kept = keepDamagedAside(folder, m_now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
+        if (kept) {
+            text += QStringLiteral("It was kept as ") % pathText(kept->filename()) % QStringLiteral(" in ") %
+                    pathText(kept->parent_path()) % QStringLiteral(".");
+            emit message(text, kDataFileErrorTitle);
+            createRecordFile();
+        } else {
+            const QString error = QString::fromStdString(kept.error().text);
+            m_keepFileReason = QStringLiteral("it is damaged and could not be moved aside (") % error %
+                               QStringLiteral("), so it is not written over");
+            text += QStringLiteral("It could not be moved aside (") % error %
+                    QStringLiteral(
+                        "), so it is left as it is and not written over. Veltrano starts with a new "
+                        "record that is kept in memory only.");
+            emit message(text, kDataFileErrorTitle);
+            resetToNewFile(m_ledger, m_records, m_today());
+        }
+        return fault;
+    }
+    if (isNewDay(m_ledger, m_today())) {
+        New_Day();
+        Save_Data();
+    }
+    return {};
+}
+
+Expected<void> DayModel::readAgain()
+{
+    const std::string held = recordFileBytes(m_ledger, m_records);
+    const Expected<void> loaded = Load_Data();
+    // Entries read anew from a file changed meanwhile are not this run's steps.
+    if (recordFileBytes(m_ledger, m_records) != held) {
+        m_edits.clear();
+        emit recordsChanged();
+    }
+    return loaded;
+}
+
+void DayModel::createRecordFile()
+{
+    emit message(QStringLiteral("No Record Data File in home directory. A new Data File is created."),
+                 kDataFileOpenTitle);
+    resetToNewFile(m_ledger, m_records, m_today());
+    m_edits.clear();
+    Save_Data();
+    emit recordsChanged();
+}
+
+void DayModel::Save_Data()
+{
+    const Expected<void> written = writeRecord();
+    if (written) return;
+    // While a damaged file is kept in place, no later change is saved either.
+    const QString outlook =
+        m_keepFileReason.isEmpty()
+            ? QStringLiteral("Your figures are kept in memory and will be saved at the next change.")
+            : QStringLiteral("Your figures are kept in memory only, until Veltrano is started again.");
+    emit message(fromUtf8(written.error().text) % QStringLiteral(".\n") % outlook, kDataFileErrorTitle);
+}
+
+Expected<void> DayModel::writeRecord()
+{
+    const std::filesystem::path file = m_folder / kRecordFileName;
+    QString reason = m_keepFileReason;
+    if (reason.isEmpty()) {
+        // Line 1 holds the day the figures belong to, not the clock's date: a
+        // save after midnight must not pass the unfinished day off as the new one.
+        const Expected<Written> written = writeRecordFile(m_folder, m_ledger, m_records);
+        m_unsaved = !written;
+        if (written) {
+            if (written->folderNotSynced) {
+                emit message(QStringLiteral("The record file ") % pathText(file) %
+                                 QStringLiteral(" was saved, but its folder could not be synced (") %
+                                 QString::fromStdString(written->folderNotSynced->text) %
+                                 QStringLiteral("), so the change may not survive a power cut."),
+                             kDataFileErrorTitle);
+            }
+            return {};
+        }
+        reason = QString::fromStdString(written.error().text);
+    }
+    return faultOf(
+        toUtf8(QStringLiteral("The record file ") % pathText(file) % QStringLiteral(" could not be saved: ") % reason));
+}
+
+void DayModel::New_Day()
+{
+    emit message(QStringLiteral("A New Day!!! Data File Updated."), kNewDayTitle);
+    veltrano::New_Day(m_ledger, m_records, m_today());
+    // Today's steps are the previous day's now: none of them can be taken back.
+    m_edits.clear();
+    // The figures on show are the new day's at once, whatever started it.
+    Get_Balance(m_ledger);
+    emit changed();
+    emit recordsChanged();
+}
+
+}  // namespace veltrano
