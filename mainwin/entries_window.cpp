@@ -14,9 +14,11 @@
 #include <array>
 #include <utility>
 
+#include "mainwin/addition_window.h"
 #include "ledger/numbers.h"
 #include "ui/display_text.h"
 #include "ui/text.h"
+#include "ui/titles.h"
 
 namespace veltrano {
 
@@ -72,10 +74,10 @@ QToolButton* actionButton(QAction* action, QWidget* parent)
 
 }  // namespace
 
-EntriesWindow::EntriesWindow(QAction* undo, QAction* redo, QWidget* parent) : QWidget(parent)
+EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("entriesWindow"));
-    setWindowTitle(QStringLiteral("Today's Entries"));
+    setWindowTitle(kEntriesTitle);
 
     m_today = makeList({QStringLiteral("Food"), QStringLiteral("Grams")}, QStringLiteral("todayList"),
                        QStringLiteral("Today's entries"), this);
@@ -126,7 +128,7 @@ EntriesWindow::EntriesWindow(QAction* undo, QAction* redo, QWidget* parent) : QW
             this, &EntriesWindow::deleteCurrent);
     connect(new QShortcut(QKeySequence(Qt::Key_F2), m_today, nullptr, nullptr, Qt::WidgetShortcut),
             &QShortcut::activated, this, &EntriesWindow::changeCurrent);
-    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
+    closeOnEscape(*this);
     connect(m_today, &QTreeWidget::itemDoubleClicked, this, &EntriesWindow::changeCurrent);
     // Enter or a double-click on an earlier entry.
     connect(m_earlier, &QTreeWidget::activated, this, &EntriesWindow::addAgainCurrent);
@@ -136,6 +138,11 @@ EntriesWindow::EntriesWindow(QAction* undo, QAction* redo, QWidget* parent) : QW
     connect(m_today, &QTreeWidget::currentItemChanged, this, &EntriesWindow::updateButtons);
     connect(m_earlier, &QTreeWidget::currentItemChanged, this, &EntriesWindow::updateButtons);
     updateButtons();
+
+    const auto show = [this, &day] { showRecords(day.records(), day.ledger().TodayTotal); };
+    show();
+    // The window is the receiver, so the connection ends with it.
+    connect(&day, &DayModel::recordsChanged, this, show);
 }
 
 void EntriesWindow::showRecords(const DietRecords& records, double todayTotal)
@@ -178,7 +185,7 @@ void EntriesWindow::changeCurrent()
     const DietEntry& entry = m_shown.Today.Entries.at(static_cast<std::size_t>(row));
     bool accepted = false;
     const QString typed = QInputDialog::getText(
-        this, QStringLiteral("Change Grams"),
+        this, kChangeGramsTitle,
         QStringLiteral("Grams of %1, a whole number from -32768 to 32767:").arg(displayText(entry.Name)),
         QLineEdit::Normal, gramsText(entry.Grams), &accepted);
     if (accepted) emit changeGramsRequested(row, typed);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "ledger/day_ledger.h"
+#include "day/day_model.h"
 
 class QAction;
 class QLabel;
@@ -14,19 +14,16 @@ namespace veltrano {
 // Today's entries, newest first, with today's total under them, and the
 // entries of the three previous days of use. An entry of today can be deleted
 // (Delete) or given other grams (F2, a double-click); an earlier one added to
-// today again (Enter, a double-click). The window only asks: the main window
-// does each step and then shows the records anew (showRecords). Escape closes.
+// today again (Enter, a double-click). The window only shows `day` and asks:
+// the model does each step, and the window follows its recordsChanged().
+// Escape closes.
 class EntriesWindow final : public QWidget {
     Q_OBJECT
 
 public:
     // `undo` and `redo` are the main window's; their buttons and shortcuts work here too.
-    EntriesWindow(QAction* undo, QAction* redo, QWidget* parent = nullptr);
+    EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(EntriesWindow)
-
-    // Lists the records; the chosen row of each list stays where it was, or
-    // goes to the last row when the list has become shorter.
-    void showRecords(const DietRecords& records, double todayTotal);
 
 signals:
     void deleteRequested(int position);
@@ -35,6 +32,9 @@ signals:
     void addAgainRequested(const veltrano::DietEntry& entry);
 
 private:
+    // Lists the records; the chosen row of each list stays where it was, or
+    // goes to the last row when the list has become shorter.
+    void showRecords(const DietRecords& records, double todayTotal);
     void deleteCurrent();
     void changeCurrent();
     void addAgainCurrent();

@@ -35,19 +35,6 @@ constexpr int kItemListFocusHeight = 700;
 constexpr std::int16_t kTrue = -1;
 constexpr std::int16_t kFalse = 0;
 
-// What the user is told of the table's lines that could not be read.
-QString tableFaultMessage(const Fault& fault, int badRecords)
-{
-    const QString leftOut =
-        badRecords == 1
-            ? QStringLiteral("1 record of the table could not be read and was left out.")
-            : QStringLiteral("%1 records of the table could not be read and were left out.").arg(badRecords);
-    return QStringLiteral("%1, line %2: %3. %4")
-        .arg(QString::fromLatin1(kProteinTableFileName))
-        .arg(fault.line)
-        .arg(fromUtf8(fault.text), leftOut);
-}
-
 // What a user is told of an item: its full name, its grams and its serving.
 QString itemAccount(std::string_view name, std::string_view grams, std::string_view serving, std::string_view unit)
 {
@@ -93,7 +80,7 @@ void frmVeltrano::tableStep(std::string_view group)
     if (group.empty()) {
         return;
     }
-    const std::int16_t bound = menuBound(LimitOn != kFalse, NumberText(m_day->ledger().Balance));
+    const std::int16_t bound = limitBound().value_or(menuBound(false, {}));
     auto menu = loadMenu(m_env.workFolder, m_env.shippedTableFolder, group, bound);
     if (!menu) {
         m_env.showMessage(fromUtf8(menu.error().text), kDataFileErrorTitle);
@@ -215,6 +202,12 @@ void frmVeltrano::cmdClear_Click()
     setCaption(*lblSelect, QStringLiteral("Select Food Group"));
 }
 
+std::optional<std::int16_t> frmVeltrano::limitBound() const
+{
+    if (LimitOn == kFalse) return std::nullopt;
+    return menuBound(true, NumberText(m_day->ledger().Balance));
+}
+
 void frmVeltrano::cmdLimit_Click()
 {
     if (LimitOn == kFalse) {
@@ -229,41 +222,6 @@ void frmVeltrano::cmdLimit_Click()
             QStringLiteral("Click here to limit menu to items that will be under the day's remaining balance."));
         lblSelect2->hide();
     }
-}
-
-FindFoodWindow* frmVeltrano::findFoodWindow() const { return m_findFood; }
-
-void frmVeltrano::openFindFood()
-{
-    if (m_findFood) {
-        raiseAddition(*m_findFood);
-        return;
-    }
-    // The foods a group click could list now, of every group: with the limit
-    // on, those above the balance are shown but cannot be chosen.
-    const std::int16_t listed = menuBound(false, {});
-    auto table = loadFoods(m_env.workFolder, m_env.shippedTableFolder, listed);
-    if (!table) {
-        m_env.showMessage(fromUtf8(table.error().text), kDataFileErrorTitle);
-        return;
-    }
-    std::optional<std::int16_t> bound;
-    if (LimitOn != kFalse) bound = menuBound(true, toUtf8(lblBalance->text()));
-    const int badRecords = table->badRecords;
-    m_findFood = new FindFoodWindow(
-        std::move(table->foods), bound, std::move(table->fault),
-        [this, badRecords](const Fault& fault) {
-            m_env.showMessage(tableFaultMessage(fault, badRecords), kDataFileErrorTitle);
-        },
-        this);
-    connect(m_findFood, &FindFoodWindow::foodChosen, this, [this](const FoodRecord& food) {
-        const std::vector<FoodRecord>& foods = m_findFood->foods();
-        const auto chosen = std::find(foods.begin(), foods.end(), food);
-        if (chosen != foods.end()) {
-            chooseFood(food, itemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin())));
-        }
-    });
-    showAddition(*m_findFood);
 }
 
 void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)

@@ -3,7 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "day/day_model.h"
@@ -126,15 +128,21 @@ private:
     // The three-day report.
     void cmd3Day_Click();
 
-    // The additions around the specified controls: a context menu (right
-    // click, the Menu key, Shift+F10) whose entries' shortcuts work with it
-    // closed.
+    // The limit's bound while it is on: the largest grams an item may have
+    // to be listed or chosen, from the model's balance.
+    std::optional<std::int16_t> limitBound() const;
+
+    // The additions around the designed controls (additions.cpp): a context
+    // menu (right click, the Menu key, Shift+F10) whose entries' shortcuts
+    // work with it closed, and the windows it opens.
     void buildContextMenu();
     QAction* addMenuEntry(const QString& text, const QList<QKeySequence>& shortcuts);
-    // Shows a window of an addition over the main window, or brings back the open one.
-    void showAddition(QWidget& window);
-    void raiseAddition(QWidget& window);
     QAction* addMenuEntry(QAction* action, const QList<QKeySequence>& shortcuts);
+    // Opens the window of an addition once: a second call brings back the open
+    // one. `make` builds it, or gives nullptr after telling the user why; it
+    // is then shown over the main window.
+    template <typename Window, typename Make>
+    void openAddition(QPointer<Window>& window, Make make);
 
     // Putting mistakes right: the windows that ask the model for the steps
     // on today's list, each of which can be taken back.

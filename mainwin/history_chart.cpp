@@ -20,12 +20,11 @@
 #include <QToolTip>
 
 #include "ledger/rollover.h"
+#include "mainwin/addition_window.h"
 
 namespace veltrano {
 
 namespace {
-
-const QString kTitle = QStringLiteral("History Chart");
 
 int pastDaysOf(const DayLedger& ledger) { return std::clamp<int>(ledger.DayCount, 0, kDailyTotalSlots); }
 
@@ -314,8 +313,7 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.drawLine(QLineF(budgetKey.left() - 2.4 * swatch, keyY, budgetKey.left() - 0.4 * swatch, keyY));
 }
 
-ChartEnvironment desktopChartEnvironment(PrintWindow printWindow,
-                                         std::function<void(const QString&, const QString&)> showMessage)
+ChartEnvironment desktopChartEnvironment(PrintWindow printWindow, ShowMessage showMessage)
 {
     ChartEnvironment environment;
     environment.chooseImageFile = [](QWidget& parent) {
@@ -331,7 +329,8 @@ HistoryChart::HistoryChart(ChartEnvironment environment, QWidget* parent)
     : QWidget(parent, Qt::Window), m_env(std::move(environment))
 {
     setObjectName(QStringLiteral("frmHistoryChart"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kHistoryChartTitle);
+    closeOnEscape(*this);
     m_chart = new ChartView(this);
     m_noHistory = new QLabel(
         QStringLiteral("No history yet: the chart shows your days once a day of use has ended besides today."), this);
@@ -339,7 +338,7 @@ HistoryChart::HistoryChart(ChartEnvironment environment, QWidget* parent)
     m_noHistory->setAlignment(Qt::AlignCenter);
     m_noHistory->setWordWrap(true);
     m_noHistory->setFocusPolicy(Qt::StrongFocus);
-    m_noHistory->setAccessibleName(kTitle);
+    m_noHistory->setAccessibleName(kHistoryChartTitle);
     m_stack = new QStackedLayout(this);
     m_stack->addWidget(m_chart);
     m_stack->addWidget(m_noHistory);
@@ -372,7 +371,7 @@ void HistoryChart::saveImage()
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
     if (!m_chart->image().save(path, "PNG")) {
-        m_env.showMessage(QStringLiteral("The image could not be saved as %1.").arg(path), kTitle);
+        m_env.showMessage(QStringLiteral("The image could not be saved as %1.").arg(path), kHistoryChartTitle);
     }
 }
 
@@ -381,15 +380,13 @@ void HistoryChart::copyData() { QGuiApplication::clipboard()->setText(chartCsv(m
 void HistoryChart::printChart()
 {
     if (const std::optional<QString> message = printMessage(m_env.printWindow(*m_chart))) {
-        m_env.showMessage(*message, kTitle);
+        m_env.showMessage(*message, kHistoryChartTitle);
     }
 }
 
 void HistoryChart::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-    } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         QMenu::exec(actions(), mapToGlobal(rect().center()), nullptr, this);
     } else {
         QWidget::keyPressEvent(event);

@@ -8,16 +8,18 @@
 #include <limits>
 #include <utility>
 
+#include "mainwin/addition_window.h"
 #include "ledger/field_writer.h"
 #include "ui/text.h"
 
 namespace veltrano {
 
-QuickAddDialog::QuickAddDialog(std::function<void(const QString&)> refuse, QWidget* parent)
-    : QDialog(parent), m_refuse(std::move(refuse))
+QuickAddDialog::QuickAddDialog(ShowMessage showMessage, QWidget* parent)
+    : QDialog(parent), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("quickAddDialog"));
-    setWindowTitle(QStringLiteral("Quick Add"));
+    setWindowTitle(kQuickAddTitle);
+    closeOnEscape(*this);
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("quickAddName"));
@@ -45,7 +47,7 @@ void QuickAddDialog::accept()
     m_grams->interpretText();
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
-        m_refuse(QStringLiteral("Type the name of the food to add. Nothing was added."));
+        m_showMessage(QStringLiteral("Type the name of the food to add. Nothing was added."), kQuickAddTitle);
         m_name->setFocus();
         return;
     }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "ledger/day_ledger.h"
+#include "ui/titles.h"
 
 class QLineEdit;
 class QSpinBox;
@@ -11,13 +12,13 @@ class QSpinBox;
 namespace veltrano {
 
 // A name and grams, for a food the table lacks. OK hands the entry on
-// (entryChosen) and closes; an empty name is refused through `refuse`, which
-// shows the user why, and the dialog stays open. Escape or Cancel closes it.
+// (entryChosen) and closes; an empty name is refused with a message through
+// `showMessage`, and the dialog stays open. Escape or Cancel closes it.
 class QuickAddDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit QuickAddDialog(std::function<void(const QString& text)> refuse, QWidget* parent = nullptr);
+    explicit QuickAddDialog(ShowMessage showMessage, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(QuickAddDialog)
 
     void accept() override;
@@ -27,7 +28,7 @@ signals:
     void entryChosen(const veltrano::DietEntry& entry);
 
 private:
-    std::function<void(const QString&)> m_refuse;
+    ShowMessage m_showMessage;
     QLineEdit* m_name = nullptr;
     QSpinBox* m_grams = nullptr;
 };

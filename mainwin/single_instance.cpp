@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "ledger/record_file.h"
+#include "ui/titles.h"
 
 namespace veltrano {
 
@@ -24,7 +25,7 @@ FolderLock::FolderLock(const std::filesystem::path& folder)
 
 int refuseSecondCopy(const std::filesystem::path& folder)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Veltrano"),
+    QMessageBox box(QMessageBox::NoIcon, kMainTitle,
                     QStringLiteral("Veltrano is already running in %1. Use the copy that is open there; this one "
                                    "ends without touching any file.")
                         .arg(QString::fromStdString(folder.string())),
