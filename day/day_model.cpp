@@ -17,8 +17,6 @@ DayModel::DayModel(std::filesystem::path folder, std::function<Date()> today, st
 {
 }
 
-DayModel::~DayModel() = default;
-
 Expected<void> DayModel::open()
 {
     removeStaleTemporaries(m_folder / kRecordFileName);

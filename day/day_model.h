@@ -30,10 +30,12 @@ struct ChosenItem {
 
 // The day the windows show: the ledger and the diet records of the record file
 // in `folder`, dated by the clock it is given, with every step on them. Each
-// step rolls the day over first when the date has changed, saves, and tells
-// the windows by signal: `changed` for the figures, `recordsChanged` for the
-// entries, `message` for what the user must read. A step that is refused
-// changes nothing and gives the fault it told.
+// step on an entry rolls the day over first when the date has changed; every
+// step saves and tells the windows by signal: `changed` for the figures,
+// `recordsChanged` for the entries, `message` for what the user must read. A
+// refused step leaves the entries and the budget as they were and gives its
+// fault, which the user was told through `message` (a refused budget is told
+// by the budget box, which shows the budget in force again).
 class DayModel final : public QObject {
     Q_OBJECT
 
@@ -41,23 +43,19 @@ public:
     // `today` is the local date; `now` names the files kept aside.
     DayModel(std::filesystem::path folder, std::function<Date()> today, std::function<QDateTime()> now,
              QObject* parent = nullptr);
-    ~DayModel() override;
     Q_DISABLE_COPY_MOVE(DayModel)
 
     const DayLedger& ledger() const { return m_ledger; }
     const DietRecords& records() const { return m_records; }
-    const std::filesystem::path& folder() const { return m_folder; }
     // The steps of this run on today's list; emptied when the entries become
     // another day's or are read anew. The windows make their Undo and Redo
     // entries from it and ask undoEdit and redoEdit to take the steps.
     const QUndoStack& edits() const { return m_edits; }
 
     // Start-up: clears what an interrupted save left, reads the record file
-    // (Load_Data) and works out the balance and the averages.
+    // (Load_Data) and works out the balance and the averages. The fault: the
+    // file was damaged.
     Expected<void> open();
-    // Reads the record file, or makes a new one; rolls the day over when the
-    // file is of an earlier day. The fault: the file was damaged.
-    Expected<void> Load_Data();
     // Load_Data again, as a group is chosen: entries read anew from a file
     // changed meanwhile are not this run's steps.
     Expected<void> readAgain();
@@ -94,6 +92,9 @@ private:
     friend class EntryCommand;
     friend class ChangeGramsCommand;
 
+    // Reads the record file, or makes a new one; rolls the day over when the
+    // file is of an earlier day. The fault: the file was damaged.
+    Expected<void> Load_Data();
     void Save_Data();
     void New_Day();
     // Tells the user of the missing file and starts a new record file.

@@ -2,14 +2,12 @@
 
 #include "mainwin/frm_veltrano.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include <QLabel>
 #include <QPushButton>

@@ -79,8 +79,6 @@ public:
     // budget box the focus.
     void Form_Load();
 
-    // The day the window shows and asks to change.
-    const DayModel& day() const { return *m_day; }
     const DayLedger& ledger() const { return m_day->ledger(); }
     const DietRecords& records() const { return m_day->records(); }
     frm3Day* reportWindow() const;
