@@ -27,7 +27,7 @@ Expected<Written> writeFileDurably(const std::filesystem::path& target, std::str
 // Makes renames and new names in `folder` lasting (fsync of the folder).
 Expected<void> syncFolder(const std::filesystem::path& folder);
 
-// Temporary files of WriteFileDurably carry a name that only it makes; this
+// Temporary files of writeFileDurably carry a name that only it makes; this
 // removes those a crash left behind next to `target`.
 void removeStaleTemporaries(const std::filesystem::path& target);
 

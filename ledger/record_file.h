@@ -24,11 +24,11 @@ Expected<void> parseRecordFile(std::string_view bytes, DayLedger& ledger, DietRe
 
 bool recordFileExists(const std::filesystem::path& folder);
 
-// Reads folder/record.dat (ParseRecordFile on its bytes); a file that cannot
+// Reads folder/record.dat (parseRecordFile on its bytes); a file that cannot
 // be read gives a fault of line 0.
 Expected<void> readRecordFile(const std::filesystem::path& folder, DayLedger& ledger, DietRecords& records);
 
-// Writes folder/record.dat durably (WriteFileDurably).
+// Writes folder/record.dat durably (writeFileDurably).
 Expected<Written> writeRecordFile(const std::filesystem::path& folder, const DayLedger& ledger,
                                   const DietRecords& records);
 

@@ -1,4 +1,4 @@
-// The main window's context menu: every addition around the specified
+// The main window's context menu: every addition around the window's own
 // controls, each with its shortcut. The shortcuts work with the menu closed,
 // while the main window is active.
 

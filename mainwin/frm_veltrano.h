@@ -142,7 +142,7 @@ private:
     // Shows the missing-file message and starts a new record file.
     void createRecordFile();
 
-    // The additions around the specified controls: a context menu (right
+    // The additions around the window's own controls: a context menu (right
     // click, the Menu key, Shift+F10) whose entries' shortcuts work with it
     // closed.
     void buildContextMenu();
@@ -208,7 +208,7 @@ private:
     std::int16_t LimitOn = 0;  // true = -1, false = 0
 
     // Controls, named as in the twips table. Set label captions with
-    // SetCaption (twips.h), which refits the labels that size themselves.
+    // setCaption (twips.h), which refits the labels that size themselves.
     QPushButton* cmd3Day = nullptr;
     QPushButton* cmdLimit = nullptr;
     QPushButton* cmdPortion = nullptr;

@@ -74,7 +74,7 @@ private slots:
     }
 
     // No key of an addition is one the platform binds to a standard action,
-    // but the one it stands for, and none takes Alt from the specified access keys.
+    // but the one it stands for, and none takes Alt from the window's own access keys.
     void keysLeaveThePlatformsBindingsAlone()
     {
         const frmVeltrano& window = m_fixture->build();

@@ -130,7 +130,7 @@ private slots:
         QFETCH(QString, balance);
         QVERIFY(startWith(kStart));
         QTreeWidget& list = todayList();
-        chooseRow(list, row);
+        QVERIFY(clickRow(list, row));
         QTest::keyClick(&list, Qt::Key_Delete);
 
         QCOMPARE(rowTexts(list), left.split(QLatin1Char(',')));
@@ -171,7 +171,7 @@ private slots:
         QFETCH(QString, refused);
         QVERIFY(startWith(kStart));
         QTreeWidget& list = todayList();
-        chooseRow(list, 1);
+        QVERIFY(clickRow(list, 1));
         answerGrams(typed);
         if (how == 0) QTest::keyClick(&list, Qt::Key_F2);
         if (how == 1)
@@ -218,7 +218,7 @@ private slots:
         QVERIFY(startWith(kStart));
         QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
         QCOMPARE(rowTexts(earlier).at(row), shown);
-        chooseRow(earlier, row);
+        QVERIFY(clickRow(earlier, row));
         QTest::keyClick(&earlier, Qt::Key_Return);
 
         Lines today = kTodayLines;
@@ -276,7 +276,7 @@ private slots:
             QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
         } else {
             QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
-            chooseRow(earlier, 0);
+            QVERIFY(clickRow(earlier, 0));
             QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("addAgainButton")), Qt::LeftButton);
         }
         QCOMPARE(m_fixture->messages, (QList<Message>{{kLimit, QStringLiteral("Diet Records Update"), true}}));
@@ -309,21 +309,21 @@ private slots:
         // Add, in the main window.
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        clickListRow(*findControl<ListBox>(window, "lstFoodGroup"), 0);
-        clickListRow(*findControl<ListBox>(window, "lstFoodItem"), 0);
+        QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodGroup"), 0));
+        QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodItem"), 0));
         QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
         QCOMPARE(m_fixture->recordBytes(), expected[1]);
         // Delete, Change grams and Add again in the entries window.
         QTreeWidget& list = todayList();
-        chooseRow(list, 1);
+        QVERIFY(clickRow(list, 1));
         QTest::keyClick(&list, Qt::Key_Delete);
         QCOMPARE(m_fixture->recordBytes(), expected[2]);
-        chooseRow(list, 1);
+        QVERIFY(clickRow(list, 1));
         answerGrams(QStringLiteral("2"));
         QTest::keyClick(&list, Qt::Key_F2);
         QCOMPARE(m_fixture->recordBytes(), expected[3]);
         QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
-        chooseRow(earlier, 0);
+        QVERIFY(clickRow(earlier, 0));
         QTest::keyClick(&earlier, Qt::Key_Return);
         QCOMPARE(m_fixture->recordBytes(), expected[4]);
         // Quick add.
@@ -358,7 +358,7 @@ private slots:
     void budgetBoxKeepsCtrlZWhileTyping()
     {
         QVERIFY(startWith(kStart));
-        chooseRow(todayList(), 0);
+        QVERIFY(clickRow(todayList(), 0));
         QTest::keyClick(&todayList(), Qt::Key_Delete);
         frmVeltrano& window = m_fixture->window();
         activate(window);
@@ -390,10 +390,10 @@ private slots:
         QVERIFY(startWith(kStart));
         QTreeWidget& list = todayList();
         if (step == 2) {  // a step to take back, made before midnight
-            chooseRow(list, 2);
+            QVERIFY(clickRow(list, 2));
             QTest::keyClick(&list, Qt::Key_Delete);
         }
-        chooseRow(list, 0);
+        QVERIFY(clickRow(list, 0));
         m_fixture->today = 2026y / std::chrono::December / 23;
         m_fixture->messages.clear();
         if (step == 0) QTest::keyClick(&list, Qt::Key_Delete);
@@ -404,7 +404,7 @@ private slots:
         if (step == 2) QTest::keyClick(&list, Qt::Key_Z, Qt::ControlModifier);
         QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
         if (step == 3) {
-            chooseRow(earlier, 0);                      // the choice is made before midnight...
+            QVERIFY(clickRow(earlier, 0));              // the choice is made before midnight...
             QTest::keyClick(&earlier, Qt::Key_Return);  // ...and acted on after it
         }
 
@@ -448,11 +448,11 @@ private slots:
         QTreeWidget& list = todayList();
         std::string before = kStart;
         if (step == 2) {
-            chooseRow(list, 0);
+            QVERIFY(clickRow(list, 0));
             QTest::keyClick(&list, Qt::Key_Delete);
             before = record("20", {{"Egg", 12}, {"Milk", 8}});
         }
-        chooseRow(list, 0);
+        QVERIFY(clickRow(list, 0));
         std::optional<Mounted> readOnly(Mounted::readOnly(m_fixture->folder()));
         if (step == 0) QTest::keyClick(&list, Qt::Key_Delete);
         if (step == 1) {
@@ -483,7 +483,7 @@ private slots:
         // The next change saves it.
         readOnly.reset();
         m_fixture->messages.clear();
-        chooseRow(earlierList(), 0);
+        QVERIFY(clickRow(earlierList(), 0));
         QTest::keyClick(&earlierList(), Qt::Key_Return);
         QVERIFY(m_fixture->messages.isEmpty());
         QCOMPARE(m_fixture->window().records().Today.Count, static_cast<std::int16_t>(shown[step].size() + 1));
@@ -509,16 +509,18 @@ private slots:
         QFETCH(QString, today);
         m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Naan\",1,\"each\",9\r\n");
         QVERIFY(startWith(kStart));
-        chooseRow(todayList(), 0);
+        QVERIFY(clickRow(todayList(), 0));
         QTest::keyClick(&todayList(), Qt::Key_Delete);
         QVERIFY(undoAction()->isEnabled());
         // Leaving the budget box saves; the focus leaves it first.
         activate(m_fixture->window());
-        clickListRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 1);
+        QVERIFY(clickRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 1));
         QVERIFY(undoAction()->isEnabled());
         if (file == QLatin1String("changed")) m_fixture->writeFile("record.dat", record("3", {{"Soup", 3}}));
         if (file == QLatin1String("removed")) std::filesystem::remove(m_fixture->recordFile());
-        clickListRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 0);
+        // The food list covers the groups until Clear brings them back.
+        QTest::mouseClick(findControl<QPushButton>(m_fixture->window(), "cmdClear"), Qt::LeftButton);
+        QVERIFY(clickRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 0));
 
         QCOMPARE(undoAction()->isEnabled(), undoKept);
         QCOMPARE(rowTexts(todayList()), today.isEmpty() ? QStringList() : today.split(QLatin1Char(',')));
@@ -594,19 +596,6 @@ private:
             if (action->text().startsWith(QStringLiteral("&Undo"))) return action;
         }
         qFatal("the main window has no Undo");
-    }
-
-    static void chooseRow(QTreeWidget& list, int row)
-    {
-        list.setFocus(Qt::MouseFocusReason);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.topLevelItem(row)).center());
-    }
-
-    static void clickListRow(ListBox& list, int row)
-    {
-        list.setFocus(Qt::MouseFocusReason);
-        const QModelIndex index = list.model()->index(row, 0);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
     }
 
     std::string m_whyNoMounts;

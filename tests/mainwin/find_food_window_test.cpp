@@ -11,8 +11,10 @@
 #include <QTableView>
 
 #include "mainwin/find_food_window.h"
+#include "widget_support.h"
 
 using namespace veltrano;
+using veltrano::test::doubleClickRow;
 
 namespace veltrano {
 
@@ -66,16 +68,6 @@ void type(QWidget& widget, const QString& text)
         QTest::sendKeyEvent(QTest::Click, &widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
                             Qt::NoModifier);
     }
-}
-
-// A double-click as the system delivers it: a click, then the second press
-// as a double-click, and its release.
-void doubleClick(QTableView& list, int row)
-{
-    const QPoint place = list.visualRect(list.model()->index(row, 0)).center();
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place);
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, place);
-    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, place);
 }
 
 QStringList shownNames(const QTableView& list)
@@ -236,7 +228,7 @@ void FindFoodWindowTest::choosing()
     open();
     type(field(), QStringLiteral("chick"));
     if (how == QStringLiteral("doubleClick")) {
-        doubleClick(list(), row);
+        QVERIFY(doubleClickRow(list(), row));
     } else if (how == QStringLiteral("list")) {
         QTest::mouseClick(list().viewport(), Qt::LeftButton, {},
                           list().visualRect(list().model()->index(row, 0)).center());
@@ -267,7 +259,7 @@ void FindFoodWindowTest::foodsAboveTheBoundCannotBeChosen()
     QVERIFY(model.index(0, 0).data(Qt::ToolTipRole).isNull());
 
     // A double-click on a greyed food does nothing.
-    doubleClick(list(), 1);
+    QVERIFY(doubleClickRow(list(), 1));
     QVERIFY(m_chosen.empty());
     QVERIFY(m_window->isVisible());
     QVERIFY(!list().currentIndex().isValid());

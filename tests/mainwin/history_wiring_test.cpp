@@ -23,11 +23,6 @@ namespace {
 const std::string kRecord = recordFile("2026-12-22", "100", "20", {30, 150});
 const std::string kTable = "\"Breads\",\"Rye\",1,\"slice\",3\r\n";
 
-void clickEntry(ListBox& list, int row)
-{
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row, 0)).center());
-}
-
 int rowOf(const ListBox& list, std::string_view entry)
 {
     for (int row = 0; row < list.count(); ++row) {
@@ -122,8 +117,8 @@ private slots:
 
         auto* groups = findControl<ListBox>(window, "lstFoodGroup");
         if (change == QStringLiteral("add")) {
-            clickEntry(*groups, rowOf(*groups, "Breads"));
-            clickEntry(*findControl<ListBox>(window, "lstFoodItem"), 0);
+            QVERIFY(clickRow(*groups, rowOf(*groups, "Breads")));
+            QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodItem"), 0));
             QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
         } else if (change == QStringLiteral("budget")) {
             auto* budget = findControl<QLineEdit>(window, "txtBudget");
@@ -133,7 +128,7 @@ private slots:
             QTest::keyClick(budget, Qt::Key_Return);
         } else {
             m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
-            clickEntry(*groups, rowOf(*groups, "Breads"));
+            QVERIFY(clickRow(*groups, rowOf(*groups, "Breads")));
         }
 
         QVERIFY(chart);

@@ -356,8 +356,7 @@ private:
     void chooseGroup(int row)
     {
         auto* groups = findControl<ListBox>("lstFoodGroup");
-        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
-                          groups->visualRect(groups->model()->index(row, 0)).center());
+        QVERIFY(clickRow(*groups, row));
         QVERIFY(findControl<ListBox>("lstFoodItem")->isVisible());
     }
 
