@@ -205,10 +205,10 @@ int main(int argc, char** argv)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }
-        figures.push_back({"Find Food keystroke, \"chick bre\", screen reader bridge on against off (Xvfb)",
+        figures.push_back({"Find Food keystroke, \"chick bre\", bridge on/off (Xvfb)",
                            "windowKeystrokeBridgeOn/twoWords", "windowKeystrokeBridgeOff/twoWords", 0, "<= 16 ms"});
-        figures.push_back({"Find Food keystroke, \"e\", screen reader bridge on against off (Xvfb)",
-                           "windowKeystrokeBridgeOn/oneLetter", "windowKeystrokeBridgeOff/oneLetter", 0, "<= 16 ms"});
+        figures.push_back({"Find Food keystroke, \"e\", bridge on/off (Xvfb)", "windowKeystrokeBridgeOn/oneLetter",
+                           "windowKeystrokeBridgeOff/oneLetter", 0, "<= 16 ms"});
     }
     return runFigures(argc, argv, figures);
 }

@@ -246,8 +246,8 @@ int main(int argc, char** argv)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }
-        figures.push_back({"Group click to the repainted window, screen reader bridge on against off (Xvfb)",
-                           "groupClickPaintedBridgeOn", "groupClickPaintedBridgeOff", 0, "<= 16 ms"});
+        figures.push_back({"Group click, repainted, screen reader bridge on/off (Xvfb)", "groupClickPaintedBridgeOn",
+                           "groupClickPaintedBridgeOff", 0, "<= 16 ms"});
     }
     const int status = runFigures(argc, argv, figures);
     gBigTableWindow.reset();
