@@ -74,8 +74,8 @@ private slots:
         QCOMPARE(chart->parentWidget(), &window);
         QCOMPARE(chart->windowTitle(), QStringLiteral("History Chart"));
         QCOMPARE(copiedData(*chart), QStringLiteral("day,total,budget,average\n"
-                                                    "2,150,100,\n"
-                                                    "1,30,100,\n"
+                                                    "2,150,,\n"
+                                                    "1,30,,\n"
                                                     "0,20,100,\n"));
         // Modeless: the main window still takes input.
         QVERIFY(!QApplication::activeModalWidget());
@@ -97,12 +97,12 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("csv");
         QTest::newRow("Add") << "add"
-                             << "day,total,budget,average\n2,150,100,\n1,30,100,\n0,23,100,\n";
+                             << "day,total,budget,average\n2,150,,\n1,30,,\n0,23,100,\n";
         QTest::newRow("budget entry") << "budget"
-                                      << "day,total,budget,average\n2,150,120,\n1,30,120,\n0,20,120,\n";
+                                      << "day,total,budget,average\n2,150,,\n1,30,,\n0,20,120,\n";
         QTest::newRow("new day found at a group click")
             << "rollover"
-            << "day,total,budget,average\n3,150,100,\n2,30,100,\n1,20,100,\n0,0,100,\n";
+            << "day,total,budget,average\n3,150,,\n2,30,,\n1,20,,\n0,0,100,\n";
     }
 
     void followsTheFigures()
