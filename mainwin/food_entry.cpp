@@ -127,6 +127,9 @@ void frmVeltrano::tellWholeItems()
 
 void frmVeltrano::Fill_Menu(MenuSelection selection)
 {
+    // The lists hold the group's foods only: nothing of an earlier group, nor
+    // the placeholders of the start, is left past them, and no food stays chosen.
+    for (ListBox* list : {lstFoodItem, lstServing, lstUnit, lstValue}) list->removeFirst(list->count());
     lstFoodItem->writeFromStart(std::move(selection.names));
     lstServing->writeFromStart(std::move(selection.servingSizes));
     lstUnit->writeFromStart(std::move(selection.units));

@@ -118,6 +118,30 @@ private slots:
         QVERIFY(m_fixture->messages.isEmpty());
     }
 
+    // Found before any group was chosen, a food of a short group is listed
+    // with its group's foods only: none of the start's placeholders is left.
+    void foundFoodBeforeAnyGroupListsItsGroupOnly()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QCOMPARE(QApplication::focusWidget(), findControl<QWidget>(window, "txtBudget"));
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        QPointer<FindFoodWindow> found = window.findFoodWindow();
+        QVERIFY(found);
+        QTRY_COMPARE(QApplication::activeWindow(), found.data());
+        auto* field = found->findChild<QLineEdit*>(QStringLiteral("searchField"));
+        QTest::keyClicks(field, QStringLiteral("ham"));
+        QTest::keyClick(field, Qt::Key_Down);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!found);
+
+        QCOMPARE(entriesOf(*findControl<ListBox>(window, "lstFoodItem")), texts({"Beef", "Ham"}));
+        QCOMPARE(entriesOf(*findControl<ListBox>(window, "lstValue")), texts({"21", "15"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(m_fixture->recordBytes().find("\r\n1\r\n\"Ham\",15\r\n0\r\n") != std::string::npos);
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
     void withTheLimitOnFoodsAboveTheBalanceCannotBeChosen()
     {
         QVERIFY(m_fixture->start());

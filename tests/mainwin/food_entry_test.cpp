@@ -73,7 +73,8 @@ private slots:
 
     void menuListing_data();
     void menuListing();
-    void refillWithoutClearKeepsLaterEntries();
+    void groupChangeListsOnlyTheNewGroup();
+    void keyboardGroupChangeStartsAtTheFirstFood();
     void itemClickShowsTheItem();
     void amount_data();
     void amount();
@@ -207,7 +208,8 @@ void FoodEntryTest::menuListing()
     QCOMPARE(m_fixture->messages, QList<Message>{});
 }
 
-void FoodEntryTest::refillWithoutClearKeepsLaterEntries()
+// A group chosen without a Clear before it lists its own foods only.
+void FoodEntryTest::groupChangeListsOnlyTheNewGroup()
 {
     m_fixture->writeTable(kTable);
     m_fixture->writeRecord();
@@ -217,10 +219,41 @@ void FoodEntryTest::refillWithoutClearKeepsLaterEntries()
     QVERIFY(findControl<ListBox>("lstFoodGroup").hasFocus());
     QTest::keyClick(&findControl<ListBox>("lstFoodGroup"), Qt::Key_D);
 
-    QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Cheddar", "Ham", "Beef", "Pork"}));
-    QCOMPARE(entries("lstValue"), texts({"8", "7", "18", "23", "20"}));
-    QCOMPARE(entries("lstServing"), texts({"8", "1", "3", "3", "3"}));
-    QCOMPARE(entries("lstUnit"), texts({"fl oz", "oz", "oz", "oz", "oz"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Cheddar"}));
+    QCOMPARE(entries("lstValue"), texts({"8", "7"}));
+    QCOMPARE(entries("lstServing"), texts({"8", "1"}));
+    QCOMPARE(entries("lstUnit"), texts({"fl oz", "oz"}));
+}
+
+// The shipped table, by keys alone: the last Meats food chosen, then Grains
+// by Up in the group list; the food list holds the grains only, with none
+// chosen, so that Up in it chooses the first grain.
+void FoodEntryTest::keyboardGroupChangeStartsAtTheFirstFood()
+{
+    m_fixture->shippedTableFolder = qEnvironmentVariable("VELTRANO_TEST_DATA").toStdString();
+    m_fixture->writeRecord();
+    openWindow();
+    QVERIFY(chooseGroup("Meats"));
+    typeKey(Qt::Key_Tab);
+    typeKey(Qt::Key_End);
+    QCOMPARE(text("lblValue"), QStringLiteral("4"));  // Walnuts, 4 g per oz
+    typeKey(Qt::Key_Backtab);
+    QVERIFY(findControl<ListBox>("lstFoodGroup").hasFocus());
+    typeKey(Qt::Key_Up);
+    QCOMPARE(text("lblValue"), QStringLiteral("Grains"));
+    typeKey(Qt::Key_Tab);
+    auto& items = findControl<ListBox>("lstFoodItem");
+    QVERIFY(items.hasFocus());
+    QCOMPARE(items.count(), 51);
+    QCOMPARE(findControl<ListBox>("lstValue").count(), 51);
+    QCOMPARE(items.selectedIndex(), -1);
+    QCOMPARE(entries("lstFoodItem").back(), QStringLiteral("Wheat germ, toasted"));
+    typeKey(Qt::Key_Up);
+    QCOMPARE(items.selectedIndex(), 0);
+    QVERIFY(press("cmdCalc"));
+
+    QCOMPARE(m_fixture->messages, QList<Message>{});
+    QVERIFY(m_fixture->recordBytes().find("\r\n1\r\n\"Amaranth, cooked\",9\r\n0\r\n") != std::string::npos);
 }
 
 void FoodEntryTest::itemClickShowsTheItem()
