@@ -184,7 +184,12 @@ void frmVeltrano::cmdMulti_Click()
 {
     cmdMulti->hide();
     cmdPortion->hide();
+    // The list opens with no factor chosen, at "1": the factor of an earlier
+    // food no longer counts, and the first Down chooses 1.
+    lstMulti->setSelectedIndex(-1);
+    lstMulti->scrollToTop();
     lstMulti->show();
+    lstMulti->setFocus();
     AmountMode = 0;
 }
 
@@ -200,6 +205,9 @@ void frmVeltrano::lstMulti_Click()
         Multiplier = *factor;
         PortionSize = *factor;
     }
+    // The focus goes on to Add, the next step, rather than where the hidden
+    // list would pass it.
+    if (lstMulti->hasFocus() && cmdCalc->isVisible()) cmdCalc->setFocus();
     lstMulti->hide();
 }
 
@@ -255,6 +263,9 @@ void frmVeltrano::cmdCalc_Click()
         Save_Data();
         if (valued) emit recordsChanged();
     }
+    // The next choice is a group: the focus goes there before Add hides,
+    // rather than on to Exit, where a further Enter would end the program.
+    if (lstFoodGroup->isVisible()) lstFoodGroup->setFocus();
     cmdClear_Click();
     lblValue->hide();
     lblFIV->hide();

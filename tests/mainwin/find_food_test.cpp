@@ -112,6 +112,7 @@ private slots:
 
         // Add then writes what the clicks' Add writes.
         QTest::keyClick(findControl<QWidget>(window, "cmdCalc"), Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), findControl<QWidget>(window, "lstFoodGroup"));
         QTest::mouseClick(findControl<QPushButton>(byClicks.window(), "cmdCalc"), Qt::LeftButton);
         QCOMPARE(m_fixture->recordBytes(), byClicks.recordBytes());
         QVERIFY(m_fixture->recordBytes().find("\"Whey\",24\r\n") != std::string::npos);

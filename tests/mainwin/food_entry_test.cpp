@@ -86,6 +86,8 @@ private slots:
     void groupChosenByKeyboardWhileItemChosen();
     void itemClickStartsFromOneServing_data();
     void itemClickStartsFromOneServing();
+    void factorListOpensWithNoFactorChosen_data();
+    void factorListOpensWithNoFactorChosen();
     void limitToggle();
     void tableLocation_data();
     void tableLocation();
@@ -250,10 +252,14 @@ void FoodEntryTest::keyboardGroupChangeStartsAtTheFirstFood()
     QCOMPARE(entries("lstFoodItem").back(), QStringLiteral("Wheat germ, toasted"));
     typeKey(Qt::Key_Up);
     QCOMPARE(items.selectedIndex(), 0);
-    QVERIFY(press("cmdCalc"));
+    // Alt+A presses Add as a button's access key does, a moment later.
+    typeKey(Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(!items.isVisible());
 
     QCOMPARE(m_fixture->messages, QList<Message>{});
     QVERIFY(m_fixture->recordBytes().find("\r\n1\r\n\"Amaranth, cooked\",9\r\n0\r\n") != std::string::npos);
+    // Add passes the focus to the group list, the next choice.
+    QCOMPARE(QApplication::focusWidget(), &findControl<QWidget>("lstFoodGroup"));
 }
 
 void FoodEntryTest::itemClickShowsTheItem()
@@ -557,6 +563,74 @@ void FoodEntryTest::itemClickStartsFromOneServing()
     QVERIFY(readBack(ledger, records));
     QCOMPARE(records.Today.Entries[0].Name, std::string("Tuna"));
     QCOMPARE(records.Today.Entries[0].Grams, std::int16_t{22});
+}
+
+// The factor list opens with no factor chosen, at "1", whatever the food
+// before was given, and has the focus; a factor chosen in it passes the focus
+// to Add, and Add passes it to the group list. The shipped table's Pita has
+// 5 g a serving.
+void FoodEntryTest::factorListOpensWithNoFactorChosen_data()
+{
+    QTest::addColumn<bool>("byKeys");  // X, the first factor and Add by keys, else by mouse
+    QTest::addColumn<int>("factor");   // the first Pita's
+    QTest::newRow("4 by mouse") << false << 4;
+    QTest::newRow("3 by keys") << true << 3;
+}
+
+void FoodEntryTest::factorListOpensWithNoFactorChosen()
+{
+    QFETCH(bool, byKeys);
+    QFETCH(int, factor);
+    m_fixture->shippedTableFolder = qEnvironmentVariable("VELTRANO_TEST_DATA").toStdString();
+    m_fixture->writeRecord();
+    openWindow();
+    auto& factors = findControl<ListBox>("lstMulti");
+    const auto choosePita = [this] {
+        QVERIFY(chooseGroup("Breads"));
+        QVERIFY(chooseItem(static_cast<int>(entries("lstFoodItem").indexOf(QStringLiteral("Pita")))));
+        QCOMPARE(text("lblValue"), QStringLiteral("5"));
+    };
+    const auto pressMulti = [&] {
+        if (byKeys) {
+            typeKey(Qt::Key_Tab);
+            typeKey(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), &findControl<QWidget>("cmdMulti"));
+            typeKey(Qt::Key_Space);
+        } else {
+            QVERIFY(press("cmdMulti"));
+        }
+        QVERIFY(shown("lstMulti"));
+        QVERIFY(factors.hasFocus());
+    };
+
+    choosePita();
+    pressMulti();
+    if (byKeys) {
+        typeKey(static_cast<Qt::Key>(Qt::Key_0 + factor));
+    } else {
+        QVERIFY(chooseRow("lstMulti", factor - 1));
+    }
+    QVERIFY(!shown("lstMulti"));
+    QCOMPARE(QApplication::focusWidget(), &findControl<QWidget>("cmdCalc"));
+    if (byKeys) {
+        typeKey(Qt::Key_Space);
+    } else {
+        QVERIFY(press("cmdCalc"));
+    }
+    QCOMPARE(QApplication::focusWidget(), &findControl<QWidget>("lstFoodGroup"));
+
+    choosePita();
+    pressMulti();
+    QCOMPARE(factors.selectedIndex(), -1);
+    QCOMPARE(factors.indexAt(QPoint(2, 2)).data().toString(), QStringLiteral("1"));
+    typeKey(Qt::Key_Down);
+    QVERIFY(!shown("lstMulti"));
+    typeKey(Qt::Key_Return);
+
+    QCOMPARE(m_fixture->messages, QList<Message>{});
+    const std::string today = "\r\n2\r\n\"Pita\",5\r\n\"Pita\"," + std::to_string(5 * factor) + "\r\n0\r\n";
+    QVERIFY2(m_fixture->recordBytes().find(today) != std::string::npos, m_fixture->recordBytes().c_str());
+    QCOMPARE(QApplication::focusWidget(), &findControl<QWidget>("lstFoodGroup"));
 }
 
 void FoodEntryTest::limitToggle()
