@@ -132,7 +132,6 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), found.data());
         auto* field = found->findChild<QLineEdit*>(QStringLiteral("searchField"));
         QTest::keyClicks(field, QStringLiteral("ham"));
-        QTest::keyClick(field, Qt::Key_Down);
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_VERIFY(!found);
 
