@@ -352,6 +352,8 @@ void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)
                           dataFileError());
         return;
     }
+    // The enlarged average box would cover the lists and the food's grams.
+    closeHistoryView();
     lstFoodGroup->setSelectedIndex(group);
     lstFoodGroup_Click();
     // The table is read again by the click: it may have changed since the

@@ -117,6 +117,8 @@ private:
     void txtBudget_LostFocus();
     void Get_Budget();
     void lblAverage_DblClick();
+    // Closes the averages history view when it is open, as a double-click does.
+    void closeHistoryView();
     void cmdPrint_Click();
 
     // Food selection and entry.
