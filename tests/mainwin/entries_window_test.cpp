@@ -446,13 +446,16 @@ private slots:
         QVERIFY(m_fixture->messages.isEmpty());
     }
 
-    // The budget box takes Ctrl+Z for its own typing until the budget is
-    // entered; after that Ctrl+Z takes back the last step.
-    void budgetBoxKeepsCtrlZWhileTyping()
+    // In the budget box the undo and redo keys are the box's own: they undo
+    // and redo its typing, and with none left they do nothing, never taking
+    // back or doing again a step on today's entries unseen.
+    void budgetBoxKeepsItsUndoKeys()
     {
         QVERIFY(startWith(kStart));
         chooseRow(todayList(), 0);
         QTest::keyClick(&todayList(), Qt::Key_Delete);
+        const std::string deleted = record("20", {{"Egg", 12}, {"Milk", 8}});
+        QCOMPARE(m_fixture->recordBytes(), deleted);
         frmVeltrano& window = m_fixture->window();
         activate(window);
         auto* budget = findControl<QLineEdit>(window, "txtBudget");
@@ -460,12 +463,26 @@ private slots:
         QTest::keyClicks(budget, QStringLiteral("9"));
         QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(budget->text(), QStringLiteral("700"));
-        QCOMPARE(m_fixture->recordBytes(), record("20", {{"Egg", 12}, {"Milk", 8}}));
-
-        budget->setFocus();
+        // No typing left to undo: the next Ctrl+Z does nothing.
         QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(m_fixture->recordBytes(), kStart);
         QCOMPARE(budget->text(), QStringLiteral("700"));
+        QCOMPARE(m_fixture->recordBytes(), deleted);
+        QCOMPARE(rowTexts(todayList()), (QStringList{u"Egg|12"_s, u"Milk|8"_s}));
+
+        // A step taken back elsewhere is not done again from the box: the
+        // redo keys do again the box's typing, then nothing.
+        activate(entries());
+        QTest::keyClick(&todayList(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        activate(window);
+        budget->setFocus();
+        QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(budget->text(), QStringLiteral("7009"));
+        QTest::keyClick(budget, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(budget->text(), QStringLiteral("7009"));
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        QVERIFY(m_fixture->messages.isEmpty());
     }
 
     void aStepAfterMidnightRollsOverFirst_data()
