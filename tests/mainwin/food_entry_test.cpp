@@ -571,15 +571,18 @@ void FoodEntryTest::itemClickStartsFromOneServing()
 // 5 g a serving.
 void FoodEntryTest::factorListOpensWithNoFactorChosen_data()
 {
-    QTest::addColumn<bool>("byKeys");  // X, the first factor and Add by keys, else by mouse
-    QTest::addColumn<int>("factor");   // the first Pita's
-    QTest::newRow("4 by mouse") << false << 4;
-    QTest::newRow("3 by keys") << true << 3;
+    QTest::addColumn<bool>("byKeys");     // X, the first factor and Add by keys, else by mouse
+    QTest::addColumn<QString>("button");  // for the first Pita: X or ÷ (its serving is 1, so alike)
+    QTest::addColumn<int>("factor");      // the first Pita's
+    QTest::newRow("X, 4 by mouse") << false << QStringLiteral("cmdMulti") << 4;
+    QTest::newRow("÷, 4 by mouse") << false << QStringLiteral("cmdPortion") << 4;
+    QTest::newRow("X, 3 by keys") << true << QStringLiteral("cmdMulti") << 3;
 }
 
 void FoodEntryTest::factorListOpensWithNoFactorChosen()
 {
     QFETCH(bool, byKeys);
+    QFETCH(QString, button);
     QFETCH(int, factor);
     m_fixture->shippedTableFolder = qEnvironmentVariable("VELTRANO_TEST_DATA").toStdString();
     m_fixture->writeRecord();
@@ -590,21 +593,21 @@ void FoodEntryTest::factorListOpensWithNoFactorChosen()
         QVERIFY(chooseItem(static_cast<int>(entries("lstFoodItem").indexOf(QStringLiteral("Pita")))));
         QCOMPARE(text("lblValue"), QStringLiteral("5"));
     };
-    const auto pressMulti = [&] {
+    const auto pressMulti = [&](const QString& name) {
         if (byKeys) {
             typeKey(Qt::Key_Tab);
             typeKey(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), &findControl<QWidget>("cmdMulti"));
             typeKey(Qt::Key_Space);
         } else {
-            QVERIFY(press("cmdMulti"));
+            QVERIFY(press(name.toLatin1().constData()));
         }
         QVERIFY(shown("lstMulti"));
         QVERIFY(factors.hasFocus());
     };
 
     choosePita();
-    pressMulti();
+    pressMulti(button);
     if (byKeys) {
         typeKey(static_cast<Qt::Key>(Qt::Key_0 + factor));
     } else {
@@ -620,7 +623,7 @@ void FoodEntryTest::factorListOpensWithNoFactorChosen()
     QCOMPARE(QApplication::focusWidget(), &findControl<QWidget>("lstFoodGroup"));
 
     choosePita();
-    pressMulti();
+    pressMulti(QStringLiteral("cmdMulti"));
     QCOMPARE(factors.selectedIndex(), -1);
     QCOMPARE(factors.indexAt(QPoint(2, 2)).data().toString(), QStringLiteral("1"));
     typeKey(Qt::Key_Down);
