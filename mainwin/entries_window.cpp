@@ -79,16 +79,16 @@ public:
 
     void accept() override
     {
-        const Expected<std::int16_t> grams = typedGrams(textValue());
-        if (!grams) {
-            m_refuse(fromUtf8(grams.error().text) + QStringLiteral(". Nothing was changed."));
+        const Expected<std::int16_t> read = typedGrams(textValue());
+        if (!read) {
+            m_refuse(fromUtf8(read.error().text) + QStringLiteral(". Nothing was changed."));
             if (auto* field = findChild<QLineEdit*>()) {
                 field->setFocus();
                 field->selectAll();
             }
             return;
         }
-        m_grams = *grams;
+        m_grams = *read;
         QInputDialog::accept();
     }
 

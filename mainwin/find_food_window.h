@@ -23,8 +23,8 @@ class FoodResultModel;
 // hold every typed word, updated as the user types, with the first food that
 // can be chosen highlighted. Down and Up move through the foods that can be
 // chosen while the field keeps the focus; Enter chooses the highlighted food,
-// a double-click the one clicked, Escape closes. It holds the table as it was read when it was opened,
-// so it is made anew for each opening.
+// a double-click the one clicked, Escape closes. It holds the table as it was
+// read when it was opened, so it is made anew for each opening.
 class FindFoodWindow final : public QWidget {
     Q_OBJECT
 
