@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -15,6 +17,7 @@
 #include <utility>
 
 #include "ledger/numbers.h"
+#include "mainwin/typed_grams.h"
 #include "ui/display_text.h"
 #include "ui/text.h"
 
@@ -61,6 +64,39 @@ void refill(QTreeWidget& list, QList<QTreeWidgetItem*> rows)
     if (hadFocus) list.setFocus();
 }
 
+// Asks for an entry's new grams. OK with grams no entry can hold tells the
+// user why through `refuse` and keeps the question open, the typing selected
+// to be put right.
+class GramsDialog final : public QInputDialog {
+public:
+    GramsDialog(std::function<void(const QString&)> refuse, QWidget* parent)
+        : QInputDialog(parent), m_refuse(std::move(refuse))
+    {
+    }
+    Q_DISABLE_COPY_MOVE(GramsDialog)
+
+    std::int16_t grams() const { return m_grams; }
+
+    void accept() override
+    {
+        const Expected<std::int16_t> read = typedGrams(textValue());
+        if (!read) {
+            m_refuse(fromUtf8(read.error().text) + QStringLiteral(". Nothing was changed."));
+            if (auto* field = findChild<QLineEdit*>()) {
+                field->setFocus();
+                field->selectAll();
+            }
+            return;
+        }
+        m_grams = *read;
+        QInputDialog::accept();
+    }
+
+private:
+    std::function<void(const QString&)> m_refuse;
+    std::int16_t m_grams = 0;
+};
+
 QToolButton* actionButton(QAction* action, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -72,7 +108,8 @@ QToolButton* actionButton(QAction* action, QWidget* parent)
 
 }  // namespace
 
-EntriesWindow::EntriesWindow(QAction* undo, QAction* redo, QWidget* parent) : QWidget(parent)
+EntriesWindow::EntriesWindow(QAction* undo, QAction* redo, std::function<void(const QString&)> refuse, QWidget* parent)
+    : QWidget(parent), m_refuse(std::move(refuse))
 {
     setObjectName(QStringLiteral("entriesWindow"));
     setWindowTitle(QStringLiteral("Today's Entries"));
@@ -176,12 +213,18 @@ void EntriesWindow::changeCurrent()
     const int row = m_today->currentIndex().row();
     if (row < 0) return;
     const DietEntry& entry = m_shown.Today.Entries.at(static_cast<std::size_t>(row));
-    bool accepted = false;
-    const QString typed = QInputDialog::getText(
-        this, QStringLiteral("Change Grams"),
-        QStringLiteral("Grams of %1, a whole number from -32768 to 32767:").arg(displayText(entry.Name)),
-        QLineEdit::Normal, gramsText(entry.Grams), &accepted);
-    if (accepted) emit changeGramsRequested(row, typed);
+    // On the heap, as QInputDialog::getText has it: the window may go while
+    // the question is open.
+    QPointer<GramsDialog> dialog = new GramsDialog(m_refuse, this);
+    dialog->setWindowTitle(QStringLiteral("Change Grams"));
+    dialog->setLabelText(
+        QStringLiteral("Grams of %1, a whole number from -32768 to 32767:").arg(displayText(entry.Name)));
+    dialog->setTextValue(gramsText(entry.Grams));
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog) return;
+    const std::int16_t grams = dialog->grams();
+    delete dialog;
+    if (accepted) emit changeGramsRequested(row, grams);
 }
 
 void EntriesWindow::addAgainCurrent()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 
 #include "ledger/day_ledger.h"
 
@@ -15,13 +17,16 @@ namespace veltrano {
 // entries of the three previous days of use. An entry of today can be deleted
 // (Delete) or given other grams (F2, a double-click); an earlier one added to
 // today again (Enter, a double-click). The window only asks: the main window
-// does each step and then shows the records anew (showRecords). Escape closes.
+// does each step and then shows the records anew (showRecords). Grams that no
+// entry can hold are refused through `refuse`, which shows the user why, and
+// the question stays open with them. Escape closes.
 class EntriesWindow final : public QWidget {
     Q_OBJECT
 
 public:
     // `undo` and `redo` are the main window's; their buttons and shortcuts work here too.
-    EntriesWindow(QAction* undo, QAction* redo, QWidget* parent = nullptr);
+    EntriesWindow(QAction* undo, QAction* redo, std::function<void(const QString& text)> refuse,
+                  QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(EntriesWindow)
 
     // Lists the records; the chosen row of each list stays where it was, or
@@ -30,8 +35,7 @@ public:
 
 signals:
     void deleteRequested(int position);
-    // `typed`: what the user typed as the new grams, not yet read.
-    void changeGramsRequested(int position, const QString& typed);
+    void changeGramsRequested(int position, std::int16_t grams);
     void addAgainRequested(const veltrano::DietEntry& entry);
 
 private:
@@ -40,6 +44,7 @@ private:
     void addAgainCurrent();
     void updateButtons();
 
+    std::function<void(const QString&)> m_refuse;
     DietRecords m_shown;
     QTreeWidget* m_today = nullptr;
     QLabel* m_total = nullptr;

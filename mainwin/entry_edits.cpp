@@ -5,7 +5,6 @@
 #include "mainwin/frm_veltrano.h"
 
 #include <QUndoStack>
-#include <limits>
 
 #include "ledger/rollover.h"
 #include "ledger/today_edits.h"
@@ -31,7 +30,8 @@ void frmVeltrano::openEntries()
         raiseAddition(*m_entries);
         return;
     }
-    m_entries = new EntriesWindow(m_undo, m_redo, this);
+    m_entries = new EntriesWindow(
+        m_undo, m_redo, [this](const QString& text) { m_env.showMessage(text, QStringLiteral("Change Grams")); }, this);
     const auto show = [this] {
         if (m_entries) m_entries->showRecords(m_records, m_ledger.TodayTotal);
     };
@@ -93,25 +93,15 @@ void frmVeltrano::deleteEntry(int position)
     pushEdit(EntryCommand::remove(m_ledger, m_records, position));
 }
 
-void frmVeltrano::changeGrams(int position, const QString& typed)
+void frmVeltrano::changeGrams(int position, std::int16_t grams)
 {
     if (refusedByNewDay(QStringLiteral("The day has changed: that entry now belongs to the previous day. "
                                        "Nothing was changed."))) {
         return;
     }
     if (position < 0 || position >= m_records.Today.Count) return;
-    bool whole = false;
-    const int grams = typed.trimmed().toInt(&whole);
-    if (!whole || grams < std::numeric_limits<std::int16_t>::min() ||
-        grams > std::numeric_limits<std::int16_t>::max()) {
-        m_env.showMessage(QStringLiteral("\"%1\" is not a whole number of grams from -32768 to 32767. "
-                                         "Nothing was changed.")
-                              .arg(typed),
-                          QStringLiteral("Change Grams"));
-        return;
-    }
     if (m_records.Today.Entries.at(static_cast<std::size_t>(position)).Grams == grams) return;
-    pushEdit(new ChangeGramsCommand(m_ledger, m_records, position, static_cast<std::int16_t>(grams)));
+    pushEdit(new ChangeGramsCommand(m_ledger, m_records, position, grams));
 }
 
 void frmVeltrano::undoEdit()

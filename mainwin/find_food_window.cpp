@@ -189,6 +189,9 @@ void FindFoodWindow::searchChanged(const QString& text)
 {
     const QByteArray query = text.toUtf8();
     m_model->setRows(m_index.search(std::string_view(query.constData(), static_cast<std::size_t>(query.size()))));
+    // The first food that can be chosen is highlighted as the user types,
+    // so that Enter chooses it.
+    moveSelection(1);
 }
 
 void FindFoodWindow::moveSelection(int step)

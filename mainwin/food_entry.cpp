@@ -127,6 +127,9 @@ void frmVeltrano::tellWholeItems()
 
 void frmVeltrano::Fill_Menu(MenuSelection selection)
 {
+    // The lists hold the group's foods only: nothing of an earlier group, nor
+    // the placeholders of the start, is left past them, and no food stays chosen.
+    for (ListBox* list : {lstFoodItem, lstServing, lstUnit, lstValue}) list->removeFirst(list->count());
     lstFoodItem->writeFromStart(std::move(selection.names));
     lstServing->writeFromStart(std::move(selection.servingSizes));
     lstUnit->writeFromStart(std::move(selection.units));
@@ -181,7 +184,12 @@ void frmVeltrano::cmdMulti_Click()
 {
     cmdMulti->hide();
     cmdPortion->hide();
+    // The list opens with no factor chosen, at "1": the factor of an earlier
+    // food no longer counts, and the first Down chooses 1.
+    lstMulti->setSelectedIndex(-1);
+    lstMulti->scrollToTop();
     lstMulti->show();
+    lstMulti->setFocus();
     AmountMode = 0;
 }
 
@@ -197,6 +205,9 @@ void frmVeltrano::lstMulti_Click()
         Multiplier = *factor;
         PortionSize = *factor;
     }
+    // The focus goes on to Add, the next step, rather than where the hidden
+    // list would pass it.
+    if (lstMulti->hasFocus() && cmdCalc->isVisible()) cmdCalc->setFocus();
     lstMulti->hide();
 }
 
@@ -252,6 +263,9 @@ void frmVeltrano::cmdCalc_Click()
         Save_Data();
         if (valued) emit recordsChanged();
     }
+    // The next choice is a group: the focus goes there before Add hides,
+    // rather than on to Exit, where a further Enter would end the program.
+    if (lstFoodGroup->isVisible()) lstFoodGroup->setFocus();
     cmdClear_Click();
     lblValue->hide();
     lblFIV->hide();
@@ -338,6 +352,8 @@ void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)
                           dataFileError());
         return;
     }
+    // The enlarged average box would cover the lists and the food's grams.
+    closeHistoryView();
     lstFoodGroup->setSelectedIndex(group);
     lstFoodGroup_Click();
     // The table is read again by the click: it may have changed since the

@@ -117,6 +117,8 @@ private:
     void txtBudget_LostFocus();
     void Get_Budget();
     void lblAverage_DblClick();
+    // Closes the averages history view when it is open, as a double-click does.
+    void closeHistoryView();
     void cmdPrint_Click();
 
     // Food selection and entry.
@@ -160,7 +162,7 @@ private:
     // as Add has them. `action` names the step ("Quick add").
     void addEntry(const DietEntry& entry, const QString& action);
     void deleteEntry(int position);
-    void changeGrams(int position, const QString& typed);
+    void changeGrams(int position, std::int16_t grams);
     void undoEdit();
     void redoEdit();
     // Does `edit`, then shows the figures and saves.

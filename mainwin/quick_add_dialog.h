@@ -6,13 +6,14 @@
 #include "ledger/day_ledger.h"
 
 class QLineEdit;
-class QSpinBox;
 
 namespace veltrano {
 
 // A name and grams, for a food the table lacks. OK hands the entry on
-// (entryChosen) and closes; an empty name is refused through `refuse`, which
-// shows the user why, and the dialog stays open. Escape or Cancel closes it.
+// (entryChosen) and closes; an empty name, or grams that are no whole number
+// an entry can hold, are refused through `refuse`, which shows the user why,
+// and the dialog stays open with the field to put right. Escape or Cancel
+// closes it.
 class QuickAddDialog final : public QDialog {
     Q_OBJECT
 
@@ -29,7 +30,7 @@ signals:
 private:
     std::function<void(const QString&)> m_refuse;
     QLineEdit* m_name = nullptr;
-    QSpinBox* m_grams = nullptr;
+    QLineEdit* m_grams = nullptr;
 };
 
 }  // namespace veltrano

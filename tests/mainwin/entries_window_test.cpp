@@ -9,12 +9,14 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -70,18 +72,38 @@ QStringList rowTexts(const QTreeWidget& list)
     return rows;
 }
 
+// What the question for the grams showed after Enter: whether it stayed
+// open, and what was selected in its field then.
+struct GramsAnswer {
+    bool stayedOpen = false;
+    QString selected;
+};
+
 // Answers the next modal dialog (the grams asked for) by typing `typed` and
-// pressing Enter.
-void answerGrams(const QString& typed)
+// pressing Enter; if the dialog stays open, by typing `then` and Enter, or by
+// Escape when `then` is empty.
+std::shared_ptr<GramsAnswer> answerGrams(const QString& typed, const QString& then = {})
 {
-    QTimer::singleShot(0, [typed] {
+    auto answer = std::make_shared<GramsAnswer>();
+    QTimer::singleShot(0, [typed, then, answer] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         if (!dialog) qFatal("no grams were asked for");
         auto* field = dialog->findChild<QLineEdit*>();
         field->selectAll();
         QTest::keyClicks(field, typed);
         QTest::keyClick(field, Qt::Key_Return);
+        if (!dialog->isVisible()) return;
+        answer->stayedOpen = true;
+        // The field is the one the dialog gives the focus to.
+        answer->selected = dialog->focusWidget() == field ? field->selectedText() : QString();
+        if (then.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else {
+            QTest::keyClicks(field, then);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
     });
+    return answer;
 }
 
 }  // namespace
@@ -150,29 +172,32 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("how");          // 0 F2, 1 the button, 2 a double-click
+        QTest::addColumn<QString>("then");     // typed next when refused; empty: Escape
         QTest::addColumn<int>("grams");        // the egg's grams after, 12 when refused
         QTest::addColumn<QString>("refused");  // the message, empty when taken
-        QTest::newRow("up, by F2") << "30" << 0 << 30 << QString();
-        QTest::newRow("down, by the button") << "-4" << 1 << -4 << QString();
-        QTest::newRow("largest, by a double-click") << "32767" << 2 << 32767 << QString();
+        QTest::newRow("up, by F2") << "30" << 0 << QString() << 30 << QString();
+        QTest::newRow("down, by the button") << "-4" << 1 << QString() << -4 << QString();
+        QTest::newRow("largest, by a double-click") << "32767" << 2 << QString() << 32767 << QString();
         const QString refused =
             QStringLiteral(" is not a whole number of grams from -32768 to 32767. Nothing was changed.");
-        QTest::newRow("above the range") << "32768" << 0 << 12 << QStringLiteral("\"32768\"") + refused;
-        QTest::newRow("below the range") << "-32769" << 1 << 12 << QStringLiteral("\"-32769\"") + refused;
-        QTest::newRow("a fraction") << "2.5" << 0 << 12 << QStringLiteral("\"2.5\"") + refused;
-        QTest::newRow("no number") << "lots" << 2 << 12 << QStringLiteral("\"lots\"") + refused;
+        QTest::newRow("above the range") << "32768" << 0 << QString() << 12 << QStringLiteral("\"32768\"") + refused;
+        QTest::newRow("below the range") << "-32769" << 1 << QString() << 12 << QStringLiteral("\"-32769\"") + refused;
+        QTest::newRow("a fraction") << "2.5" << 0 << QString() << 12 << QStringLiteral("\"2.5\"") + refused;
+        QTest::newRow("no number") << "lots" << 2 << QString() << 12 << QStringLiteral("\"lots\"") + refused;
+        QTest::newRow("a fraction put right") << "2.5" << 0 << "3" << 3 << QStringLiteral("\"2.5\"") + refused;
     }
 
     void changeGramsTakesWholeNumbersOfSixteenBits()
     {
         QFETCH(QString, typed);
         QFETCH(int, how);
+        QFETCH(QString, then);
         QFETCH(int, grams);
         QFETCH(QString, refused);
         QVERIFY(startWith(kStart));
         QTreeWidget& list = todayList();
         QVERIFY(clickRow(list, 1));
-        answerGrams(typed);
+        const std::shared_ptr<GramsAnswer> answer = answerGrams(typed, then);
         if (how == 0) QTest::keyClick(&list, Qt::Key_F2);
         if (how == 1)
             QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("changeButton")), Qt::LeftButton);
@@ -187,11 +212,15 @@ private slots:
         QCOMPARE(list.topLevelItem(1)->text(1), QString::number(grams));
         QCOMPARE(m_fixture->recordBytes(), record(std::to_string(total), {{"Pita", 6}, {"Egg", grams}, {"Milk", 8}}));
         if (refused.isEmpty()) {
+            QVERIFY(!answer->stayedOpen);
             QVERIFY(m_fixture->messages.isEmpty());
             QCOMPARE(undoAction()->text(), QStringLiteral("&Undo Change grams of Egg"));
         } else {
+            // The question stays open with the typing selected, to be put right.
+            QVERIFY(answer->stayedOpen);
+            QCOMPARE(answer->selected, typed);
             QCOMPARE(m_fixture->messages, (QList<Message>{{refused, QStringLiteral("Change Grams"), true}}));
-            QVERIFY(!undoAction()->isEnabled());
+            QCOMPARE(undoAction()->isEnabled(), !then.isEmpty());
         }
     }
 
@@ -235,7 +264,7 @@ private slots:
         QVERIFY(startWith(kStart));
         QuickAddDialog& dialog = openQuickAdd();
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("quickAddName"));
-        auto* grams = dialog.findChild<QSpinBox*>(QStringLiteral("quickAddGrams"));
+        auto* grams = dialog.findChild<QLineEdit*>(QStringLiteral("quickAddGrams"));
 
         // No name: refused, and the dialog stays for one.
         QTest::keyClicks(grams, QStringLiteral("5"));
@@ -256,6 +285,70 @@ private slots:
         QCOMPARE(label("lblBalance"), QStringLiteral("659"));
         QCOMPARE(undoAction()->text(), QStringLiteral("&Undo Quick add Mum's 'special' stew"));
         QTRY_VERIFY(!m_fixture->window().quickAddDialog());
+    }
+
+    // Quick Add stores the grams as typed, or refuses them with the range and
+    // keeps the dialog open with them selected; never another number.
+    void quickAddTakesWholeGramsOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("german");  // the user's locale German, else C
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("stored");  // the grams stored when taken
+        QTest::newRow("whole") << "15" << false << true << 15;
+        QTest::newRow("negative, with blanks") << " -4 " << false << true << -4;
+        QTest::newRow("largest") << "32767" << false << true << 32767;
+        QTest::newRow("zero") << "0" << false << true << 0;
+        QTest::newRow("a fraction") << "2.5" << false << false << 0;
+        QTest::newRow("a German fraction") << "2,5" << true << false << 0;
+        QTest::newRow("a German thousand") << "1.000" << true << false << 0;
+        QTest::newRow("beyond 16 bits") << "99999" << false << false << 0;
+        QTest::newRow("below 16 bits") << "-32769" << false << false << 0;
+        QTest::newRow("empty") << "" << false << false << 0;
+    }
+
+    void quickAddTakesWholeGramsOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, german);
+        QFETCH(bool, taken);
+        QFETCH(int, stored);
+        if (german) QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        QVERIFY(startWith(kStart));
+        QuickAddDialog& dialog = openQuickAdd();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("quickAddName")), QStringLiteral("Soup"));
+        auto* grams = dialog.findChild<QLineEdit*>(QStringLiteral("quickAddGrams"));
+        QTest::keyClick(grams, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(grams, Qt::Key_Backspace);
+        QTest::keyClicks(grams, typed);
+        QTest::keyClick(grams, Qt::Key_Return);
+        const auto withSoup = [](int soup) {
+            Lines today = kTodayLines;
+            today.insert(today.begin(), {"Soup", soup});
+            return record(std::to_string(26 + soup), today);
+        };
+
+        if (taken) {
+            QVERIFY(m_fixture->messages.isEmpty());
+            QCOMPARE(m_fixture->recordBytes(), withSoup(stored));
+            QTRY_VERIFY(!m_fixture->window().quickAddDialog());
+            return;
+        }
+        QCOMPARE(m_fixture->messages,
+                 (QList<Message>{{QStringLiteral("\"%1\" is not a whole number of grams from -32768 to 32767. "
+                                                 "Nothing was added.")
+                                      .arg(typed),
+                                  QStringLiteral("Quick Add"), true}}));
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.focusWidget(), grams);
+        QCOMPARE(grams->selectedText(), typed);
+        // Put right, the grams are taken.
+        QTest::keyClicks(grams, QStringLiteral("3"));
+        QTest::keyClick(grams, Qt::Key_Return);
+        QCOMPARE(m_fixture->messages.size(), 1);
+        QCOMPARE(m_fixture->recordBytes(), withSoup(3));
     }
 
     void fullTodayRefusesMoreEntries_data()
@@ -329,7 +422,7 @@ private slots:
         // Quick add.
         QuickAddDialog& dialog = openQuickAdd();
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("quickAddName")), QStringLiteral("Soup"));
-        auto* grams = dialog.findChild<QSpinBox*>(QStringLiteral("quickAddGrams"));
+        auto* grams = dialog.findChild<QLineEdit*>(QStringLiteral("quickAddGrams"));
         grams->selectAll();
         QTest::keyClicks(grams, QStringLiteral("3"));
         QTest::keyClick(grams, Qt::Key_Return);
@@ -353,13 +446,16 @@ private slots:
         QVERIFY(m_fixture->messages.isEmpty());
     }
 
-    // The budget box takes Ctrl+Z for its own typing until the budget is
-    // entered; after that Ctrl+Z takes back the last step.
-    void budgetBoxKeepsCtrlZWhileTyping()
+    // In the budget box the undo and redo keys are the box's own: they undo
+    // and redo its typing, and with none left they do nothing, never taking
+    // back or doing again a step on today's entries unseen.
+    void budgetBoxKeepsItsUndoKeys()
     {
         QVERIFY(startWith(kStart));
         QVERIFY(clickRow(todayList(), 0));
         QTest::keyClick(&todayList(), Qt::Key_Delete);
+        const std::string deleted = record("20", {{"Egg", 12}, {"Milk", 8}});
+        QCOMPARE(m_fixture->recordBytes(), deleted);
         frmVeltrano& window = m_fixture->window();
         activate(window);
         auto* budget = findControl<QLineEdit>(window, "txtBudget");
@@ -367,12 +463,26 @@ private slots:
         QTest::keyClicks(budget, QStringLiteral("9"));
         QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(budget->text(), QStringLiteral("700"));
-        QCOMPARE(m_fixture->recordBytes(), record("20", {{"Egg", 12}, {"Milk", 8}}));
-
-        budget->setFocus();
+        // No typing left to undo: the next Ctrl+Z does nothing.
         QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(m_fixture->recordBytes(), kStart);
         QCOMPARE(budget->text(), QStringLiteral("700"));
+        QCOMPARE(m_fixture->recordBytes(), deleted);
+        QCOMPARE(rowTexts(todayList()), (QStringList{u"Egg|12"_s, u"Milk|8"_s}));
+
+        // A step taken back elsewhere is not done again from the box: the
+        // redo keys do again the box's typing, then nothing.
+        activate(entries());
+        QTest::keyClick(&todayList(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        activate(window);
+        budget->setFocus();
+        QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(budget->text(), QStringLiteral("7009"));
+        QTest::keyClick(budget, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(budget->text(), QStringLiteral("7009"));
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        QVERIFY(m_fixture->messages.isEmpty());
     }
 
     void aStepAfterMidnightRollsOverFirst_data()

@@ -92,7 +92,8 @@ private slots:
     void choosing_data();
     void choosing();
     void foodsAboveTheBoundCannotBeChosen();
-    void enterWithNoFoodSelectedChoosesNothing();
+    void enterChoosesTheFirstThatCanBeChosen_data();
+    void enterChoosesTheFirstThatCanBeChosen();
     void escapeCloses();
     void tableFaultIsReportedOncePerOpening();
 
@@ -179,38 +180,41 @@ void FindFoodWindowTest::downAndUpMoveWhileTypingGoesOn()
 {
     open();
     type(field(), QStringLiteral("chick"));
-    QVERIFY(!list().currentIndex().isValid());
-    QTest::keyClick(&field(), Qt::Key_Down);
+    // The first match is highlighted as the user types.
     QCOMPARE(list().currentIndex().row(), 0);
+    QCOMPARE(list().selectionModel()->selectedRows().size(), 1);
     QTest::keyClick(&field(), Qt::Key_Down);
-    QTest::keyClick(&field(), Qt::Key_Down);
-    QCOMPARE(list().currentIndex().row(), 2);
-    QTest::keyClick(&field(), Qt::Key_Up);
     QCOMPARE(list().currentIndex().row(), 1);
+    QTest::keyClick(&field(), Qt::Key_Down);
+    QTest::keyClick(&field(), Qt::Key_Down);
+    QCOMPARE(list().currentIndex().row(), 3);
+    QTest::keyClick(&field(), Qt::Key_Up);
+    QCOMPARE(list().currentIndex().row(), 2);
     QCOMPARE(list().selectionModel()->selectedRows().size(), 1);
     QCOMPARE(QApplication::focusWidget(), &field());
 
-    // Typing goes on in the field and narrows the list.
+    // Typing goes on in the field and narrows the list, highlighting its first food.
     type(field(), QStringLiteral(" thi"));
     QCOMPARE(field().text(), QStringLiteral("chick thi"));
     QCOMPARE(shownNames(list()), QStringList{QStringLiteral("Chicken thigh")});
+    QCOMPARE(list().currentIndex().row(), 0);
     // Down at the last row stays there.
-    QTest::keyClick(&field(), Qt::Key_Down);
     QTest::keyClick(&field(), Qt::Key_Down);
     QCOMPARE(list().currentIndex().row(), 0);
 
-    // A new list has no food selected; Up from none takes the last.
+    // A new list starts again from its first food; Up at the first stays there.
     for (int i = 0; i < 4; ++i) QTest::keyClick(&field(), Qt::Key_Backspace);
     QCOMPARE(shownNames(list()).size(), 5);
-    QVERIFY(!list().currentIndex().isValid());
+    QCOMPARE(list().currentIndex().row(), 0);
     QTest::keyClick(&field(), Qt::Key_Up);
-    QCOMPARE(list().currentIndex().row(), 4);
+    QCOMPARE(list().currentIndex().row(), 0);
+    QCOMPARE(list().selectionModel()->selectedRows().size(), 1);
 }
 
 void FindFoodWindowTest::choosing_data()
 {
-    QTest::addColumn<QString>("how");  // "field": Down presses and Enter in the field; "list": a click and
-                                       // Enter in the list; "doubleClick"
+    QTest::addColumn<QString>("how");  // "field": `row` Down presses and Enter in the field; "list": a
+                                       // click and Enter in the list; "doubleClick"
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("line");
 
@@ -235,7 +239,7 @@ void FindFoodWindowTest::choosing()
         QCOMPARE(QApplication::focusWidget(), &list());
         QTest::keyClick(&list(), Qt::Key_Return);
     } else {
-        for (int i = 0; i <= row; ++i) QTest::keyClick(&field(), Qt::Key_Down);
+        for (int i = 0; i < row; ++i) QTest::keyClick(&field(), Qt::Key_Down);
         QTest::keyClick(&field(), Qt::Key_Return);
     }
     QCOMPARE(m_chosen.size(), std::size_t{1});
@@ -259,15 +263,14 @@ void FindFoodWindowTest::foodsAboveTheBoundCannotBeChosen()
     QVERIFY(model.index(0, 0).data(Qt::ToolTipRole).isNull());
 
     // A double-click on a greyed food does nothing.
+    QCOMPARE(list().currentIndex().row(), 0);
     QVERIFY(doubleClickRow(list(), 1));
     QVERIFY(m_chosen.empty());
     QVERIFY(m_window->isVisible());
-    QVERIFY(!list().currentIndex().isValid());
+    QCOMPARE(list().currentIndex().row(), 0);
     QTest::mouseClick(&field(), Qt::LeftButton);
 
     // Down passes over the greyed foods, and stays on the last that can be chosen.
-    QTest::keyClick(&field(), Qt::Key_Down);
-    QCOMPARE(list().currentIndex().row(), 0);
     QTest::keyClick(&field(), Qt::Key_Down);
     QCOMPARE(list().currentIndex().row(), 3);
     QTest::keyClick(&field(), Qt::Key_Down);
@@ -309,13 +312,41 @@ void FindFoodWindowTest::tableFaultIsReportedOncePerOpening()
     QVERIFY(m_reported.empty());
 }
 
-void FindFoodWindowTest::enterWithNoFoodSelectedChoosesNothing()
+// Enter in the field chooses the first food that can be chosen, as it is
+// highlighted while the user types; with none, it chooses nothing.
+void FindFoodWindowTest::enterChoosesTheFirstThatCanBeChosen_data()
 {
-    open();
-    type(field(), QStringLiteral("chick"));
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("bound");  // -1: no limit
+    QTest::addColumn<int>("line");   // of the food chosen, 0 when none
+    QTest::addColumn<int>("highlighted");
+
+    QTest::newRow("the first match") << QStringLiteral("chick") << -1 << 4 << 0;
+    // Chicken roll 12, breast 26 and thigh 21 greyed; soup has 6.
+    QTest::newRow("the first match within the bound") << QStringLiteral("chick") << 6 << 5 << 3;
+    QTest::newRow("every match greyed") << QStringLiteral("chick") << 5 << 0 << -1;
+    QTest::newRow("no match") << QStringLiteral("zebra") << -1 << 0 << -1;
+}
+
+void FindFoodWindowTest::enterChoosesTheFirstThatCanBeChosen()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, bound);
+    QFETCH(int, line);
+    QFETCH(int, highlighted);
+    open(bound < 0 ? std::nullopt : std::optional<std::int16_t>(static_cast<std::int16_t>(bound)));
+    type(field(), typed);
+    QCOMPARE(list().currentIndex().row(), highlighted);
+    QCOMPARE(list().selectionModel()->selectedRows().size(), highlighted < 0 ? 0 : 1);
     QTest::keyClick(&field(), Qt::Key_Return);
-    QVERIFY(m_chosen.empty());
-    QVERIFY(m_window->isVisible());
+    if (line == 0) {
+        QVERIFY(m_chosen.empty());
+        QVERIFY(m_window->isVisible());
+    } else {
+        QCOMPARE(m_chosen.size(), std::size_t{1});
+        QCOMPARE(m_chosen.front(), tableLine(line));
+        QVERIFY(!m_window->isVisible());
+    }
 }
 
 QTEST_MAIN(FindFoodWindowTest)
