@@ -49,7 +49,14 @@ bool isWholeLock(const fs::path& lockFile)
 
 }  // namespace
 
-fs::path folderLockFile(const fs::path& folder) { return folder / (std::string(kRecordFileName) + ".lock"); }
+fs::path folderLockFile(const fs::path& folder)
+{
+    const fs::path record = folder / kRecordFileName;
+    const auto resolved = resolveLinks(record);
+    std::error_code ec;
+    const fs::path file = fs::weakly_canonical(resolved ? *resolved : record, ec);
+    return (ec ? record : file).string() + ".lock";
+}
 
 FolderLock::FolderLock(const fs::path& folder) : m_file(folderLockFile(folder)), m_lock(qPath(m_file))
 {

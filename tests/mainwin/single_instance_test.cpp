@@ -161,6 +161,38 @@ private slots:
         QCOMPARE(readBytes(folderLockFile(path)), std::string());
     }
 
+    // Two folders whose record.dat lead to one file share its lock, whichever
+    // starts first, and so do those whose link leads to a file not yet made.
+    void foldersLinkedToOneRecordFileShareItsLock()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const std::filesystem::path base = std::filesystem::canonical(root.path().toStdString());
+        for (const char* name : {"own", "linked", "dangling", "also"}) {
+            std::filesystem::create_directory(base / name);
+        }
+        writeBytes(base / "own" / "record.dat", recordFile("2026-12-22", "700", "35"));
+        std::filesystem::create_symlink("../own/record.dat", base / "linked" / "record.dat");
+        std::filesystem::create_symlink(base / "own" / "later.dat", base / "dangling" / "record.dat");
+
+        QCOMPARE(folderLockFile(base / "linked"), base / "own" / "record.dat.lock");
+        QCOMPARE(folderLockFile(base / "dangling"), base / "own" / "later.dat.lock");
+        {
+            const FolderLock first(base / "own");
+            QVERIFY(!first.heldElsewhere());
+            QVERIFY(FolderLock(base / "linked").heldElsewhere());
+        }
+        {
+            const FolderLock first(base / "linked");
+            QVERIFY(!first.heldElsewhere());
+            QVERIFY(FolderLock(base / "own").heldElsewhere());
+        }
+        const FolderLock first(base / "dangling");
+        QVERIFY(!first.heldElsewhere());
+        std::filesystem::create_symlink("../own/later.dat", base / "also" / "record.dat");
+        QVERIFY(FolderLock(base / "also").heldElsewhere());
+    }
+
     // The refusal names the folder whose record file is in use and the lock.
     void refusalNamesTheFolderAndTheLock()
     {
