@@ -18,8 +18,9 @@ std::string recordFileBytes(const DayLedger& ledger, const DietRecords& records)
 // The state of a new record file: a budget of 700, nothing recorded, dated today.
 void resetToNewFile(DayLedger& ledger, DietRecords& records, Date today);
 
-// Parses record file bytes into the stored fields of ledger and records.
-// On failure nothing is changed and the fault says where and why.
+// Parses record file bytes into the stored fields of ledger and records; a
+// UTF-8 byte order mark before them is passed over. On failure nothing is
+// changed and the fault says where and why.
 Expected<void> parseRecordFile(std::string_view bytes, DayLedger& ledger, DietRecords& records);
 
 bool recordFileExists(const std::filesystem::path& folder);
