@@ -248,18 +248,26 @@ Expected<Written> writeRecordFile(const fs::path& folder, const DayLedger& ledge
 
 Expected<fs::path> keepDamagedAside(const fs::path& folder, const std::string& stamp)
 {
-    const fs::path record = folder / kRecordFileName;
-    const std::string base = std::string(kRecordFileName) + ".damaged-" + stamp;
+    // A record.dat that is a link keeps leading where it did: the file it
+    // leads to is moved aside in its own folder, and the new record file is
+    // made there, through the link, so that every folder linked to it still
+    // shares one record.
+    const auto record = resolveLinks(folder / kRecordFileName);
+    if (!record) {
+        return record.error();
+    }
+    const fs::path where = record->parent_path().empty() ? fs::path(".") : record->parent_path();
+    const std::string base = record->filename().string() + ".damaged-" + stamp;
     for (int n = 1;; ++n) {
-        fs::path aside = folder / (n == 1 ? base : base + '-' + std::to_string(n));
-        const auto moved = renameWithoutReplacing(record, aside);
+        fs::path aside = record->parent_path() / (n == 1 ? base : base + '-' + std::to_string(n));
+        const auto moved = renameWithoutReplacing(*record, aside);
         if (!moved) {
             return moved.error();
         }
         if (*moved) {
             // The move is done whatever the sync says; the next save of a new
             // record file syncs the folder again and reports a failure then.
-            (void)syncFolder(folder.empty() ? fs::path(".") : folder);
+            (void)syncFolder(where);
             return aside;
         }
     }

@@ -34,8 +34,9 @@ Expected<Written> writeRecordFile(const std::filesystem::path& folder, const Day
                                   const DietRecords& records);
 
 // Moves a damaged folder/record.dat aside as record.dat.damaged-<stamp>
-// (a further -N when that name is taken), never over an earlier one. Returns
-// the new name.
+// (a further -N when that name is taken), never over an earlier one. Where
+// record.dat is a link, the file it leads to is moved aside in its folder,
+// under its own name, and the link stays. Returns the new name.
 Expected<std::filesystem::path> keepDamagedAside(const std::filesystem::path& folder, const std::string& stamp);
 
 }  // namespace veltrano

@@ -445,5 +445,26 @@ TEST_F(RecordFolderTest, DamagedFilesAreKeptAsideWithoutOverwriting)
               faultOf("cannot rename " + record().string() + ": No such file or directory"));
 }
 
+// A damaged record file reached by a link is moved aside where it lies; the
+// link stays, and the new record file is made through it, where the old one
+// was, so that the folders linked to it still share one.
+TEST_F(RecordFolderTest, DamagedFileBehindALinkIsKeptAsideWhereItLies)
+{
+    fs::create_directory(m_folder.path() / "shared");
+    test::writeBytes(m_folder.path() / "shared" / "diet.dat", "damaged");
+    fs::create_symlink("shared/diet.dat", record());
+
+    const auto kept = keepDamagedAside(m_folder.path(), "20240305-101500");
+    ASSERT_TRUE(kept) << kept.error().text;
+    EXPECT_EQ(*kept, m_folder.path() / "shared" / "diet.dat.damaged-20240305-101500");
+    EXPECT_EQ(test::readBytes(*kept), "damaged");
+    EXPECT_TRUE(fs::is_symlink(record()));
+
+    makeExampleState(m_ledger, m_records);
+    ASSERT_EQ(test::faultIn(writeRecordFile(m_folder.path(), m_ledger, m_records)), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(record()));
+    EXPECT_EQ(test::readBytes(m_folder.path() / "shared" / "diet.dat"), kExample);
+}
+
 }  // namespace
 }  // namespace veltrano
