@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 #include "ledger/file_io.h"
@@ -89,11 +90,14 @@ bool FolderLock::takeLock()
 
 int refuseSecondCopy(const fs::path& lockFile)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Veltrano"),
-                    QStringLiteral("Veltrano is already running in %1. Use the copy that is open there; this one "
-                                   "ends without touching any file.\n\nThe open copy holds the lock %2.")
-                        .arg(qPath(lockFile.parent_path()), qPath(lockFile)),
-                    QMessageBox::Ok);
+    const QString text = QStringLiteral(
+                             "Veltrano is already running in %1. Use the copy that is open there; this one ends "
+                             "without touching any file.\n\nThe open copy holds the lock %2.")
+                             .arg(qPath(lockFile.parent_path()), qPath(lockFile));
+    // Said in the terminal too, for a start from one, as the command line's
+    // refusals are.
+    std::fprintf(stderr, "veltrano: %s\n", qPrintable(text));
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Veltrano"), text, QMessageBox::Ok);
     box.exec();
     return 1;
 }

@@ -35,9 +35,9 @@ private:
 // folder/record.dat is or leads to, with ".lock" added, in that file's folder.
 std::filesystem::path folderLockFile(const std::filesystem::path& folder);
 
-// Tells the user that Veltrano already runs on the record file that `lockFile`
-// guards, naming its folder and the lock; returns the exit status of the copy
-// that was refused.
+// Tells the user, in a message box and on standard error, that Veltrano
+// already runs on the record file that `lockFile` guards, naming its folder
+// and the lock; returns the exit status of the copy that was refused.
 int refuseSecondCopy(const std::filesystem::path& lockFile);
 
 }  // namespace veltrano

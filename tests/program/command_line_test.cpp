@@ -47,6 +47,7 @@ private slots:
     void answers();
     void buildTreeHoldsTheUserGuide();
     void takesOverALockThatAPowerCutLeftEmpty();
+    void secondCopyIsRefusedNamingTheLock();
 };
 
 void CommandLineTest::answers_data()
@@ -145,6 +146,47 @@ void CommandLineTest::takesOverALockThatAPowerCutLeftEmpty()
     QCOMPARE(program.state(), QProcess::Running);
     program.kill();
     QVERIFY(program.waitForFinished());
+}
+
+// A second copy started in the folder while the first runs says so, naming
+// the first copy's lock, and leaves that lock alone.
+void CommandLineTest::secondCopyIsRefusedNamingTheLock()
+{
+    QTemporaryDir work;
+    QTemporaryDir home;
+    QVERIFY(work.isValid() && home.isValid());
+    const QString folder = QDir(work.path()).canonicalPath();
+    const QString lock = folder + QStringLiteral("/record.dat.lock");
+    const auto lockText = [&lock] {
+        QFile file(lock);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto startIn = [&](QProcess& program) {
+        program.setProcessEnvironment(environmentFor(home.path(), QStringLiteral("offscreen")));
+        program.setWorkingDirectory(folder);
+        program.start(QStringLiteral(VELTRANO_PROGRAM), QStringList());
+        return program.waitForStarted();
+    };
+    QProcess first;
+    QVERIFY(startIn(first));
+    QTRY_VERIFY_WITH_TIMEOUT(lockText().count('\n') == 5, 30000);
+    const QByteArray firstLock = lockText();
+    QVERIFY(firstLock.startsWith(QByteArray(QByteArray::number(first.processId()) + '\n')));
+
+    QProcess second;
+    QVERIFY(startIn(second));
+    const QString refusal = QStringLiteral(
+                                "veltrano: Veltrano is already running in %1. Use the copy that is open there; this "
+                                "one ends without touching any file.\n\nThe open copy holds the lock %2.\n")
+                                .arg(folder, lock);
+    // Its message box waits for a click that never comes.
+    QString said;
+    QTRY_VERIFY2_WITH_TIMEOUT((said += QString::fromUtf8(second.readAllStandardError())).contains(refusal),
+                              qPrintable(said), 30000);
+    QCOMPARE(lockText(), firstLock);
+    second.kill();
+    first.kill();
+    QVERIFY(second.waitForFinished() && first.waitForFinished());
 }
 
 QTEST_MAIN(CommandLineTest)
