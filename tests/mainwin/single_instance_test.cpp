@@ -1,5 +1,5 @@
-// One copy of Veltrano per work folder: the lock that the program takes at
-// start, before its window loads anything.
+// One copy of Veltrano per record file: the lock that the program takes at
+// start, before its window loads anything, and when it is taken over.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
@@ -106,7 +106,7 @@ private slots:
         const QByteArray whole = lockLines(self, host, machine, boot);
         const QByteArray pidLine = QByteArray::number(self) + '\n';
         QTest::newRow("made, nothing written yet") << QByteArray() << false;
-        QTest::newRow("zero bytes") << QByteArray(whole.size(), '\0') << false;
+        QTest::newRow("filled with zero bytes") << QByteArray(whole.size(), '\0') << false;
         QTest::newRow("garbage") << QByteArray("\x8f\xfe\x01#!\n\n\xff\n\t\n\n\n") << false;
         QTest::newRow("cut inside the process id") << QByteArray::number(self) << false;
         QTest::newRow("cut inside the program's name") << pidLine + whole.mid(pidLine.size(), 3) << false;
