@@ -58,9 +58,9 @@ int main(int argc, char* argv[])
     const auto shipped =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "veltrano";
     const std::filesystem::path folder = std::filesystem::current_path();
-    // One copy per folder: a second one would save over the first one's figures.
+    // One copy per record file: a second one would save over the first one's figures.
     const veltrano::FolderLock lock(folder);
-    if (lock.heldElsewhere()) return veltrano::refuseSecondCopy(folder);
+    if (lock.heldElsewhere()) return veltrano::refuseSecondCopy(lock.file());
     veltrano::frmVeltrano window(veltrano::desktopEnvironment(folder, shipped));
     window.Form_Load();
     return QApplication::exec();

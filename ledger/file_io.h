@@ -11,6 +11,10 @@ namespace veltrano {
 
 // Every call into the operating system's files is made here.
 
+// Follows `target` through symbolic links to the file whose data they reach
+// (which need not exist yet), so that replacing it leaves the links in place.
+Expected<std::filesystem::path> resolveLinks(const std::filesystem::path& target);
+
 // A durable write that put the new file in place. When the folder could not
 // be synced after the rename, the fault says why: the new file is there, but
 // a power cut may still undo the rename.

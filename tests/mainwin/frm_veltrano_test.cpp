@@ -330,6 +330,25 @@ private slots:
         QCOMPARE(findControl<QLineEdit>(m_fixture->window(), "txtBudget")->text(), QStringLiteral("700"));
     }
 
+    // A record file that an editor saved with a byte order mark is the same
+    // file: read, shown, and saved again without the mark.
+    void byteOrderMarkIsPassedOver()
+    {
+        m_fixture->writeFile("record.dat", "\xEF\xBB\xBF" + recordFile("2026-12-22", "150", "35", {98}));
+        QVERIFY(m_fixture->start());
+        QVERIFY(m_fixture->messages.isEmpty());
+        QCOMPARE(findControl<QLineEdit>(m_fixture->window(), "txtBudget")->text(), QStringLiteral("150"));
+        QCOMPARE(findControl<QLabel>(m_fixture->window(), "lblTotal")->text(), QStringLiteral("35"));
+        QVERIFY(!std::filesystem::exists(m_fixture->folder() / "record.dat.damaged-20261222-101500"));
+
+        auto* budget = findControl<QLineEdit>(m_fixture->window(), "txtBudget");
+        budget->clear();
+        QTest::keyClicks(budget, QStringLiteral("140"));
+        QTest::keyClick(budget, Qt::Key_Return);
+        QVERIFY(m_fixture->messages.isEmpty());
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-22", "140", "35", {98}));
+    }
+
     void damageIsNamedInWords()
     {
         m_fixture->writeFile("record.dat", "#2026-12-22#,700,0,0\r\n120\r\n0\r\n0\r\n0\r\n");
