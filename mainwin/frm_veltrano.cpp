@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>
@@ -375,12 +376,13 @@ QString frmVeltrano::writeRecord()
 {
     const std::filesystem::path file = m_env.workFolder / kRecordFileName;
     QString reason = m_keepFileReason;
+    m_unsaved = true;
     if (reason.isEmpty()) {
         // Line 1 holds the day the figures belong to, not the clock's date: a
         // save after midnight must not pass the unfinished day off as the new one.
         const Expected<Written> written = writeRecordFile(m_env.workFolder, m_ledger, m_records);
-        m_unsaved = !written;
         if (written) {
+            m_unsaved = false;
             if (written->folderNotSynced) {
                 m_env.showMessage(QStringLiteral("The record file ") % pathText(file) %
                                       QStringLiteral(" was saved, but its folder could not be synced (") %
@@ -426,31 +428,55 @@ void frmVeltrano::Show_Totals()
 
 void frmVeltrano::cmdExit_Click()
 {
-    // A save that fails at the end loses the changes unless the user has it
-    // tried again; the user decides, knowing what would be lost.
-    for (QString failure = writeRecord(); !failure.isEmpty(); failure = writeRecord()) {
-        if (!m_keepFileReason.isEmpty()) {
-            m_env.showMessage(failure % QStringLiteral("\nYour figures are lost when Veltrano ends."),
-                              QStringLiteral("Data File Error"));
-            break;
-        }
-        const QString entries = m_records.Today.Count == 1 ? QStringLiteral("1 entry")
-                                                           : QStringLiteral("%1 entries").arg(m_records.Today.Count);
-        const QString lost =
-            QStringLiteral(
-                "\nTry again, or quit and lose these changes: a budget of %1, today's total of %2 (%3) "
-                "and a balance of %4.")
-                .arg(QString::fromStdString(NumberText(m_ledger.Budget)),
-                     QString::fromStdString(NumberText(m_ledger.TodayTotal)), entries,
-                     QString::fromStdString(NumberText(m_ledger.Balance)));
-        if (!m_env.askRetry(failure % lost, QStringLiteral("Data File Error"))) break;
-    }
+    if (!saveBeforeEnd()) return;
     if (m_report) m_report->close();
     // The windows of the additions are the main window's own.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow()) child->close();
     }
     QCoreApplication::exit(0);
+}
+
+void frmVeltrano::closeEvent(QCloseEvent* event)
+{
+    // Every change was saved when it was made, unless that save failed.
+    if (m_unsaved && !saveBeforeEnd()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool frmVeltrano::saveBeforeEnd()
+{
+    // A save that fails at the end loses the changes unless the user has it
+    // tried again; the user decides, knowing what would be lost, or goes back
+    // to the window to note the figures first.
+    for (QString failure = writeRecord(); !failure.isEmpty(); failure = writeRecord()) {
+        if (!m_keepFileReason.isEmpty()) {
+            m_env.showMessage(failure % QStringLiteral("\nYour figures are lost when Veltrano ends."),
+                              QStringLiteral("Data File Error"));
+            return true;
+        }
+        const QString entries = m_records.Today.Count == 1 ? QStringLiteral("1 entry")
+                                                           : QStringLiteral("%1 entries").arg(m_records.Today.Count);
+        const QString lost =
+            QStringLiteral(
+                "\nTry again, cancel to go back to the window, or quit and lose these changes: a budget of %1, "
+                "today's total of %2 (%3) and a balance of %4.")
+                .arg(QString::fromStdString(NumberText(m_ledger.Budget)),
+                     QString::fromStdString(NumberText(m_ledger.TodayTotal)), entries,
+                     QString::fromStdString(NumberText(m_ledger.Balance)));
+        switch (m_env.askRetry(failure % lost, QStringLiteral("Data File Error"))) {
+            case RetryAnswer::TryAgain:
+                break;
+            case RetryAnswer::QuitWithoutSaving:
+                return true;
+            case RetryAnswer::Cancel:
+                return false;
+        }
+    }
+    return true;
 }
 
 void frmVeltrano::Timer1_Timer() { lblAuthors->hide(); }

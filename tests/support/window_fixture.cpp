@@ -74,7 +74,7 @@ Environment WindowFixture::environment()
     };
     environment.askRetry = [this](const QString& text, const QString& title) {
         questions.append({text, title, m_window && m_window->isVisible()});
-        return retry && retry();
+        return retry ? retry() : RetryAnswer::QuitWithoutSaving;
     };
     environment.printWindow = [this](QWidget& window) {
         printed = clientAreaImage(window);

@@ -74,7 +74,7 @@ public:
     // The questions asked whether to try a save again, and how they are
     // answered: by `retry`, or "Quit Without Saving" when it is not set.
     QList<Message> questions;
-    std::function<bool()> retry;
+    std::function<RetryAnswer()> retry;
     QImage printed;
     int prints = 0;
     Expected<PrintedPage> printResult = PrintedPage{};  // where the printer says the page went
