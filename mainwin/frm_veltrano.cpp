@@ -291,10 +291,7 @@ void frmVeltrano::Form_Load()
 {
     removeStaleTemporaries(m_env.workFolder / kRecordFileName);
     Load_Data();
-    txtBudget->setText(fromUtf8(NumberText(m_ledger.Budget)));
-    Get_Balance(m_ledger);
-    Get_Averages(m_ledger);
-    Show_Totals();
+    showLoadedFigures();
     // Centred before it shows, and again once its frame is known.
     centreOnScreen(*this);
     show();
@@ -348,6 +345,14 @@ void frmVeltrano::Load_Data()
         New_Day();
         Save_Data();
     }
+}
+
+void frmVeltrano::showLoadedFigures()
+{
+    txtBudget->setText(fromUtf8(NumberText(m_ledger.Budget)));
+    Get_Balance(m_ledger);
+    Get_Averages(m_ledger);
+    Show_Totals();
 }
 
 void frmVeltrano::createRecordFile()

@@ -110,6 +110,9 @@ private:
 
     // Start-up, display and exit.
     void Load_Data();
+    // Shows the budget, total, balance and averages of the record just read or
+    // made, as at start.
+    void showLoadedFigures();
     void Save_Data();
     // Writes memory to the record file; the failure, for the user, or empty
     // when the file holds what memory holds.

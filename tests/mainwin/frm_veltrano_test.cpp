@@ -168,6 +168,63 @@ private slots:
         QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-23", "120", "0", {35, 98, 110, 87, 95, 100, 92}));
     }
 
+    void figuresFollowARecordReadAnew_data()
+    {
+        QTest::addColumn<std::string>("restored");  // the file's bytes at the click; empty when it is deleted
+        QTest::addColumn<QList<Message>>("messages");
+        QTest::addColumn<QStringList>("shown");  // budget box, total, balance, averages
+        QTest::addColumn<std::string>("afterAdd");
+        QTest::newRow("replaced by a restored copy")
+            << recordFile("2026-12-22", "150", "40", {60, 70, 80, 65, 75, 50, 56}) << QList<Message>{}
+            << QStringList{QStringLiteral("150"), QStringLiteral("40"), QStringLiteral("110"),
+                           QStringLiteral("65\r\n\r\n\r\n\r\n\r\n\r\n")}
+            << std::string(
+                   "#2026-12-22#,150,48,7\r\n60\r\n70\r\n80\r\n65\r\n75\r\n50\r\n56\r\n"
+                   "1\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n");
+        QTest::newRow("deleted, and made anew")
+            << std::string() << QList<Message>{{kMissingText, kMissingTitle, true}}
+            << QStringList{QStringLiteral("700"), QStringLiteral("0"), QStringLiteral("700"),
+                           QStringLiteral("No Data Available")}
+            << std::string("#2026-12-22#,700,8,0\r\n1\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n");
+    }
+
+    // A group click that reads a record file changed meanwhile shows its
+    // figures, and the next Add counts from them.
+    void figuresFollowARecordReadAnew()
+    {
+        QFETCH(std::string, restored);
+        QFETCH(QList<Message>, messages);
+        QFETCH(QStringList, shown);
+        QFETCH(std::string, afterAdd);
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "120", "35", {98, 110, 87, 95, 100, 92, 90}));
+        m_fixture->writeFile("proteintable.txt", "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n");
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        const auto figures = [&] {
+            return QStringList{
+                findControl<QLineEdit>(window, "txtBudget")->text(), findControl<QLabel>(window, "lblTotal")->text(),
+                findControl<QLabel>(window, "lblBalance")->text(), findControl<QLabel>(window, "lblAverage")->text()};
+        };
+        // (98 + 110 + 87 + 95 + 100 + 92 + 90) / 7 = 96
+        QCOMPARE(figures(), (QStringList{QStringLiteral("120"), QStringLiteral("35"), QStringLiteral("85"),
+                                         QStringLiteral("96\r\n\r\n\r\n\r\n\r\n\r\n")}));
+        // The focus leaves the budget box, whose leave saves, before the file changes.
+        QTest::keyClick(findControl<QLineEdit>(window, "txtBudget"), Qt::Key_Tab);
+        if (restored.empty()) {
+            std::filesystem::remove(m_fixture->recordFile());
+        } else {
+            m_fixture->writeFile("record.dat", restored);
+        }
+
+        QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodGroup"), 1));
+        QCOMPARE(m_fixture->messages, messages);
+        QCOMPARE(figures(), shown);
+
+        QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodItem"), 0));
+        QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
+        QCOMPARE(m_fixture->recordBytes(), afterAdd);
+    }
+
     void figuresShown_data()
     {
         QTest::addColumn<QString>("budget");
