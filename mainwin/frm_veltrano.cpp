@@ -289,7 +289,18 @@ void frmVeltrano::connectEvents()
 
 void frmVeltrano::Form_Load()
 {
-    removeStaleTemporaries(m_env.workFolder / kRecordFileName);
+    const std::filesystem::path file = m_env.workFolder / kRecordFileName;
+    removeStaleTemporaries(file);
+    // Said once, before anything is read: in a folder that cannot be written
+    // no change of this run can be kept.
+    if (const Expected<void> replaceable = checkReplaceable(file); !replaceable) {
+        m_env.showMessage(
+            QStringLiteral("The record file ") % pathText(file) % QStringLiteral(" cannot be saved (") %
+                fromUtf8(replaceable.error().text) %
+                QStringLiteral(").\nVeltrano starts, but the changes you make are kept in memory only and are "
+                               "lost when it ends."),
+            QStringLiteral("Data File Error"));
+    }
     Load_Data();
     showLoadedFigures();
     // Centred before it shows, and again once its frame is known.
@@ -369,11 +380,16 @@ void frmVeltrano::Save_Data()
 {
     const QString failure = writeRecord();
     if (failure.isEmpty()) return;
-    // While a damaged file is kept in place, no later change is saved either.
-    const QString outlook =
-        m_keepFileReason.isEmpty()
-            ? QStringLiteral("Your figures are kept in memory and will be saved at the next change.")
-            : QStringLiteral("Your figures are kept in memory only, until Veltrano is started again.");
+    // While a damaged file is kept in place, no later change is saved either;
+    // while the folder cannot be written, none can be.
+    QString outlook = QStringLiteral("Your figures are kept in memory and will be saved at the next change.");
+    if (!m_keepFileReason.isEmpty()) {
+        outlook = QStringLiteral("Your figures are kept in memory only, until Veltrano is started again.");
+    } else if (!checkReplaceable(m_env.workFolder / kRecordFileName)) {
+        outlook = QStringLiteral(
+            "Your figures are kept in memory, but cannot be saved until the folder can be "
+            "written again.");
+    }
     m_env.showMessage(failure % QStringLiteral("\n") % outlook, QStringLiteral("Data File Error"));
 }
 
@@ -395,6 +411,14 @@ QString frmVeltrano::writeRecord()
                                       QStringLiteral("), so the change may not survive a power cut."),
                                   QStringLiteral("Data File Error"));
             }
+            return {};
+        }
+        // A failed save of what the file holds already loses nothing: in a
+        // folder that cannot be written, a step that changes no figure, or
+        // Exit with nothing changed, is no failure to tell or to ask about.
+        if (const Expected<std::string> held = readWholeFile(file);
+            held && *held == recordFileBytes(m_ledger, m_records)) {
+            m_unsaved = false;
             return {};
         }
         reason = QString::fromStdString(written.error().text);

@@ -120,9 +120,9 @@ private:
     void New_Day();
     void Show_Totals();
     void cmdExit_Click();
-    // The save before the program ends. When it fails with changes the file
-    // lacks, asks whether to try again; false when the user goes back to the
-    // window.
+    // The save before the program ends. When it fails and the file lacks
+    // figures that memory holds, asks whether to try again; false when the
+    // user goes back to the window.
     bool saveBeforeEnd();
     void Timer1_Timer();
 

@@ -51,22 +51,6 @@ private:
     rlimit m_old{};
 };
 
-// Presses Exit while the program's event loop runs: true when Exit ended it,
-// false when it went back to the window, where a timer ends the loop instead.
-// The program's loop, not a QEventLoop: after the first Exit of a test run a
-// new QEventLoop would end at once.
-bool exitEndsTheLoop(frmVeltrano& window)
-{
-    QTimer back;
-    back.setSingleShot(true);
-    QObject::connect(&back, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    QTimer::singleShot(0, &window, [&] {
-        QTest::mouseClick(findControl<QPushButton>(window, "cmdExit"), Qt::LeftButton);
-        back.start(0);
-    });
-    return QCoreApplication::exec() == 0;
-}
-
 // How a window is closed by the user.
 enum class Ending { ExitButton, CloseBox };
 

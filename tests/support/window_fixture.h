@@ -89,6 +89,10 @@ private:
     std::unique_ptr<frmVeltrano> m_window;
 };
 
+// Presses Exit while the program's event loop runs: true when Exit ended it,
+// false when it went back to the window.
+bool exitEndsTheLoop(frmVeltrano& window);
+
 // A path as the window shows it in a message.
 inline QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
