@@ -324,6 +324,16 @@ private slots:
         QCOMPARE(m_fixture->messages[0].title, kErrorTitle);
         QCOMPARE(findControl<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("800"));
         QCOMPARE(m_fixture->readFile(folderInPlace ? "record.dat/inside" : "record.dat"), damaged);
+
+        // The close box, with that change in memory only, says what Exit says.
+        m_fixture->messages.clear();
+        QVERIFY(m_fixture->window().close());
+        const Message lost{
+            refused.section(QLatin1Char('\n'), 0, 0) + QStringLiteral("\nYour figures are lost when Veltrano ends."),
+            kErrorTitle, true};
+        QCOMPARE(m_fixture->messages, QList<Message>{lost});
+        QCOMPARE(m_fixture->questions, QList<Message>{});
+        QCOMPARE(m_fixture->readFile(folderInPlace ? "record.dat/inside" : "record.dat"), damaged);
     }
 
 private:
