@@ -135,6 +135,20 @@ Expected<Written> writeFileDurably(const fs::path& target, std::string_view byte
     return written;
 }
 
+Expected<void> checkReplaceable(const fs::path& target)
+{
+    const auto resolved = resolveLinks(target);
+    if (!resolved) {
+        return resolved.error();
+    }
+    // The temporary file and the rename need a folder that can be written.
+    const fs::path folder = folderOf(*resolved);
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return failure("cannot write in", folder, errno);
+    }
+    return {};
+}
+
 void removeStaleTemporaries(const fs::path& target)
 {
     const auto resolved = resolveLinks(target);

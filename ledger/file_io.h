@@ -28,6 +28,11 @@ struct Written {
 // target, and the folder is fsynced. On failure the old file is untouched.
 Expected<Written> writeFileDurably(const std::filesystem::path& target, std::string_view bytes);
 
+// Whether writeFileDurably could put a new `target` in place now: the folder
+// that holds its data, reached through links, can be written. The fault says
+// why not ("cannot write in FOLDER: Read-only file system").
+Expected<void> checkReplaceable(const std::filesystem::path& target);
+
 // Makes renames and new names in `folder` lasting (fsync of the folder).
 Expected<void> syncFolder(const std::filesystem::path& folder);
 

@@ -32,10 +32,14 @@ Environment desktopEnvironment(const std::filesystem::path& workFolder, const st
     environment.askRetry = [](const QString& text, const QString& title) {
         QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, QApplication::activeWindow());
         QPushButton* retry = box.addButton(QStringLiteral("&Try Again"), QMessageBox::AcceptRole);
-        box.addButton(QStringLiteral("&Quit Without Saving"), QMessageBox::DestructiveRole);
+        QPushButton* quit = box.addButton(QStringLiteral("&Quit Without Saving"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
         box.setDefaultButton(retry);
+        box.setEscapeButton(cancel);
         box.exec();
-        return box.clickedButton() == retry;
+        if (box.clickedButton() == retry) return RetryAnswer::TryAgain;
+        if (box.clickedButton() == quit) return RetryAnswer::QuitWithoutSaving;
+        return RetryAnswer::Cancel;
     };
     environment.printWindow = [workFolder](QWidget& window) {
         return printPages(printoutOf(window), workFolder, QDateTime::currentDateTime());

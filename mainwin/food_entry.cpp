@@ -91,8 +91,10 @@ void frmVeltrano::lstFoodGroup_Click()
     tableStep();
     const std::string held = recordFileBytes(m_ledger, m_records);
     Load_Data();
-    // Entries read anew from a file changed meanwhile are not this run's steps.
+    // A record read anew from a file changed meanwhile is on show at once, and
+    // its entries are not this run's steps.
     if (recordFileBytes(m_ledger, m_records) != held) {
+        showLoadedFigures();
         m_edits->clear();
         emit recordsChanged();
     }

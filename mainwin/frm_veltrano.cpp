@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>
@@ -288,12 +289,20 @@ void frmVeltrano::connectEvents()
 
 void frmVeltrano::Form_Load()
 {
-    removeStaleTemporaries(m_env.workFolder / kRecordFileName);
+    const std::filesystem::path file = m_env.workFolder / kRecordFileName;
+    removeStaleTemporaries(file);
+    // Said once, before anything is read: in a folder that cannot be written
+    // no change of this run can be kept.
+    if (const Expected<void> replaceable = checkReplaceable(file); !replaceable) {
+        m_env.showMessage(
+            QStringLiteral("The record file ") % pathText(file) % QStringLiteral(" cannot be saved (") %
+                fromUtf8(replaceable.error().text) %
+                QStringLiteral(").\nVeltrano starts, but the changes you make are kept in memory only and are "
+                               "lost when it ends."),
+            QStringLiteral("Data File Error"));
+    }
     Load_Data();
-    txtBudget->setText(fromUtf8(NumberText(m_ledger.Budget)));
-    Get_Balance(m_ledger);
-    Get_Averages(m_ledger);
-    Show_Totals();
+    showLoadedFigures();
     // Centred before it shows, and again once its frame is known.
     centreOnScreen(*this);
     show();
@@ -349,6 +358,14 @@ void frmVeltrano::Load_Data()
     }
 }
 
+void frmVeltrano::showLoadedFigures()
+{
+    txtBudget->setText(fromUtf8(NumberText(m_ledger.Budget)));
+    Get_Balance(m_ledger);
+    Get_Averages(m_ledger);
+    Show_Totals();
+}
+
 void frmVeltrano::createRecordFile()
 {
     m_env.showMessage(QStringLiteral("No Record Data File in home directory. A new Data File is created."),
@@ -363,11 +380,16 @@ void frmVeltrano::Save_Data()
 {
     const QString failure = writeRecord();
     if (failure.isEmpty()) return;
-    // While a damaged file is kept in place, no later change is saved either.
-    const QString outlook =
-        m_keepFileReason.isEmpty()
-            ? QStringLiteral("Your figures are kept in memory and will be saved at the next change.")
-            : QStringLiteral("Your figures are kept in memory only, until Veltrano is started again.");
+    // While a damaged file is kept in place, no later change is saved either;
+    // while the folder cannot be written, none can be.
+    QString outlook = QStringLiteral("Your figures are kept in memory and will be saved at the next change.");
+    if (!m_keepFileReason.isEmpty()) {
+        outlook = QStringLiteral("Your figures are kept in memory only, until Veltrano is started again.");
+    } else if (!checkReplaceable(m_env.workFolder / kRecordFileName)) {
+        outlook = QStringLiteral(
+            "Your figures are kept in memory, but cannot be saved until the folder can be "
+            "written again.");
+    }
     m_env.showMessage(failure % QStringLiteral("\n") % outlook, QStringLiteral("Data File Error"));
 }
 
@@ -375,12 +397,13 @@ QString frmVeltrano::writeRecord()
 {
     const std::filesystem::path file = m_env.workFolder / kRecordFileName;
     QString reason = m_keepFileReason;
+    m_unsaved = true;
     if (reason.isEmpty()) {
         // Line 1 holds the day the figures belong to, not the clock's date: a
         // save after midnight must not pass the unfinished day off as the new one.
         const Expected<Written> written = writeRecordFile(m_env.workFolder, m_ledger, m_records);
-        m_unsaved = !written;
         if (written) {
+            m_unsaved = false;
             if (written->folderNotSynced) {
                 m_env.showMessage(QStringLiteral("The record file ") % pathText(file) %
                                       QStringLiteral(" was saved, but its folder could not be synced (") %
@@ -388,6 +411,14 @@ QString frmVeltrano::writeRecord()
                                       QStringLiteral("), so the change may not survive a power cut."),
                                   QStringLiteral("Data File Error"));
             }
+            return {};
+        }
+        // A failed save of what the file holds already loses nothing: in a
+        // folder that cannot be written, a step that changes no figure, or
+        // Exit with nothing changed, is no failure to tell or to ask about.
+        if (const Expected<std::string> held = readWholeFile(file);
+            held && *held == recordFileBytes(m_ledger, m_records)) {
+            m_unsaved = false;
             return {};
         }
         reason = QString::fromStdString(written.error().text);
@@ -426,31 +457,55 @@ void frmVeltrano::Show_Totals()
 
 void frmVeltrano::cmdExit_Click()
 {
-    // A save that fails at the end loses the changes unless the user has it
-    // tried again; the user decides, knowing what would be lost.
-    for (QString failure = writeRecord(); !failure.isEmpty(); failure = writeRecord()) {
-        if (!m_keepFileReason.isEmpty()) {
-            m_env.showMessage(failure % QStringLiteral("\nYour figures are lost when Veltrano ends."),
-                              QStringLiteral("Data File Error"));
-            break;
-        }
-        const QString entries = m_records.Today.Count == 1 ? QStringLiteral("1 entry")
-                                                           : QStringLiteral("%1 entries").arg(m_records.Today.Count);
-        const QString lost =
-            QStringLiteral(
-                "\nTry again, or quit and lose these changes: a budget of %1, today's total of %2 (%3) "
-                "and a balance of %4.")
-                .arg(QString::fromStdString(NumberText(m_ledger.Budget)),
-                     QString::fromStdString(NumberText(m_ledger.TodayTotal)), entries,
-                     QString::fromStdString(NumberText(m_ledger.Balance)));
-        if (!m_env.askRetry(failure % lost, QStringLiteral("Data File Error"))) break;
-    }
+    if (!saveBeforeEnd()) return;
     if (m_report) m_report->close();
     // The windows of the additions are the main window's own.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow()) child->close();
     }
     QCoreApplication::exit(0);
+}
+
+void frmVeltrano::closeEvent(QCloseEvent* event)
+{
+    // Every change was saved when it was made, unless that save failed.
+    if (m_unsaved && !saveBeforeEnd()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool frmVeltrano::saveBeforeEnd()
+{
+    // A save that fails at the end loses the changes unless the user has it
+    // tried again; the user decides, knowing what would be lost, or goes back
+    // to the window to note the figures first.
+    for (QString failure = writeRecord(); !failure.isEmpty(); failure = writeRecord()) {
+        if (!m_keepFileReason.isEmpty()) {
+            m_env.showMessage(failure % QStringLiteral("\nYour figures are lost when Veltrano ends."),
+                              QStringLiteral("Data File Error"));
+            return true;
+        }
+        const QString entries = m_records.Today.Count == 1 ? QStringLiteral("1 entry")
+                                                           : QStringLiteral("%1 entries").arg(m_records.Today.Count);
+        const QString lost =
+            QStringLiteral(
+                "\nTry again, cancel to go back to the window, or quit and lose these changes: a budget of %1, "
+                "today's total of %2 (%3) and a balance of %4.")
+                .arg(QString::fromStdString(NumberText(m_ledger.Budget)),
+                     QString::fromStdString(NumberText(m_ledger.TodayTotal)), entries,
+                     QString::fromStdString(NumberText(m_ledger.Balance)));
+        switch (m_env.askRetry(failure % lost, QStringLiteral("Data File Error"))) {
+            case RetryAnswer::TryAgain:
+                break;
+            case RetryAnswer::QuitWithoutSaving:
+                return true;
+            case RetryAnswer::Cancel:
+                return false;
+        }
+    }
+    return true;
 }
 
 void frmVeltrano::Timer1_Timer() { lblAuthors->hide(); }

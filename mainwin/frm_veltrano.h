@@ -9,6 +9,7 @@
 #include "ui/print_image.h"
 
 class QAction;
+class QCloseEvent;
 class QContextMenuEvent;
 class QDateTime;
 class QFrame;
@@ -34,6 +35,9 @@ class frm3Day;
 struct FoodRecord;
 struct MenuSelection;
 
+// The answers to the question asked when the save at the end fails.
+enum class RetryAnswer { TryAgain, QuitWithoutSaving, Cancel };
+
 // What the window takes from its surroundings. The program passes the working
 // folder, the local clock and QMessageBox; a test passes its own.
 struct Environment {
@@ -44,9 +48,9 @@ struct Environment {
     std::function<QDateTime()> now;  // for the names of kept-aside files and PDFs
     // A modal message box with one OK button and no icon.
     std::function<void(const QString& text, const QString& title)> showMessage;
-    // A modal question with the buttons "Try Again" and "Quit Without Saving";
-    // true when the user chose to try again.
-    std::function<bool(const QString& text, const QString& title)> askRetry;
+    // A modal question with the buttons "Try Again", "Quit Without Saving" and
+    // "Cancel" (also Escape); the button the user chose.
+    std::function<RetryAnswer(const QString& text, const QString& title)> askRetry;
     // Prints a window as its image, or a text box as its whole text; the
     // program's default prints on the default printer, or into a PDF in the
     // work folder when there is none.
@@ -95,6 +99,9 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The close box: ends as Exit does while memory holds what the last save
+    // could not write, and at once when every save is done.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Building the window from the twips table.
@@ -103,6 +110,9 @@ private:
 
     // Start-up, display and exit.
     void Load_Data();
+    // Shows the budget, total, balance and averages of the record just read or
+    // made, as at start.
+    void showLoadedFigures();
     void Save_Data();
     // Writes memory to the record file; the failure, for the user, or empty
     // when the file holds what memory holds.
@@ -110,6 +120,10 @@ private:
     void New_Day();
     void Show_Totals();
     void cmdExit_Click();
+    // The save before the program ends. When it fails and the file lacks
+    // figures that memory holds, asks whether to try again; false when the
+    // user goes back to the window.
+    bool saveBeforeEnd();
     void Timer1_Timer();
 
     // Budget entry, history view and printing.
@@ -190,7 +204,8 @@ private:
     // then never written over during this run, and each save says why.
     QString m_keepFileReason;
     // Set while memory holds changes that the last save could not write: a
-    // reload then keeps them, and each save tries again.
+    // reload then keeps them, each save tries again, and the close box asks
+    // as Exit does.
     bool m_unsaved = false;
     // Set while Enter runs the budget step, whose move of the focus to Exit
     // is then no second budget entry.

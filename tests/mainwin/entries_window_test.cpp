@@ -580,8 +580,8 @@ private slots:
                                          QStringLiteral(" could not be saved: ")),
                  qPrintable(failure.text));
         QVERIFY(failure.text.contains(QStringLiteral("Read-only file system")));
-        QVERIFY(failure.text.endsWith(
-            QStringLiteral("\nYour figures are kept in memory and will be saved at the next change.")));
+        QVERIFY(failure.text.endsWith(QStringLiteral(
+            "\nYour figures are kept in memory, but cannot be saved until the folder can be written again.")));
         // Memory holds the step, and the figures show it.
         const QStringList shown[] = {{u"Egg|12"_s, u"Milk|8"_s},
                                      {u"Pita|40"_s, u"Egg|12"_s, u"Milk|8"_s},
