@@ -1,6 +1,6 @@
-// The main window's context menu: every addition around the specified
+// The main window's context menu: every addition around the main window's
 // controls, each with its shortcut. The shortcuts work with the menu closed,
-// while the main window is active.
+// while the main window or a window of an addition is active.
 
 #include "mainwin/frm_veltrano.h"
 
@@ -87,6 +87,10 @@ void frmVeltrano::showAddition(QWidget& window)
     // when it closes; placed over the main window, where the eye already is.
     window.setWindowFlag(Qt::Window);
     window.setAttribute(Qt::WA_DeleteOnClose);
+    // The entries' keys work there too, as they do here.
+    for (QAction* action : m_contextMenu->actions()) {
+        if (!action->shortcuts().isEmpty()) window.addAction(action);
+    }
     // A window its code gave no size takes the size its layout asks for.
     if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
     QRect place(QPoint(), window.size());

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -97,6 +98,55 @@ private slots:
                                                                   .arg(k)));
                 }
             }
+        }
+    }
+
+    // The entries' keys work from a window of an addition as from the main
+    // window: each opens its window, or the user guide, over the one active.
+    void keysWorkFromEveryAddition_data()
+    {
+        QTest::addColumn<QKeySequence>("open");
+        QTest::addColumn<QKeySequence>("press");
+        QTest::addColumn<QString>("shows");  // the window that opens; empty for the guide
+        QTest::newRow("Ctrl+J in Find Food")
+            << QKeySequence(QStringLiteral("Ctrl+F")) << QKeySequence(QStringLiteral("Ctrl+J"))
+            << QStringLiteral("quickAddDialog");
+        QTest::newRow("Ctrl+F in Today's Entries")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+E")) << QKeySequence(QStringLiteral("Ctrl+F"))
+            << QStringLiteral("findFoodWindow");
+        QTest::newRow("Ctrl+Shift+E in the History Chart")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+H")) << QKeySequence(QStringLiteral("Ctrl+Shift+E"))
+            << QStringLiteral("entriesWindow");
+        QTest::newRow("Ctrl+Shift+H in Quick Add")
+            << QKeySequence(QStringLiteral("Ctrl+J")) << QKeySequence(QStringLiteral("Ctrl+Shift+H"))
+            << QStringLiteral("frmHistoryChart");
+        QTest::newRow("F1 in the History Chart")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+H")) << QKeySequence(QStringLiteral("F1")) << QString();
+    }
+
+    void keysWorkFromEveryAddition()
+    {
+        QFETCH(QKeySequence, open);
+        QFETCH(QKeySequence, press);
+        QFETCH(QString, shows);
+        m_fixture->writeTable({"\"Breads\",\"Rye\",1,\"slice\",3"});
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        const qsizetype shown = m_fixture->messages.size();
+        QTest::keySequence(&window, open);
+        QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow() != &window);
+        QWidget* addition = QApplication::activeWindow();
+
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : addition, press);
+
+        if (shows.isEmpty()) {
+            QCOMPARE(m_fixture->messages.size(), shown + 1);
+            QCOMPARE(m_fixture->messages.last().title, QStringLiteral("User Guide"));
+        } else {
+            auto* opened = window.findChild<QWidget*>(shows);
+            QVERIFY(opened);
+            QTRY_VERIFY(opened->isVisible());
+            QVERIFY(addition->isVisible());
         }
     }
 
