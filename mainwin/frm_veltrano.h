@@ -142,12 +142,13 @@ private:
     // Shows the missing-file message and starts a new record file.
     void createRecordFile();
 
-    // The additions around the specified controls: a context menu (right
+    // The additions around the window's controls: a context menu (right
     // click, the Menu key, Shift+F10) whose entries' shortcuts work with it
     // closed.
     void buildContextMenu();
     QAction* addMenuEntry(const QString& text, const QList<QKeySequence>& shortcuts);
-    // Shows a window of an addition over the main window, or brings back the open one.
+    // Shows a window of an addition beside the main window, wholly on the
+    // screen, with the menu's keys; or brings back the open one.
     void showAddition(QWidget& window);
     void raiseAddition(QWidget& window);
     QAction* addMenuEntry(QAction* action, const QList<QKeySequence>& shortcuts);

@@ -150,6 +150,49 @@ private slots:
         }
     }
 
+    // Each window of an addition opens wholly on the screen, every control
+    // of it in sight, and beside the main window wherever the screen has room
+    // for the two side by side or one above the other.
+    void additionsOpenBesideTheMainWindow_data()
+    {
+        QTest::addColumn<QKeySequence>("open");
+        QTest::newRow("Find Food") << QKeySequence(QStringLiteral("Ctrl+F"));
+        QTest::newRow("Quick Add") << QKeySequence(QStringLiteral("Ctrl+J"));
+        QTest::newRow("Today's Entries") << QKeySequence(QStringLiteral("Ctrl+Shift+E"));
+        QTest::newRow("History Chart") << QKeySequence(QStringLiteral("Ctrl+Shift+H"));
+    }
+
+    void additionsOpenBesideTheMainWindow()
+    {
+        QFETCH(QKeySequence, open);
+        m_fixture->writeTable({"\"Breads\",\"Rye\",1,\"slice\",3"});
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QTest::keySequence(&window, open);
+        QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow() != &window);
+        const QWidget& addition = *QApplication::activeWindow();
+
+        const QRect screen = window.screen()->availableGeometry();
+        const QRect main = window.frameGeometry();
+        const QRect placed = addition.frameGeometry();
+        QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                         .arg(placed.x())
+                                                         .arg(placed.y())
+                                                         .arg(placed.width())
+                                                         .arg(placed.height())
+                                                         .arg(screen.width())
+                                                         .arg(screen.height())));
+        for (const QWidget* control : addition.findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->isWindow()) continue;
+            const QRect shown(control->mapToGlobal(QPoint()), control->size());
+            QVERIFY2(screen.contains(shown), qPrintable(control->objectName()));
+        }
+        const bool roomBeside =
+            placed.width() <= screen.right() - main.right() || placed.width() <= main.left() - screen.left() ||
+            placed.height() <= screen.bottom() - main.bottom() || placed.height() <= main.top() - screen.top();
+        if (roomBeside) QVERIFY(!placed.intersects(main));
+    }
+
     void entriesThatCannotActAreDisabled()
     {
         const frmVeltrano& window = m_fixture->build();
