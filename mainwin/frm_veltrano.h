@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ledger/day_ledger.h"
+#include "mainwin/about.h"
 #include "ui/print_image.h"
 
 class QAction;
@@ -54,8 +55,8 @@ struct Environment {
     // The folder of the program itself, the bin/ of a build or an installed
     // tree; the user guide is installed beside it.
     std::filesystem::path programFolder;
-    // Opens a file in the desktop's default viewer; false when none opened it.
-    std::function<bool(const QUrl& url)> openUrl;
+    // Opens a file in the desktop's default viewer (see OpenUrl).
+    OpenUrl openUrl;
 };
 
 // The program's local clock, message boxes, printer and file viewer.
