@@ -263,6 +263,10 @@ void frmVeltrano::buildControls()
     lstMulti->setAccessibleName(QStringLiteral("Number of servings or portions"));
     lstMulti->setAccessibleDescription(QStringLiteral("Choose how many servings, or how much of the serving's unit"));
     lblValue->setAccessibleName(QStringLiteral("Protein grams per serving"));
+    // Never shown: the serving, unit and grams of each listed food, beside the list.
+    lstServing->setAccessibleName(QStringLiteral("Serving sizes of the listed foods"));
+    lstUnit->setAccessibleName(QStringLiteral("Serving units of the listed foods"));
+    lstValue->setAccessibleName(QStringLiteral("Protein grams of the listed foods"));
 }
 
 void frmVeltrano::connectEvents()
@@ -421,6 +425,9 @@ void frmVeltrano::Show_Totals()
         }
         setCaption(*lblAverage, averages);
     }
+    // Read as one line: the averages shown, without the caption's line ends.
+    lblAverage->setAccessibleName(
+        lblAverage->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).join(QStringLiteral(", ")));
     emit figuresChanged();
 }
 

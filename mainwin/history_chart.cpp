@@ -339,7 +339,8 @@ HistoryChart::HistoryChart(ChartEnvironment environment, QWidget* parent)
     m_noHistory->setAlignment(Qt::AlignCenter);
     m_noHistory->setWordWrap(true);
     m_noHistory->setFocusPolicy(Qt::StrongFocus);
-    m_noHistory->setAccessibleName(kTitle);
+    m_noHistory->setAccessibleName(QStringLiteral("No history yet"));
+    m_noHistory->setAccessibleDescription(m_noHistory->text());
     m_stack = new QStackedLayout(this);
     m_stack->addWidget(m_chart);
     m_stack->addWidget(m_noHistory);

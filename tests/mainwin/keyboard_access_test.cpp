@@ -251,6 +251,13 @@ private slots:
                                      << "Number of servings or portions" << QAccessible::List;
         QTest::newRow("grams box") << "lblValue"
                                    << "Protein grams per serving" << QAccessible::StaticText;
+        // Never shown, but in the tree a screen reader walks.
+        QTest::newRow("servings list") << "lstServing"
+                                       << "Serving sizes of the listed foods" << QAccessible::List;
+        QTest::newRow("units list") << "lstUnit"
+                                    << "Serving units of the listed foods" << QAccessible::List;
+        QTest::newRow("grams list") << "lstValue"
+                                    << "Protein grams of the listed foods" << QAccessible::List;
     }
 
     void controlsHaveNamesAndDescriptions()
@@ -263,7 +270,11 @@ private slots:
         QVERIFY(access);
         QCOMPARE(access->text(QAccessible::Name), name);
         QCOMPARE(access->role(), role);
-        if (role == QAccessible::List) QVERIFY(!access->text(QAccessible::Description).isEmpty());
+        // The lists a user works in say what they are for; the never-shown ones only what they hold.
+        if (role == QAccessible::List && control != QStringLiteral("lstServing") &&
+            control != QStringLiteral("lstUnit") && control != QStringLiteral("lstValue")) {
+            QVERIFY(!access->text(QAccessible::Description).isEmpty());
+        }
     }
 
     // Only the row of the list that has the focus is focused for a screen
