@@ -264,9 +264,12 @@ void frmVeltrano::buildControls()
     lstMulti->setAccessibleDescription(QStringLiteral("Choose how many servings, or how much of the serving's unit"));
     lblValue->setAccessibleName(QStringLiteral("Protein grams per serving"));
     // Never shown: the serving, unit and grams of each listed food, beside the list.
-    lstServing->setAccessibleName(QStringLiteral("Serving sizes of the listed foods"));
-    lstUnit->setAccessibleName(QStringLiteral("Serving units of the listed foods"));
-    lstValue->setAccessibleName(QStringLiteral("Protein grams of the listed foods"));
+    for (const auto& [list, name] : {std::pair{lstServing, QStringLiteral("Serving sizes of the listed foods")},
+                                     {lstUnit, QStringLiteral("Serving units of the listed foods")},
+                                     {lstValue, QStringLiteral("Protein grams of the listed foods")}}) {
+        list->setAccessibleName(name);
+        list->setAccessibleDescription(QStringLiteral("Not shown: a row for each row of the food list"));
+    }
 }
 
 void frmVeltrano::connectEvents()

@@ -270,11 +270,7 @@ private slots:
         QVERIFY(access);
         QCOMPARE(access->text(QAccessible::Name), name);
         QCOMPARE(access->role(), role);
-        // The lists a user works in say what they are for; the never-shown ones only what they hold.
-        if (role == QAccessible::List && control != QStringLiteral("lstServing") &&
-            control != QStringLiteral("lstUnit") && control != QStringLiteral("lstValue")) {
-            QVERIFY(!access->text(QAccessible::Description).isEmpty());
-        }
+        if (role == QAccessible::List) QVERIFY(!access->text(QAccessible::Description).isEmpty());
     }
 
     // Only the row of the list that has the focus is focused for a screen
