@@ -7,6 +7,7 @@
 
 #include "mainwin/frm_veltrano.h"
 #include "mainwin/single_instance.h"
+#include "ui/window_roles.h"
 #include "veltrano/version.h"
 
 namespace {
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Lets a Wayland desktop match the window to its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.veltrano.Veltrano"));
+    veltrano::giveWindowsTheirRoles();
     const auto shipped =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "veltrano";
     const std::filesystem::path folder = std::filesystem::current_path();

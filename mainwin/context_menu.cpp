@@ -1,14 +1,16 @@
-// The main window's context menu: every addition around the window's own
+// The main window's context menu: every addition around the main window's
 // controls, each with its shortcut. The shortcuts work with the menu closed,
-// while the main window is active.
+// while the main window or a window of an addition is active.
 
 #include "mainwin/frm_veltrano.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeySequence>
+#include <QMargins>
 #include <QMenu>
 #include <QRect>
 #include <QScreen>
@@ -17,6 +19,41 @@
 #include "mainwin/budget_box.h"
 
 namespace veltrano {
+
+namespace {
+
+// Where a window whose frame has `size` goes, wholly within `room`: against
+// one side of the frame `owner`, moved in to lie within the room, on the side
+// where it then covers least of the owner (right, left, below, above, among
+// equals). Where the screen has room, it covers none of it.
+QRect placeBeside(const QRect& owner, QSize size, const QRect& room)
+{
+    const auto within = [&room](QRect place) {
+        place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() + 1 - place.width())));
+        place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() + 1 - place.height())));
+        return place;
+    };
+    const std::array<QPoint, 4> corners{{
+        {owner.right() + 1, owner.top()},
+        {owner.left() - size.width(), owner.top()},
+        {owner.left(), owner.bottom() + 1},
+        {owner.left(), owner.top() - size.height()},
+    }};
+    QRect best;
+    long long bestOverlap = -1;
+    for (const QPoint& corner : corners) {
+        const QRect place = within(QRect(corner, size));
+        const QRect shared = place.intersected(owner);
+        const long long overlap = shared.isEmpty() ? 0 : static_cast<long long>(shared.width()) * shared.height();
+        if (bestOverlap < 0 || overlap < bestOverlap) {
+            best = place;
+            bestOverlap = overlap;
+        }
+    }
+    return best;
+}
+
+}  // namespace
 
 void frmVeltrano::buildContextMenu()
 {
@@ -83,20 +120,29 @@ void frmVeltrano::contextMenuEvent(QContextMenuEvent* event)
 
 void frmVeltrano::showAddition(QWidget& window)
 {
-    // One of the main window's own: modeless over it, closed by Exit, gone
-    // when it closes; placed over the main window, where the eye already is.
+    // One of the main window's own: modeless beside it, closed by Exit, gone
+    // when it closes.
     window.setWindowFlag(Qt::Window);
     window.setAttribute(Qt::WA_DeleteOnClose);
+    // The entries' keys work there too, as they do here.
+    for (QAction* action : m_contextMenu->actions()) {
+        if (!action->shortcuts().isEmpty()) window.addAction(action);
+    }
     // A window its code gave no size takes the size its layout asks for.
     if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
-    QRect place(QPoint(), window.size());
-    place.moveCenter(frameGeometry().center());
-    if (const QScreen* shown = screen()) {
-        const QRect room = shown->availableGeometry();
-        place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - place.width())));
-        place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height())));
+    // Its frame is not known before it shows: the main window's stands in.
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    const QScreen* shown = screen();
+    if (!shown) {
+        window.show();
+        return;
     }
-    window.move(place.topLeft());
+    const QRect room = shown->availableGeometry();
+    // No larger than the screen, so that all of it, buttons too, can be seen.
+    const QSize most = room.size().shrunkBy(frame);
+    window.resize(window.size().boundedTo(most).expandedTo(window.minimumSize()));
+    window.move(placeBeside(frameGeometry(), window.frameSize().grownBy(frame), room).topLeft());
     window.show();
     window.activateWindow();
 }

@@ -195,7 +195,11 @@ void EntriesWindow::showRecords(const DietRecords& records, double todayTotal)
     for (const auto& [day, name] : days) {
         for (int i = 0; i < day->Count; ++i) {
             const DietEntry& entry = day->Entries.at(static_cast<std::size_t>(i));
-            earlier.append(makeRow({name, displayText(entry.Name), gramsText(entry.Grams)}));
+            QTreeWidgetItem* row = makeRow({name, displayText(entry.Name), gramsText(entry.Grams)});
+            // The row is read from its first cell: it names the food, not only the day.
+            row->setData(0, Qt::AccessibleTextRole,
+                         QStringLiteral("%1: %2, %3 grams").arg(name, displayText(entry.Name), gramsText(entry.Grams)));
+            earlier.append(row);
         }
     }
     refill(*m_earlier, std::move(earlier));

@@ -264,6 +264,13 @@ void frmVeltrano::buildControls()
     lstMulti->setAccessibleName(QStringLiteral("Number of servings or portions"));
     lstMulti->setAccessibleDescription(QStringLiteral("Choose how many servings, or how much of the serving's unit"));
     lblValue->setAccessibleName(QStringLiteral("Protein grams per serving"));
+    // Never shown: the serving, unit and grams of each listed food, beside the list.
+    for (const auto& [list, name] : {std::pair{lstServing, QStringLiteral("Serving sizes of the listed foods")},
+                                     {lstUnit, QStringLiteral("Serving units of the listed foods")},
+                                     {lstValue, QStringLiteral("Protein grams of the listed foods")}}) {
+        list->setAccessibleName(name);
+        list->setAccessibleDescription(QStringLiteral("Not shown: a row for each row of the food list"));
+    }
 }
 
 void frmVeltrano::connectEvents()
@@ -452,6 +459,9 @@ void frmVeltrano::Show_Totals()
         }
         setCaption(*lblAverage, averages);
     }
+    // Read as one line: the averages shown, without the caption's line ends.
+    lblAverage->setAccessibleName(
+        lblAverage->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).join(QStringLiteral(", ")));
     emit figuresChanged();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ledger/day_ledger.h"
+#include "mainwin/about.h"
 #include "ui/print_image.h"
 
 class QAction;
@@ -58,8 +59,8 @@ struct Environment {
     // The folder of the program itself, the bin/ of a build or an installed
     // tree; the user guide is installed beside it.
     std::filesystem::path programFolder;
-    // Opens a file in the desktop's default viewer; false when none opened it.
-    std::function<bool(const QUrl& url)> openUrl;
+    // Opens a file in the desktop's default viewer (see OpenUrl).
+    OpenUrl openUrl;
 };
 
 // The program's local clock, message boxes, printer and file viewer.
@@ -158,12 +159,13 @@ private:
     // Shows the missing-file message and starts a new record file.
     void createRecordFile();
 
-    // The additions around the window's own controls: a context menu (right
+    // The additions around the window's controls: a context menu (right
     // click, the Menu key, Shift+F10) whose entries' shortcuts work with it
     // closed.
     void buildContextMenu();
     QAction* addMenuEntry(const QString& text, const QList<QKeySequence>& shortcuts);
-    // Shows a window of an addition over the main window, or brings back the open one.
+    // Shows a window of an addition beside the main window, wholly on the
+    // screen, with the menu's keys; or brings back the open one.
     void showAddition(QWidget& window);
     void raiseAddition(QWidget& window);
     QAction* addMenuEntry(QAction* action, const QList<QKeySequence>& shortcuts);

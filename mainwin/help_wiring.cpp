@@ -19,9 +19,11 @@ void frmVeltrano::showAboutBox()
 
 void frmVeltrano::openUserGuide()
 {
-    if (const Expected<void> opened = veltrano::openUserGuide(m_env.programFolder, m_env.openUrl); !opened) {
-        m_env.showMessage(fromUtf8(opened.error().text) % u'.', QStringLiteral("User Guide"));
-    }
+    // The viewer may answer after this window has gone.
+    veltrano::openUserGuide(
+        m_env.programFolder, m_env.openUrl, [window = QPointer<frmVeltrano>(this)](const Fault& fault) {
+            if (window) window->m_env.showMessage(fromUtf8(fault.text) % u'.', QStringLiteral("User Guide"));
+        });
 }
 
 }  // namespace veltrano

@@ -353,7 +353,8 @@ HistoryChart::HistoryChart(ChartEnvironment environment, QWidget* parent)
     m_noHistory->setAlignment(Qt::AlignCenter);
     m_noHistory->setWordWrap(true);
     m_noHistory->setFocusPolicy(Qt::StrongFocus);
-    m_noHistory->setAccessibleName(kTitle);
+    m_noHistory->setAccessibleName(QStringLiteral("No history yet"));
+    m_noHistory->setAccessibleDescription(m_noHistory->text());
     m_stack = new QStackedLayout(this);
     m_stack->addWidget(m_chart);
     m_stack->addWidget(m_noHistory);
@@ -363,11 +364,16 @@ HistoryChart::HistoryChart(ChartEnvironment environment, QWidget* parent)
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, act);
         addAction(action);
+        m_entries.append(action);
     };
     addEntry(QStringLiteral("&Save Image..."), QKeySequence::Save, &HistoryChart::saveImage);
     addEntry(QStringLiteral("&Copy Data"), QKeySequence::Copy, &HistoryChart::copyData);
     addEntry(QStringLiteral("&Print..."), QKeySequence::Print, &HistoryChart::printChart);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Its menu lists the chart's own entries, not the main window's that
+    // share its keys.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { QMenu::exec(m_entries, mapToGlobal(pos), nullptr, this); });
     showLedger(m_ledger);
 }
 
@@ -377,7 +383,7 @@ void HistoryChart::showLedger(const DayLedger& ledger)
     m_chart->setLedger(ledger);
     const bool enough = hasHistory(ledger);
     m_stack->setCurrentWidget(enough ? static_cast<QWidget*>(m_chart) : m_noHistory);
-    for (QAction* action : actions()) action->setEnabled(enough);
+    for (QAction* action : m_entries) action->setEnabled(enough);
 }
 
 void HistoryChart::saveImage()
@@ -428,7 +434,7 @@ void HistoryChart::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
     } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        QMenu::exec(actions(), mapToGlobal(rect().center()), nullptr, this);
+        QMenu::exec(m_entries, mapToGlobal(rect().center()), nullptr, this);
     } else {
         QWidget::keyPressEvent(event);
     }

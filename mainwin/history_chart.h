@@ -10,6 +10,7 @@
 #include "ledger/day_ledger.h"
 #include "ui/print_image.h"
 
+class QAction;
 class QImage;
 class QLabel;
 class QStackedLayout;
@@ -144,6 +145,8 @@ private:
     ChartView* m_chart = nullptr;
     QLabel* m_noHistory = nullptr;
     QStackedLayout* m_stack = nullptr;
+    // Save Image, Copy Data and Print: the window's own entries.
+    QList<QAction*> m_entries;
 };
 
 }  // namespace veltrano

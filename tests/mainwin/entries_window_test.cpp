@@ -2,6 +2,7 @@
 // Delete, Change Grams and Add again, Quick add, and Undo and Redo of each
 // step, down to the record file's bytes after every step.
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -230,12 +231,13 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("grams");
+        QTest::addColumn<QString>("spoken");  // the row as a screen reader reads it
         QTest::newRow("previous day") << 0 << "Previous day|Tofu|20"
-                                      << "Tofu" << 20;
+                                      << "Tofu" << 20 << "Previous day: Tofu, 20 grams";
         QTest::newRow("2nd previous day") << 1 << "2nd previous day|Bean|9"
-                                          << "Bean" << 9;
+                                          << "Bean" << 9 << "2nd previous day: Bean, 9 grams";
         QTest::newRow("3rd previous day, older entry") << 3 << "3rd previous day|Rice|4"
-                                                       << "Rice" << 4;
+                                                       << "Rice" << 4 << "3rd previous day: Rice, 4 grams";
     }
 
     void addAgainPutsAnEarlierEntryOnTop()
@@ -244,10 +246,14 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, name);
         QFETCH(int, grams);
+        QFETCH(QString, spoken);
         QVERIFY(startWith(kStart));
         QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
         QCOMPARE(rowTexts(earlier).at(row), shown);
         QVERIFY(clickRow(earlier, row));
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(&earlier)->tableInterface()->cellAt(row, 0)->text(QAccessible::Name),
+            spoken);
         QTest::keyClick(&earlier, Qt::Key_Return);
 
         Lines today = kTodayLines;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QAccessible>
 #include <QTest>
 #include <QTableView>
 
@@ -261,6 +262,12 @@ void FindFoodWindowTest::foodsAboveTheBoundCannotBeChosen()
     // Exactly the bound can be chosen, and shows no reason.
     QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEnabled);
     QVERIFY(model.index(0, 0).data(Qt::ToolTipRole).isNull());
+    // A screen reader hears which foods are unavailable, and why.
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&list())->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Description),
+             QStringLiteral("Unavailable: more than the remaining balance of 12 grams"));
+    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Description), QString());
 
     // A double-click on a greyed food does nothing.
     QCOMPARE(list().currentIndex().row(), 0);

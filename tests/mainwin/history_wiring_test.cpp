@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "mainwin/history_chart.h"
 #include "ui/list_box.h"
@@ -90,6 +92,29 @@ private slots:
         QCOMPARE(window.findChildren<HistoryChart*>().size(), 1);
         QVERIFY(!(chart->windowState() & Qt::WindowMinimized));
         QVERIFY(chart->isVisible());
+    }
+
+    // Opened from the main window, whose entries' keys it takes too, the
+    // chart's menu lists its own entries only.
+    void menuListsTheChartsOwnEntries()
+    {
+        pressChartKey(m_fixture->window());
+        HistoryChart* chart = m_fixture->window().historyChart();
+        QVERIFY(chart);
+        QVERIFY(QTest::qWaitForWindowActive(chart));
+        chart->chart()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), chart->chart());
+        // The menu runs its own event loop: it is read and closed from inside it.
+        QStringList entries;
+        QTimer::singleShot(0, chart, [&entries] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (const QAction* action : menu->actions()) entries << action->text();
+            menu->close();
+        });
+        QTest::keyClick(chart->chart(), Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(entries, (QStringList{QStringLiteral("&Save Image..."), QStringLiteral("&Copy Data"),
+                                       QStringLiteral("&Print...")}));
     }
 
     void followsTheFigures_data()

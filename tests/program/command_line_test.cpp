@@ -113,11 +113,11 @@ void CommandLineTest::buildTreeHoldsTheUserGuide()
 {
     const std::filesystem::path programFolder = std::filesystem::path(VELTRANO_PROGRAM).parent_path();
     QUrl opened;
-    const veltrano::Expected<void> result = veltrano::openUserGuide(programFolder, [&opened](const QUrl& url) {
-        opened = url;
-        return true;
-    });
-    QVERIFY2(result, result ? "" : result.error().text.c_str());
+    std::string told;
+    veltrano::openUserGuide(
+        programFolder, [&opened](const QUrl& url, const std::function<void()>&) { opened = url; },
+        [&told](const veltrano::Fault& fault) { told = fault.text; });
+    QVERIFY2(told.empty(), told.c_str());
     QCOMPARE(opened.fileName(), QStringLiteral("user-guide.md"));
 }
 

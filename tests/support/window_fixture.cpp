@@ -84,9 +84,9 @@ Environment WindowFixture::environment()
         return printResult;
     };
     environment.programFolder = folder() / "bin";
-    environment.openUrl = [this](const QUrl& url) {
+    environment.openUrl = [this](const QUrl& url, const std::function<void()>& notOpened) {
         openedUrls.append(url);
-        return viewerOpens;
+        if (!viewerOpens) notOpened();
     };
     return environment;
 }
