@@ -7,6 +7,7 @@
 
 #include "mainwin/frm_veltrano.h"
 #include "mainwin/single_instance.h"
+#include "ui/window_roles.h"
 #include "veltrano/version.h"
 
 namespace {
@@ -55,12 +56,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Lets a Wayland desktop match the window to its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.veltrano.Veltrano"));
+    veltrano::giveWindowsTheirRoles();
     const auto shipped =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "veltrano";
     const std::filesystem::path folder = std::filesystem::current_path();
-    // One copy per folder: a second one would save over the first one's figures.
+    // One copy per record file: a second one would save over the first one's figures.
     const veltrano::FolderLock lock(folder);
-    if (lock.heldElsewhere()) return veltrano::refuseSecondCopy(folder);
+    if (lock.heldElsewhere()) return veltrano::refuseSecondCopy(lock.file());
     veltrano::frmVeltrano window(veltrano::desktopEnvironment(folder, shipped));
     window.Form_Load();
     return QApplication::exec();

@@ -18,7 +18,7 @@ struct Figure {
 };
 
 // Runs the benchmarks that Google Benchmark's flags select, with its console
-// report, then writes the figures' rows (FigureRow) to the file that
+// report, then writes the figures' rows (figureRow) to the file that
 // --figures=FILE names, or to standard output. A figure whose benchmark did
 // not run is left out. Returns the exit status.
 int runFigures(int argc, char** argv, const std::vector<Figure>& figures);

@@ -21,6 +21,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/figures.h"
+#include "bench/window_support.h"
 #include "mainwin/find_food_window.h"
 #include "table/food_search.h"
 #include "table/protein_table.h"
@@ -129,6 +130,14 @@ void windowKeystroke(benchmark::State& state, const char* before, const char* af
     state.counters["listed"] = list.model()->rowCount();
 }
 
+// The same keystroke with the screen reader bridge on or off, in one process
+// on an X display.
+void windowKeystrokeBridge(benchmark::State& state, bool on, const char* before, const char* after)
+{
+    const AccessibilityActive accessibility(on);
+    windowKeystroke(state, before, after);
+}
+
 // Folding the names when the window opens, beside reading the table's file.
 void openIndex(benchmark::State& state)
 {
@@ -176,13 +185,30 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return runFigures(
-        argc, argv,
-        {
-            {"Find Food search, 100,000 records, \"chick bre\"", "search/twoWords", "searchFloor/twoWords", 0},
-            {"Find Food search, 100,000 records, \"e\"", "search/oneLetter", "searchFloor/oneLetter", 0},
-            {"Find Food keystroke to the repainted list, \"chick bre\"", "windowKeystroke/twoWords", "", 0, "<= 16 ms"},
-            {"Find Food keystroke to the repainted list, \"e\"", "windowKeystroke/oneLetter", "", 0, "<= 16 ms"},
-            {"Find Food opening, folding 100,000 names", "openIndex", "openIndexFloor", 0},
-        });
+    std::vector<Figure> figures = {
+        {"Find Food search, 100,000 records, \"chick bre\"", "search/twoWords", "searchFloor/twoWords", 0},
+        {"Find Food search, 100,000 records, \"e\"", "search/oneLetter", "searchFloor/oneLetter", 0},
+        {"Find Food keystroke to the repainted list, \"chick bre\"", "windowKeystroke/twoWords", "", 0, "<= 16 ms"},
+        {"Find Food keystroke to the repainted list, \"e\"", "windowKeystroke/oneLetter", "", 0, "<= 16 ms"},
+        {"Find Food opening, folding 100,000 names", "openIndex", "openIndexFloor", 0},
+    };
+    if (screenReaderBridgeOn()) {
+        // Each beside the same keystroke with the bridge off, in the same run.
+        for (const bool on : {true, false}) {
+            const std::string state = on ? "On" : "Off";
+            benchmark::RegisterBenchmark(("windowKeystrokeBridge" + state + "/twoWords").c_str(), windowKeystrokeBridge,
+                                         on, "chick br", "chick bre")
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("windowKeystrokeBridge" + state + "/oneLetter").c_str(),
+                                         windowKeystrokeBridge, on, "", "e")
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+        figures.push_back({"Find Food keystroke, \"chick bre\", bridge on/off (Xvfb)",
+                           "windowKeystrokeBridgeOn/twoWords", "windowKeystrokeBridgeOff/twoWords", 0, "<= 16 ms"});
+        figures.push_back({"Find Food keystroke, \"e\", bridge on/off (Xvfb)", "windowKeystrokeBridgeOn/oneLetter",
+                           "windowKeystrokeBridgeOff/oneLetter", 0, "<= 16 ms"});
+    }
+    return runFigures(argc, argv, figures);
 }

@@ -74,6 +74,6 @@ int main(int argc, char** argv)
 {
     return runFigures(
         argc, argv,
-        {{"SelectMenuItems alone, 100,000 records", "selectItems", "selectItemsFloor", 0},
-         {"SelectMenuItems alone, the shipped table", "selectShippedItems", "selectShippedItemsFloor", 0}});
+        {{"selectMenuItems alone, 100,000 records", "selectItems", "selectItemsFloor", 0},
+         {"selectMenuItems alone, the shipped table", "selectShippedItems", "selectShippedItemsFloor", 0}});
 }

@@ -152,6 +152,14 @@ void groupClickPainted(benchmark::State& state)
     }
 }
 
+// The same with the screen reader bridge on or off, in one process on an X
+// display.
+void groupClickPaintedBridge(benchmark::State& state, bool on)
+{
+    const AccessibilityActive accessibility(on);
+    groupClickPainted(state);
+}
+
 void groupClickFloor(benchmark::State& state)
 {
     const std::filesystem::path table = bigTableWindow().tableFile();
@@ -224,14 +232,24 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int status = runFigures(
-        argc, argv,
-        {
-            {"Group click, 100,000 records (table step + Load_Data)", "groupClick", "groupClickFloor", 0, "<= 16 ms"},
-            {"Group click, to the repainted window", "groupClickPainted", "groupClickFloor", 0, "<= 16 ms"},
-            {"Clear after that group click", "clearAfterGroupClick", "", 0},
-            {"Add action with its durable save", "addAction", "addActionFloor", 0},
-        });
+    std::vector<Figure> figures = {
+        {"Group click, 100,000 records (table step + Load_Data)", "groupClick", "groupClickFloor", 0, "<= 16 ms"},
+        {"Group click, to the repainted window", "groupClickPainted", "groupClickFloor", 0, "<= 16 ms"},
+        {"Clear after that group click", "clearAfterGroupClick", "", 0},
+        {"Add action with its durable save", "addAction", "addActionFloor", 0},
+    };
+    if (screenReaderBridgeOn()) {
+        // Beside the same click with the bridge off, in the same run.
+        for (const bool on : {true, false}) {
+            benchmark::RegisterBenchmark(on ? "groupClickPaintedBridgeOn" : "groupClickPaintedBridgeOff",
+                                         groupClickPaintedBridge, on)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+        figures.push_back({"Group click, repainted, screen reader bridge on/off (Xvfb)", "groupClickPaintedBridgeOn",
+                           "groupClickPaintedBridgeOff", 0, "<= 16 ms"});
+    }
+    const int status = runFigures(argc, argv, figures);
     gBigTableWindow.reset();
     gShippedTableWindow.reset();
     return status;

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QString>
 
 namespace veltrano::bench {
@@ -21,5 +25,23 @@ Environment benchEnvironment(const std::filesystem::path& workFolder, const std:
     };
     return environment;
 }
+
+bool screenReaderBridgeOn()
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") ||
+        qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        return false;
+    }
+    // The bridge turns accessibility on once it has reached the bus.
+    const QDeadlineTimer deadline(5000);
+    while (!QAccessible::isActive() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return QAccessible::isActive();
+}
+
+AccessibilityActive::AccessibilityActive(bool on) : m_wasOn(QAccessible::isActive()) { QAccessible::setActive(on); }
+
+AccessibilityActive::~AccessibilityActive() { QAccessible::setActive(m_wasOn); }
 
 }  // namespace veltrano::bench

@@ -4,7 +4,6 @@
 // done again.
 
 #include <QUndoStack>
-#include <limits>
 
 #include "day/day_model.h"
 #include "day/entry_commands.h"
@@ -116,23 +115,14 @@ Expected<void> DayModel::deleteEntry(int position)
     return {};
 }
 
-Expected<void> DayModel::changeGrams(int position, const QString& typed)
+Expected<void> DayModel::changeGrams(int position, std::int16_t grams)
 {
     const QString why =
         QStringLiteral("The day has changed: that entry now belongs to the previous day. Nothing was changed.");
     if (refusedByNewDay(why)) return faultOf(toUtf8(why));
     if (position < 0 || position >= m_records.Today.Count) return faultOf("there is no such entry of today");
-    bool whole = false;
-    const int grams = typed.trimmed().toInt(&whole);
-    if (!whole || grams < std::numeric_limits<std::int16_t>::min() ||
-        grams > std::numeric_limits<std::int16_t>::max()) {
-        return refuse(QStringLiteral("\"%1\" is not a whole number of grams from -32768 to 32767. "
-                                     "Nothing was changed.")
-                          .arg(typed),
-                      kChangeGramsTitle);
-    }
     if (m_records.Today.Entries.at(static_cast<std::size_t>(position)).Grams == grams) return {};
-    pushEdit(new ChangeGramsCommand(*this, position, static_cast<std::int16_t>(grams)));
+    pushEdit(new ChangeGramsCommand(*this, position, grams));
     return {};
 }
 

@@ -19,7 +19,17 @@ DayModel::DayModel(std::filesystem::path folder, std::function<Date()> today, st
 
 Expected<void> DayModel::open()
 {
-    removeStaleTemporaries(m_folder / kRecordFileName);
+    const std::filesystem::path file = m_folder / kRecordFileName;
+    removeStaleTemporaries(file);
+    // Said once, before anything is read: in a folder that cannot be written
+    // no change of this run can be kept.
+    if (const Expected<void> replaceable = checkReplaceable(file); !replaceable) {
+        emit message(QStringLiteral("The record file ") % pathText(file) % QStringLiteral(" cannot be saved (") %
+                         fromUtf8(replaceable.error().text) %
+                         QStringLiteral(").\nVeltrano starts, but the changes you make are kept in memory only and "
+                                        "are lost when it ends."),
+                     kDataFileErrorTitle);
+    }
     const Expected<void> loaded = Load_Data();
     Get_Balance(m_ledger);
     Get_Averages(m_ledger);
@@ -78,9 +88,13 @@ Expected<void> DayModel::readAgain()
 {
     const std::string held = recordFileBytes(m_ledger, m_records);
     const Expected<void> loaded = Load_Data();
-    // Entries read anew from a file changed meanwhile are not this run's steps.
+    // A record read anew from a file changed meanwhile is on show at once, and
+    // its entries are not this run's steps.
     if (recordFileBytes(m_ledger, m_records) != held) {
+        Get_Balance(m_ledger);
+        Get_Averages(m_ledger);
         m_edits.clear();
+        emit changed();
         emit recordsChanged();
     }
     return loaded;
@@ -100,11 +114,16 @@ void DayModel::Save_Data()
 {
     const Expected<void> written = writeRecord();
     if (written) return;
-    // While a damaged file is kept in place, no later change is saved either.
-    const QString outlook =
-        m_keepFileReason.isEmpty()
-            ? QStringLiteral("Your figures are kept in memory and will be saved at the next change.")
-            : QStringLiteral("Your figures are kept in memory only, until Veltrano is started again.");
+    // While a damaged file is kept in place, no later change is saved either;
+    // while the folder cannot be written, none can be.
+    QString outlook = QStringLiteral("Your figures are kept in memory and will be saved at the next change.");
+    if (!m_keepFileReason.isEmpty()) {
+        outlook = QStringLiteral("Your figures are kept in memory only, until Veltrano is started again.");
+    } else if (!checkReplaceable(m_folder / kRecordFileName)) {
+        outlook = QStringLiteral(
+            "Your figures are kept in memory, but cannot be saved until the folder can be "
+            "written again.");
+    }
     emit message(fromUtf8(written.error().text) % QStringLiteral(".\n") % outlook, kDataFileErrorTitle);
 }
 
@@ -112,12 +131,13 @@ Expected<void> DayModel::writeRecord()
 {
     const std::filesystem::path file = m_folder / kRecordFileName;
     QString reason = m_keepFileReason;
+    m_unsaved = true;
     if (reason.isEmpty()) {
         // Line 1 holds the day the figures belong to, not the clock's date: a
         // save after midnight must not pass the unfinished day off as the new one.
         const Expected<Written> written = writeRecordFile(m_folder, m_ledger, m_records);
-        m_unsaved = !written;
         if (written) {
+            m_unsaved = false;
             if (written->folderNotSynced) {
                 emit message(QStringLiteral("The record file ") % pathText(file) %
                                  QStringLiteral(" was saved, but its folder could not be synced (") %
@@ -125,6 +145,14 @@ Expected<void> DayModel::writeRecord()
                                  QStringLiteral("), so the change may not survive a power cut."),
                              kDataFileErrorTitle);
             }
+            return {};
+        }
+        // A failed save of what the file holds already loses nothing: in a
+        // folder that cannot be written, a step that changes no figure, or
+        // Exit with nothing changed, is no failure to tell or to ask about.
+        if (const Expected<std::string> held = readWholeFile(file);
+            held && *held == recordFileBytes(m_ledger, m_records)) {
+            m_unsaved = false;
             return {};
         }
         reason = QString::fromStdString(written.error().text);

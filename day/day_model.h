@@ -52,15 +52,19 @@ public:
     // entries from it and ask undoEdit and redoEdit to take the steps.
     const QUndoStack& edits() const { return m_edits; }
 
-    // Start-up: clears what an interrupted save left, reads the record file
-    // (Load_Data) and works out the balance and the averages. The fault: the
-    // file was damaged.
+    // Start-up: clears what an interrupted save left, tells the user once when
+    // the folder cannot be written, reads the record file (Load_Data) and
+    // works out the balance and the averages. The fault: the file was damaged.
     Expected<void> open();
-    // Load_Data again, as a group is chosen: entries read anew from a file
-    // changed meanwhile are not this run's steps.
+    // Load_Data again, as a group is chosen: the figures of a record read anew
+    // from a file changed meanwhile are worked out and signalled, and its
+    // entries are not this run's steps.
     Expected<void> readAgain();
-    // Writes memory to the record file; the fault says why it could not.
+    // Writes memory to the record file; the fault says why it could not. A
+    // failed write of what the file holds already is no fault.
     Expected<void> writeRecord();
+    // Memory holds what the last save could not write.
+    bool unsaved() const { return m_unsaved; }
     // A damaged record file is kept in place: nothing is written over it.
     bool keepsDamagedFile() const { return !m_keepFileReason.isEmpty(); }
 
@@ -71,8 +75,7 @@ public:
     Expected<void> addEntry(const DietEntry& entry, const QString& action);
     // Positions count from 0, the newest entry of today.
     Expected<void> deleteEntry(int position);
-    // `typed`: the new grams as the user typed them.
-    Expected<void> changeGrams(int position, const QString& typed);
+    Expected<void> changeGrams(int position, std::int16_t grams);
     Expected<void> undoEdit();
     Expected<void> redoEdit();
     // Takes `value` as the budget when it lies between 0 and 2001, both
@@ -119,7 +122,8 @@ private:
     // then never written over during this run, and each save says why.
     QString m_keepFileReason;
     // Set while memory holds changes that the last save could not write: a
-    // reload then keeps them, and each save tries again.
+    // reload then keeps them, each save tries again, and the close box asks
+    // as Exit does.
     bool m_unsaved = false;
     DayLedger m_ledger;
     DietRecords m_records;

@@ -1,8 +1,8 @@
-// Feeds arbitrary tables to SelectMenuItems. The input's first byte picks the
+// Feeds arbitrary tables to selectMenuItems. The input's first byte picks the
 // group (one of the six, one that differs in letter case only, or none) and
 // whether the limit is on, the next two bytes are the bound (a 16-bit integer),
 // and the rest is the table; its first line also serves as the balance caption
-// for MenuBound. Checks, besides no crash and no sanitizer report:
+// for menuBound. Checks, besides no crash and no sanitizer report:
 // - every listed item has grams within the bound and 16-bit numbers in the
 //   form NumberText writes;
 // - a fault is reported exactly when a record was skipped, on a line the table has;
@@ -16,9 +16,9 @@
 //   but which keeps the line from being passed over at its first bytes,
 //   changes nothing;
 // - reading every record agrees: the group's records within the bound among
-//   all those ReadAllRecords gives are the items listed, and it finds at
+//   all those readAllRecords gives are the items listed, and it finds at
 //   least the bad records that the selection finds;
-// - MenuBound is 2001 with the limit off, else the caption's value rounded half
+// - menuBound is 2001 with the limit off, else the caption's value rounded half
 //   to even and held within 16 bits.
 #include <algorithm>
 #include <array>

@@ -18,7 +18,7 @@ void appendPadded(std::string& out, int value, std::size_t width)
     out.append(buffer, length);
 }
 
-// Appends `text` as EncodableText gives it, in one pass and without a string
+// Appends `text` as encodableText gives it, in one pass and without a string
 // of its own: a save writes some 400 names.
 void appendEncodable(std::string& out, std::string_view text)
 {

@@ -27,27 +27,6 @@ Fault failure(std::string_view what, const fs::path& file, int error)
 
 fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
-// Follows `target` through symbolic links to the file whose data they reach
-// (which need not exist yet), so that replacing it leaves the links in place.
-Expected<fs::path> resolveLinks(const fs::path& target)
-{
-    constexpr int kMaxLinks = 40;
-    fs::path resolved = target;
-    for (int hops = 0; hops < kMaxLinks; ++hops) {
-        struct stat st {};
-        if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return resolved;
-        }
-        std::error_code ec;
-        const fs::path link = fs::read_symlink(resolved, ec);
-        if (ec) {
-            return faultOf("cannot follow the link " + resolved.string() + ": " + ec.message());
-        }
-        resolved = link.is_absolute() ? link : folderOf(resolved) / link;
-    }
-    return failure("cannot follow the link", target, ELOOP);
-}
-
 // The start of the names of target's temporaries: ".record.dat.".
 std::string temporaryPrefix(const fs::path& target) { return '.' + target.filename().string() + '.'; }
 
@@ -97,6 +76,25 @@ Expected<void> syncFolder(const fs::path& folder)
     return {};
 }
 
+Expected<fs::path> resolveLinks(const fs::path& target)
+{
+    constexpr int kMaxLinks = 40;
+    fs::path resolved = target;
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return resolved;
+        }
+        std::error_code ec;
+        const fs::path link = fs::read_symlink(resolved, ec);
+        if (ec) {
+            return faultOf("cannot follow the link " + resolved.string() + ": " + ec.message());
+        }
+        resolved = link.is_absolute() ? link : folderOf(resolved) / link;
+    }
+    return failure("cannot follow the link", target, ELOOP);
+}
+
 Expected<Written> writeFileDurably(const fs::path& target, std::string_view bytes)
 {
     const auto resolved = resolveLinks(target);
@@ -135,6 +133,20 @@ Expected<Written> writeFileDurably(const fs::path& target, std::string_view byte
         written.folderNotSynced = synced.error();
     }
     return written;
+}
+
+Expected<void> checkReplaceable(const fs::path& target)
+{
+    const auto resolved = resolveLinks(target);
+    if (!resolved) {
+        return resolved.error();
+    }
+    // The temporary file and the rename need a folder that can be written.
+    const fs::path folder = folderOf(*resolved);
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return failure("cannot write in", folder, errno);
+    }
+    return {};
 }
 
 void removeStaleTemporaries(const fs::path& target)

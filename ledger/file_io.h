@@ -11,6 +11,10 @@ namespace veltrano {
 
 // Every call into the operating system's files is made here.
 
+// Follows `target` through symbolic links to the file whose data they reach
+// (which need not exist yet), so that replacing it leaves the links in place.
+Expected<std::filesystem::path> resolveLinks(const std::filesystem::path& target);
+
 // A durable write that put the new file in place. When the folder could not
 // be synced after the rename, the fault says why: the new file is there, but
 // a power cut may still undo the rename.
@@ -24,10 +28,15 @@ struct Written {
 // target, and the folder is fsynced. On failure the old file is untouched.
 Expected<Written> writeFileDurably(const std::filesystem::path& target, std::string_view bytes);
 
+// Whether writeFileDurably could put a new `target` in place now: the folder
+// that holds its data, reached through links, can be written. The fault says
+// why not ("cannot write in FOLDER: Read-only file system").
+Expected<void> checkReplaceable(const std::filesystem::path& target);
+
 // Makes renames and new names in `folder` lasting (fsync of the folder).
 Expected<void> syncFolder(const std::filesystem::path& folder);
 
-// Temporary files of WriteFileDurably carry a name that only it makes; this
+// Temporary files of writeFileDurably carry a name that only it makes; this
 // removes those a crash left behind next to `target`.
 void removeStaleTemporaries(const std::filesystem::path& target);
 

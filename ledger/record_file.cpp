@@ -196,6 +196,12 @@ void resetToNewFile(DayLedger& ledger, DietRecords& records, Date today)
 
 Expected<void> parseRecordFile(std::string_view bytes, DayLedger& ledger, DietRecords& records)
 {
+    // Some editors begin a UTF-8 file with a byte order mark; the file is the
+    // same without it, and is saved without it.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark)) {
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
     // A damaged file changes nothing: parse into a copy of the ledger and lists
     // whose names still lie in the bytes, and take them only when whole. Each
     // name then goes into its slot's own storage, which a reload mostly reuses.
@@ -242,18 +248,26 @@ Expected<Written> writeRecordFile(const fs::path& folder, const DayLedger& ledge
 
 Expected<fs::path> keepDamagedAside(const fs::path& folder, const std::string& stamp)
 {
-    const fs::path record = folder / kRecordFileName;
-    const std::string base = std::string(kRecordFileName) + ".damaged-" + stamp;
+    // A record.dat that is a link keeps leading where it did: the file it
+    // leads to is moved aside in its own folder, and the new record file is
+    // made there, through the link, so that every folder linked to it still
+    // shares one record.
+    const auto record = resolveLinks(folder / kRecordFileName);
+    if (!record) {
+        return record.error();
+    }
+    const fs::path where = record->parent_path().empty() ? fs::path(".") : record->parent_path();
+    const std::string base = record->filename().string() + ".damaged-" + stamp;
     for (int n = 1;; ++n) {
-        fs::path aside = folder / (n == 1 ? base : base + '-' + std::to_string(n));
-        const auto moved = renameWithoutReplacing(record, aside);
+        fs::path aside = record->parent_path() / (n == 1 ? base : base + '-' + std::to_string(n));
+        const auto moved = renameWithoutReplacing(*record, aside);
         if (!moved) {
             return moved.error();
         }
         if (*moved) {
             // The move is done whatever the sync says; the next save of a new
             // record file syncs the folder again and reports a failure then.
-            (void)syncFolder(folder.empty() ? fs::path(".") : folder);
+            (void)syncFolder(where);
             return aside;
         }
     }

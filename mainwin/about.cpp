@@ -36,18 +36,17 @@ std::filesystem::path userGuidePath(const std::filesystem::path& programFolder)
     return (programFolder / ".." / "share" / "doc" / "veltrano" / "user-guide.md").lexically_normal();
 }
 
-Expected<void> openUserGuide(const std::filesystem::path& programFolder,
-                             const std::function<bool(const QUrl&)>& openUrl)
+void openUserGuide(const std::filesystem::path& programFolder, const OpenUrl& openUrl,
+                   const std::function<void(const Fault&)>& tell)
 {
     const std::filesystem::path guide = userGuidePath(programFolder);
     std::error_code error;
     if (!std::filesystem::is_regular_file(guide, error)) {
-        return faultOf("The user guide is not installed: it belongs in " + guide.string());
+        tell(faultOf("The user guide is not installed: it belongs in " + guide.string()));
+        return;
     }
-    if (!openUrl(QUrl::fromLocalFile(QString::fromStdString(guide.string())))) {
-        return faultOf("No program opened the user guide: it is " + guide.string());
-    }
-    return {};
+    openUrl(QUrl::fromLocalFile(QString::fromStdString(guide.string())),
+            [tell, guide] { tell(faultOf("No program opened the user guide: it is " + guide.string())); });
 }
 
 }  // namespace veltrano

@@ -19,9 +19,13 @@ QString aboutText(const std::filesystem::path& recordFile, const std::optional<s
 // of a build or an installed tree.
 std::filesystem::path userGuidePath(const std::filesystem::path& programFolder);
 
-// Opens the user guide with `openUrl` (the desktop's default viewer in the
-// program); says where the guide is when it is missing or nothing opened it.
-Expected<void> openUserGuide(const std::filesystem::path& programFolder,
-                             const std::function<bool(const QUrl&)>& openUrl);
+// Hands a file to the desktop's default viewer; calls `notOpened`, at once or
+// once the viewer has answered, when no program opened it.
+using OpenUrl = std::function<void(const QUrl& url, std::function<void()> notOpened)>;
+
+// Opens the user guide with `openUrl`; `tell` says where the guide is when it
+// is missing (at once) or when no program opened it (once the viewer says so).
+void openUserGuide(const std::filesystem::path& programFolder, const OpenUrl& openUrl,
+                   const std::function<void(const Fault&)>& tell);
 
 }  // namespace veltrano

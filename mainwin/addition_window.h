@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+
+class QAction;
 class QWidget;
 
 namespace veltrano {
@@ -10,10 +13,10 @@ namespace veltrano {
 // is built.
 void closeOnEscape(QWidget& window);
 
-// Shows `window` as one of `owner`'s own windows: modeless over it, closed
-// with it, gone when it closes; placed over `owner`, where the eye already is,
-// and kept on the screen.
-void showOver(QWidget& window, const QWidget& owner);
+// Shows `window` as one of `owner`'s own windows: modeless beside it, closed
+// with it, gone when it closes; wholly on the screen, no larger than it; with
+// the shortcuts of `keys` working there as they do in the owner.
+void showBeside(QWidget& window, const QWidget& owner, const QList<QAction*>& keys);
 
 // Brings an open window back, from the task bar as well, at the size it had.
 void raiseAddition(QWidget& window);

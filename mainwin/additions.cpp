@@ -1,7 +1,8 @@
 // The additions around the main window's designed controls: its context menu,
 // every entry with its shortcut (working with the menu closed, while the main
-// window is active), and the windows the entries open, each opened once,
-// shown over the main window and following the model while it is open.
+// window or a window of an addition is active), and the windows the entries
+// open, each opened once, shown beside the main window and following the
+// model while it is open.
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -99,7 +100,7 @@ void frmVeltrano::openAddition(QPointer<Window>& window, Make make)
         return;
     }
     window = make();
-    if (window) showOver(*window, *this);
+    if (window) showBeside(*window, *this, m_contextMenu->actions());
 }
 
 EntriesWindow* frmVeltrano::entriesWindow() const { return m_entries; }
@@ -107,7 +108,7 @@ EntriesWindow* frmVeltrano::entriesWindow() const { return m_entries; }
 void frmVeltrano::openEntries()
 {
     openAddition(m_entries, [this] {
-        auto* entries = new EntriesWindow(*m_day, m_undo, m_redo, this);
+        auto* entries = new EntriesWindow(*m_day, m_undo, m_redo, m_env.showMessage, this);
         connect(entries, &EntriesWindow::deleteRequested, m_day, &DayModel::deleteEntry);
         connect(entries, &EntriesWindow::changeGramsRequested, m_day, &DayModel::changeGrams);
         connect(entries, &EntriesWindow::addAgainRequested, m_day, [this](const DietEntry& entry) {
@@ -181,9 +182,11 @@ void frmVeltrano::showAboutBox()
 
 void frmVeltrano::openUserGuide()
 {
-    if (const Expected<void> opened = veltrano::openUserGuide(m_env.programFolder, m_env.openUrl); !opened) {
-        m_env.showMessage(fromUtf8(opened.error().text) % u'.', kUserGuideTitle);
-    }
+    // The viewer may answer after this window has gone.
+    veltrano::openUserGuide(m_env.programFolder, m_env.openUrl,
+                            [window = QPointer<frmVeltrano>(this)](const Fault& fault) {
+                                if (window) window->m_env.showMessage(fromUtf8(fault.text) % u'.', kUserGuideTitle);
+                            });
 }
 
 }  // namespace veltrano

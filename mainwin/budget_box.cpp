@@ -14,11 +14,17 @@ constexpr int kEnterAscii = 13;
 
 bool BudgetBox::event(QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride && !isModified()) {
+    if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // The budget shown was entered (setText clears isModified): the keys
-        // pass to the window, past the line edit's claim on them.
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) return QWidget::event(event);
+        // The undo and redo keys are the box's own, with or without typing
+        // left to undo: they never reach the window's Undo and Redo, which
+        // would take back a step on today's entries unseen. Ctrl+Y is the
+        // window's second key for Redo.
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+            event->accept();
+            return true;
+        }
     }
     return QLineEdit::event(event);
 }

@@ -10,8 +10,7 @@ namespace veltrano {
 // or a popup (a message box) raises neither. When the LostFocus handler gives
 // the focus back, the box has had its focus-in already and hears nothing of
 // the leave: it keeps its selection and does not finish editing. Its undo and
-// redo keys are its own only while it holds typing not yet entered; otherwise
-// they take back the program's steps.
+// redo keys are its own: with no typing left to undo or redo they do nothing.
 class BudgetBox final : public QLineEdit {
     Q_OBJECT
 

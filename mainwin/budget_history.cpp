@@ -87,6 +87,11 @@ void frmVeltrano::lblAverage_DblClick()
     }
 }
 
+void frmVeltrano::closeHistoryView()
+{
+    if (twipsHeight(*lblAverage) != kAverageClosedHeight) lblAverage_DblClick();
+}
+
 void frmVeltrano::cmdPrint_Click()
 {
     for (QWidget* control : std::initializer_list<QWidget*>{lblSelect, lblFIV, lstFoodGroup, lblValue, lblHistory,

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
@@ -16,6 +18,7 @@
 
 #include "mainwin/addition_window.h"
 #include "ledger/numbers.h"
+#include "mainwin/typed_grams.h"
 #include "ui/display_text.h"
 #include "ui/text.h"
 #include "ui/titles.h"
@@ -63,6 +66,38 @@ void refill(QTreeWidget& list, QList<QTreeWidgetItem*> rows)
     if (hadFocus) list.setFocus();
 }
 
+// Asks for an entry's new grams. OK with grams no entry can hold tells the
+// user why through `showMessage` and keeps the question open, the typing
+// selected to be put right.
+class GramsDialog final : public QInputDialog {
+public:
+    GramsDialog(ShowMessage showMessage, QWidget* parent) : QInputDialog(parent), m_showMessage(std::move(showMessage))
+    {
+    }
+    Q_DISABLE_COPY_MOVE(GramsDialog)
+
+    std::int16_t grams() const { return m_grams; }
+
+    void accept() override
+    {
+        const Expected<std::int16_t> read = typedGrams(textValue());
+        if (!read) {
+            m_showMessage(fromUtf8(read.error().text) + QStringLiteral(". Nothing was changed."), kChangeGramsTitle);
+            if (auto* field = findChild<QLineEdit*>()) {
+                field->setFocus();
+                field->selectAll();
+            }
+            return;
+        }
+        m_grams = *read;
+        QInputDialog::accept();
+    }
+
+private:
+    ShowMessage m_showMessage;
+    std::int16_t m_grams = 0;
+};
+
 QToolButton* actionButton(QAction* action, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -74,7 +109,9 @@ QToolButton* actionButton(QAction* action, QWidget* parent)
 
 }  // namespace
 
-EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, QWidget* parent) : QWidget(parent)
+EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, ShowMessage showMessage,
+                             QWidget* parent)
+    : QWidget(parent), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("entriesWindow"));
     setWindowTitle(kEntriesTitle);
@@ -165,7 +202,11 @@ void EntriesWindow::showRecords(const DietRecords& records, double todayTotal)
     for (const auto& [day, name] : days) {
         for (int i = 0; i < day->Count; ++i) {
             const DietEntry& entry = day->Entries.at(static_cast<std::size_t>(i));
-            earlier.append(makeRow({name, displayText(entry.Name), gramsText(entry.Grams)}));
+            QTreeWidgetItem* row = makeRow({name, displayText(entry.Name), gramsText(entry.Grams)});
+            // The row is read from its first cell: it names the food, not only the day.
+            row->setData(0, Qt::AccessibleTextRole,
+                         QStringLiteral("%1: %2, %3 grams").arg(name, displayText(entry.Name), gramsText(entry.Grams)));
+            earlier.append(row);
         }
     }
     refill(*m_earlier, std::move(earlier));
@@ -183,12 +224,18 @@ void EntriesWindow::changeCurrent()
     const int row = m_today->currentIndex().row();
     if (row < 0) return;
     const DietEntry& entry = m_shown.Today.Entries.at(static_cast<std::size_t>(row));
-    bool accepted = false;
-    const QString typed = QInputDialog::getText(
-        this, kChangeGramsTitle,
-        QStringLiteral("Grams of %1, a whole number from -32768 to 32767:").arg(displayText(entry.Name)),
-        QLineEdit::Normal, gramsText(entry.Grams), &accepted);
-    if (accepted) emit changeGramsRequested(row, typed);
+    // On the heap, as QInputDialog::getText has it: the window may go while
+    // the question is open.
+    QPointer<GramsDialog> dialog = new GramsDialog(m_showMessage, this);
+    dialog->setWindowTitle(kChangeGramsTitle);
+    dialog->setLabelText(
+        QStringLiteral("Grams of %1, a whole number from -32768 to 32767:").arg(displayText(entry.Name)));
+    dialog->setTextValue(gramsText(entry.Grams));
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog) return;
+    const std::int16_t grams = dialog->grams();
+    delete dialog;
+    if (accepted) emit changeGramsRequested(row, grams);
 }
 
 void EntriesWindow::addAgainCurrent()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 
 #include "day/day_model.h"
+#include "ui/titles.h"
 
 class QAction;
 class QLabel;
@@ -16,19 +18,20 @@ namespace veltrano {
 // (Delete) or given other grams (F2, a double-click); an earlier one added to
 // today again (Enter, a double-click). The window only shows `day` and asks:
 // the model does each step, and the window follows its recordsChanged().
-// Escape closes.
+// Grams that no entry can hold are refused with a message through
+// `showMessage`, and the question stays open with them. Escape closes.
 class EntriesWindow final : public QWidget {
     Q_OBJECT
 
 public:
     // `undo` and `redo` are the main window's; their buttons and shortcuts work here too.
-    EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, QWidget* parent = nullptr);
+    EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, ShowMessage showMessage,
+                  QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(EntriesWindow)
 
 signals:
     void deleteRequested(int position);
-    // `typed`: what the user typed as the new grams, not yet read.
-    void changeGramsRequested(int position, const QString& typed);
+    void changeGramsRequested(int position, std::int16_t grams);
     void addAgainRequested(const veltrano::DietEntry& entry);
 
 private:
@@ -40,6 +43,7 @@ private:
     void addAgainCurrent();
     void updateButtons();
 
+    ShowMessage m_showMessage;
     DietRecords m_shown;
     QTreeWidget* m_today = nullptr;
     QLabel* m_total = nullptr;

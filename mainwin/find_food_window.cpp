@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "mainwin/addition_window.h"
@@ -80,7 +81,11 @@ public:
                 return {};
             case Qt::ToolTipRole:
                 if (canChoose(index.row())) return {};
-                return QStringLiteral("More than the remaining balance of %1 grams").arg(*m_bound);
+                return overBalance();
+            case Qt::AccessibleDescriptionRole:
+                // Greyed for the eye; a screen reader hears why it cannot be chosen.
+                if (canChoose(index.row())) return {};
+                return QString(QStringLiteral("Unavailable: ") % overBalance().toLower());
         }
         return {};
     }
@@ -108,6 +113,8 @@ public:
     }
 
 private:
+    QString overBalance() const { return QStringLiteral("More than the remaining balance of %1 grams").arg(*m_bound); }
+
     const FoodIndex& m_index;
     std::optional<std::int16_t> m_bound;
     std::vector<std::size_t> m_positions;
@@ -129,6 +136,9 @@ FindFoodWindow::FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std:
     m_searchField->setAccessibleName(QStringLiteral("Search foods"));
     m_searchField->setPlaceholderText(QStringLiteral("Type words of a food's name"));
     m_searchField->setClearButtonEnabled(true);
+    for (QToolButton* clear : m_searchField->findChildren<QToolButton*>()) {
+        clear->setAccessibleName(QStringLiteral("Clear search"));
+    }
 
     m_resultList = new QTableView(this);
     m_resultList->setObjectName(QStringLiteral("resultList"));
@@ -203,6 +213,9 @@ void FindFoodWindow::searchChanged(const QString& text)
 {
     const QByteArray query = text.toUtf8();
     m_model->setRows(m_index.search(std::string_view(query.constData(), static_cast<std::size_t>(query.size()))));
+    // The first food that can be chosen is highlighted as the user types,
+    // so that Enter chooses it.
+    moveSelection(1);
 }
 
 void FindFoodWindow::moveSelection(int step)

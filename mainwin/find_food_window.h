@@ -25,11 +25,11 @@ class FoodResultModel;
 QString tableFaultMessage(const Fault& fault, int badRecords);
 
 // The Find Food window: a search field, and under it the foods whose names
-// hold every typed word, updated as the user types. Down and Up move through
-// the foods that can be chosen while the field keeps the focus (from none,
-// Down takes the first and Up the last); Enter or a double-click chooses one,
-// Escape closes. It holds the table as it was read when it was opened,
-// so it is made anew for each opening.
+// hold every typed word, updated as the user types, with the first food that
+// can be chosen highlighted. Down and Up move through the foods that can be
+// chosen while the field keeps the focus; Enter chooses the highlighted food,
+// a double-click the one clicked, Escape closes. It holds the table as it was
+// read when it was opened, so it is made anew for each opening.
 class FindFoodWindow final : public QWidget {
     Q_OBJECT
 

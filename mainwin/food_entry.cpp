@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "ledger/numbers.h"
+#include "mainwin/budget_box.h"
 #include "mainwin/find_food_window.h"
 #include "table/food_search.h"
 #include "table/protein_table.h"
@@ -66,7 +67,11 @@ void frmVeltrano::lstFoodGroup_Click()
     setCaption(*lblValue, fromUtf8(group));
     lblValue->hide();
     tableStep(group);
+    // A record read anew from a file changed meanwhile brings its own budget,
+    // on show at once as at start; its other figures follow the model's changed().
+    const double budget = m_day->ledger().Budget;
     static_cast<void>(m_day->readAgain());  // a damaged file was told of, and work goes on
+    if (m_day->ledger().Budget != budget) txtBudget->setText(fromUtf8(NumberText(m_day->ledger().Budget)));
     lstFoodItem->show();
     cmdClear->show();
     cmdPrint->hide();
@@ -98,6 +103,9 @@ void frmVeltrano::tellWholeItems()
 
 void frmVeltrano::Fill_Menu(MenuSelection selection)
 {
+    // The lists hold the group's foods only: nothing of an earlier group, nor
+    // the placeholders of the start, is left past them, and no food stays chosen.
+    for (ListBox* list : {lstFoodItem, lstServing, lstUnit, lstValue}) list->removeFirst(list->count());
     lstFoodItem->writeFromStart(std::move(selection.names));
     lstServing->writeFromStart(std::move(selection.servingSizes));
     lstUnit->writeFromStart(std::move(selection.units));
@@ -152,7 +160,12 @@ void frmVeltrano::cmdMulti_Click()
 {
     cmdMulti->hide();
     cmdPortion->hide();
+    // The list opens with no factor chosen, at "1": the factor of an earlier
+    // food no longer counts, and the first Down chooses 1.
+    lstMulti->setSelectedIndex(-1);
+    lstMulti->scrollToTop();
     lstMulti->show();
+    lstMulti->setFocus();
     AmountMode = 0;
 }
 
@@ -168,6 +181,9 @@ void frmVeltrano::lstMulti_Click()
         Multiplier = *factor;
         PortionSize = *factor;
     }
+    // The focus goes on to Add, the next step, rather than where the hidden
+    // list would pass it.
+    if (lstMulti->hasFocus() && cmdCalc->isVisible()) cmdCalc->setFocus();
     lstMulti->hide();
 }
 
@@ -178,6 +194,9 @@ void frmVeltrano::cmdCalc_Click()
     const ChosenItem item{ItemName, Val(toUtf8(lblValue->text())), Multiplier, ServingSize, PortionSize, AmountMode};
     AmountMode = 0;
     static_cast<void>(m_day->addItem(item));  // a refused entry was told of, and changes nothing
+    // The next choice is a group: the focus goes there before Add hides,
+    // rather than on to Exit, where a further Enter would end the program.
+    if (lstFoodGroup->isVisible()) lstFoodGroup->setFocus();
     cmdClear_Click();
     lblValue->hide();
     lblFIV->hide();
@@ -235,6 +254,8 @@ void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)
                           kDataFileErrorTitle);
         return;
     }
+    // The enlarged average box would cover the lists and the food's grams.
+    closeHistoryView();
     lstFoodGroup->setSelectedIndex(group);
     lstFoodGroup_Click();
     // The table is read again by the click: it may have changed since the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>
@@ -264,6 +265,13 @@ void frmVeltrano::buildControls()
     lstMulti->setAccessibleName(QStringLiteral("Number of servings or portions"));
     lstMulti->setAccessibleDescription(QStringLiteral("Choose how many servings, or how much of the serving's unit"));
     lblValue->setAccessibleName(QStringLiteral("Protein grams per serving"));
+    // Never shown: the serving, unit and grams of each listed food, beside the list.
+    for (const auto& [list, name] : {std::pair{lstServing, QStringLiteral("Serving sizes of the listed foods")},
+                                     {lstUnit, QStringLiteral("Serving units of the listed foods")},
+                                     {lstValue, QStringLiteral("Protein grams of the listed foods")}}) {
+        list->setAccessibleName(name);
+        list->setAccessibleDescription(QStringLiteral("Not shown: a row for each row of the food list"));
+    }
 }
 
 void frmVeltrano::connectEvents()
@@ -314,37 +322,64 @@ void frmVeltrano::Show_Totals()
         }
         setCaption(*lblAverage, averages);
     }
+    // Read as one line: the averages shown, without the caption's line ends.
+    lblAverage->setAccessibleName(
+        lblAverage->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).join(QStringLiteral(", ")));
 }
 
 void frmVeltrano::cmdExit_Click()
 {
-    // A save that fails at the end loses the changes unless the user has it
-    // tried again; the user decides, knowing what would be lost.
-    for (Expected<void> written = m_day->writeRecord(); !written; written = m_day->writeRecord()) {
-        const QString failure = fromUtf8(written.error().text) % u'.';
-        if (m_day->keepsDamagedFile()) {
-            m_env.showMessage(failure % QStringLiteral("\nYour figures are lost when Veltrano ends."),
-                              kDataFileErrorTitle);
-            break;
-        }
-        const DayLedger& ledger = m_day->ledger();
-        const std::int16_t count = m_day->records().Today.Count;
-        const QString entries = count == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(count);
-        const QString lost =
-            QStringLiteral(
-                "\nTry again, or quit and lose these changes: a budget of %1, today's total of %2 (%3) "
-                "and a balance of %4.")
-                .arg(QString::fromStdString(NumberText(ledger.Budget)),
-                     QString::fromStdString(NumberText(ledger.TodayTotal)), entries,
-                     QString::fromStdString(NumberText(ledger.Balance)));
-        if (!m_env.askRetry(failure % lost, kDataFileErrorTitle)) break;
-    }
+    if (!saveBeforeEnd()) return;
     if (m_report) m_report->close();
     // The windows of the additions are the main window's own.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow()) child->close();
     }
     QCoreApplication::exit(0);
+}
+
+void frmVeltrano::closeEvent(QCloseEvent* event)
+{
+    // Every change was saved when it was made, unless that save failed.
+    if (m_day->unsaved() && !saveBeforeEnd()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool frmVeltrano::saveBeforeEnd()
+{
+    // A save that fails at the end loses the changes unless the user has it
+    // tried again; the user decides, knowing what would be lost, or goes back
+    // to the window to note the figures first.
+    for (Expected<void> written = m_day->writeRecord(); !written; written = m_day->writeRecord()) {
+        const QString failure = fromUtf8(written.error().text) % u'.';
+        if (m_day->keepsDamagedFile()) {
+            m_env.showMessage(failure % QStringLiteral("\nYour figures are lost when Veltrano ends."),
+                              kDataFileErrorTitle);
+            return true;
+        }
+        const DayLedger& ledger = m_day->ledger();
+        const std::int16_t count = m_day->records().Today.Count;
+        const QString entries = count == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(count);
+        const QString lost =
+            QStringLiteral(
+                "\nTry again, cancel to go back to the window, or quit and lose these changes: a budget of %1, "
+                "today's total of %2 (%3) and a balance of %4.")
+                .arg(QString::fromStdString(NumberText(ledger.Budget)),
+                     QString::fromStdString(NumberText(ledger.TodayTotal)), entries,
+                     QString::fromStdString(NumberText(ledger.Balance)));
+        switch (m_env.askRetry(failure % lost, kDataFileErrorTitle)) {
+            case RetryAnswer::TryAgain:
+                break;
+            case RetryAnswer::QuitWithoutSaving:
+                return true;
+            case RetryAnswer::Cancel:
+                return false;
+        }
+    }
+    return true;
 }
 
 void frmVeltrano::Timer1_Timer() { lblAuthors->hide(); }

@@ -9,10 +9,12 @@
 #include <string_view>
 
 #include "day/day_model.h"
+#include "mainwin/about.h"
 #include "ui/print_image.h"
 #include "ui/titles.h"
 
 class QAction;
+class QCloseEvent;
 class QContextMenuEvent;
 class QDateTime;
 class QFrame;
@@ -36,6 +38,9 @@ class frm3Day;
 struct FoodRecord;
 struct MenuSelection;
 
+// The answers to the question asked when the save at the end fails.
+enum class RetryAnswer { TryAgain, QuitWithoutSaving, Cancel };
+
 // What the window takes from its surroundings. The program passes the working
 // folder, the local clock and QMessageBox; a test passes its own.
 struct Environment {
@@ -46,9 +51,9 @@ struct Environment {
     std::function<QDateTime()> now;  // for the names of kept-aside files and PDFs
     // A modal message box with one OK button and no icon.
     ShowMessage showMessage;
-    // A modal question with the buttons "Try Again" and "Quit Without Saving";
-    // true when the user chose to try again.
-    std::function<bool(const QString& text, const QString& title)> askRetry;
+    // A modal question with the buttons "Try Again", "Quit Without Saving" and
+    // "Cancel" (also Escape); the button the user chose.
+    std::function<RetryAnswer(const QString& text, const QString& title)> askRetry;
     // Prints a window as its image, or a text box as its whole text; the
     // program's default prints on the default printer, or into a PDF in the
     // work folder when there is none.
@@ -56,8 +61,8 @@ struct Environment {
     // The folder of the program itself, the bin/ of a build or an installed
     // tree; the user guide is installed beside it.
     std::filesystem::path programFolder;
-    // Opens a file in the desktop's default viewer; false when none opened it.
-    std::function<bool(const QUrl& url)> openUrl;
+    // Opens a file in the desktop's default viewer (see OpenUrl).
+    OpenUrl openUrl;
 };
 
 // The program's local clock, message boxes, printer and file viewer.
@@ -89,6 +94,9 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The close box: ends as Exit does while memory holds what the last save
+    // could not write, and at once when every save is done.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Building the window from the twips table.
@@ -98,6 +106,10 @@ private:
     // Display and exit; the figures on show follow the model's changed().
     void Show_Totals();
     void cmdExit_Click();
+    // The save before the program ends. When it fails and the file lacks
+    // figures that memory holds, asks whether to try again; false when the
+    // user goes back to the window.
+    bool saveBeforeEnd();
     void Timer1_Timer();
 
     // Budget entry, history view and printing.
@@ -105,6 +117,8 @@ private:
     void txtBudget_LostFocus();
     void Get_Budget();
     void lblAverage_DblClick();
+    // Closes the averages history view when it is open, as a double-click does.
+    void closeHistoryView();
     void cmdPrint_Click();
 
     // Food selection and entry.
@@ -138,7 +152,7 @@ private:
     QAction* addMenuEntry(QAction* action, const QList<QKeySequence>& shortcuts);
     // Opens the window of an addition once: a second call brings back the open
     // one. `make` builds it, or gives nullptr after telling the user why; it
-    // is then shown over the main window.
+    // is then shown beside the main window, with the menu's keys.
     template <typename Window, typename Make>
     void openAddition(QPointer<Window>& window, Make make);
 
@@ -175,7 +189,7 @@ private:
     std::int16_t LimitOn = 0;  // true = -1, false = 0
 
     // Controls, named as in the twips table. Set label captions with
-    // SetCaption (twips.h), which refits the labels that size themselves.
+    // setCaption (twips.h), which refits the labels that size themselves.
     QPushButton* cmd3Day = nullptr;
     QPushButton* cmdLimit = nullptr;
     QPushButton* cmdPortion = nullptr;

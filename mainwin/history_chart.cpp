@@ -6,12 +6,14 @@
 #include <vector>
 
 #include <QAction>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QImage>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -19,8 +21,10 @@
 #include <QStackedLayout>
 #include <QToolTip>
 
+#include "ledger/file_io.h"
 #include "ledger/rollover.h"
 #include "mainwin/addition_window.h"
+#include "ui/text.h"
 
 namespace veltrano {
 
@@ -97,12 +101,16 @@ ChartGeometry chartLayout(const DayLedger& ledger, const QRectF& plot)
             bar.hasAverage = true;
             bar.average = averaged.WeekAverages[static_cast<std::size_t>(block)].value_or(0);
         }
-        bar.overBudget = bar.total > ledger.Budget;
+        // The record keeps today's budget alone: no past day is held to it.
+        bar.overBudget = bar.daysBefore == 0 && bar.total > ledger.Budget;
         geometry.low = std::min(geometry.low, bar.total);
         geometry.high = std::max(geometry.high, bar.total);
         geometry.bars.push_back(bar);
     }
     if (geometry.high - geometry.low < 1e-9) geometry.high = geometry.low + 1;
+    // A tenth of the span above the highest bar or line, so that none of them
+    // runs into the plot's top edge.
+    geometry.high += (geometry.high - geometry.low) / 10;
 
     const double slot = plot.width() / barCount;
     const double zeroY = geometry.yOf(0);
@@ -131,7 +139,9 @@ QString chartCsv(const DayLedger& ledger)
 {
     QString csv = QStringLiteral("day,total,budget,average\n");
     for (const ChartBar& bar : chartLayout(ledger, QRectF(0, 0, 1, 1)).bars) {
-        csv += QString::number(bar.daysBefore) % u',' % grams(bar.total) % u',' % grams(ledger.Budget) % u',' %
+        // The budget on today's line only: the record keeps none for a past day.
+        csv += QString::number(bar.daysBefore) % u',' % grams(bar.total) % u',' %
+               (bar.daysBefore == 0 ? grams(ledger.Budget) : QString()) % u',' %
                (bar.hasAverage ? grams(bar.average) : QString()) % u'\n';
     }
     return csv;
@@ -147,8 +157,8 @@ QString chartSummary(const DayLedger& ledger)
 {
     const int pastDays = pastDaysOf(ledger);
     const QString days = pastDays == 1 ? QStringLiteral("day") : QStringLiteral("%1 days").arg(pastDays);
-    return QStringLiteral("Daily totals of the last %1 against a budget of %2 grams; today so far %3 grams")
-        .arg(days, grams(ledger.Budget), grams(ledger.TodayTotal));
+    return QStringLiteral("Daily totals of the last %1; today so far %2 grams against today's budget of %3 grams")
+        .arg(days, grams(ledger.TodayTotal), grams(ledger.Budget));
 }
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent)
@@ -284,7 +294,7 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.fillRect(overSwatch, overBudgetColour(colours));
     painter.fillRect(overSwatch, QBrush(text, Qt::BDiagPattern));
     x += swatch;
-    legendText(QStringLiteral("over budget"));
+    legendText(QStringLiteral("today over budget"));
     const QRectF todaySwatch(x, legendY + (metrics.height() - swatch) / 2, swatch, swatch);
     painter.fillRect(todaySwatch, colours.color(QPalette::Highlight));
     painter.setPen(QPen(text, 1.5));
@@ -304,7 +314,7 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.setPen(QPen(text, 1.5, Qt::DashLine));
     painter.drawLine(geometry.budgetLine);
     // Its key above the plot's right end, clear of the bars.
-    const QString budget = QStringLiteral("budget %1 g").arg(grams(m_ledger.Budget));
+    const QString budget = QStringLiteral("today's budget %1 g").arg(grams(m_ledger.Budget));
     const double budgetWidth = metrics.horizontalAdvance(budget) + 2;
     const QRectF budgetKey(plot.right() - budgetWidth, plot.top() - kPad / 2.0 - metrics.height(), budgetWidth,
                            metrics.height());
@@ -317,8 +327,12 @@ ChartEnvironment desktopChartEnvironment(PrintWindow printWindow, ShowMessage sh
 {
     ChartEnvironment environment;
     environment.chooseImageFile = [](QWidget& parent) {
+        QStringList patterns;
+        for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
+            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+        }
         return QFileDialog::getSaveFileName(&parent, QStringLiteral("Save Image"), QStringLiteral("history-chart.png"),
-                                            QStringLiteral("PNG images (*.png)"));
+                                            QStringLiteral("Images (%1)").arg(patterns.join(u' ')));
     };
     environment.printWindow = std::move(printWindow);
     environment.showMessage = std::move(showMessage);
@@ -338,7 +352,8 @@ HistoryChart::HistoryChart(ChartEnvironment environment, QWidget* parent)
     m_noHistory->setAlignment(Qt::AlignCenter);
     m_noHistory->setWordWrap(true);
     m_noHistory->setFocusPolicy(Qt::StrongFocus);
-    m_noHistory->setAccessibleName(kHistoryChartTitle);
+    m_noHistory->setAccessibleName(QStringLiteral("No history yet"));
+    m_noHistory->setAccessibleDescription(m_noHistory->text());
     m_stack = new QStackedLayout(this);
     m_stack->addWidget(m_chart);
     m_stack->addWidget(m_noHistory);
@@ -348,11 +363,16 @@ HistoryChart::HistoryChart(ChartEnvironment environment, QWidget* parent)
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, act);
         addAction(action);
+        m_entries.append(action);
     };
     addEntry(QStringLiteral("&Save Image..."), QKeySequence::Save, &HistoryChart::saveImage);
     addEntry(QStringLiteral("&Copy Data"), QKeySequence::Copy, &HistoryChart::copyData);
     addEntry(QStringLiteral("&Print..."), QKeySequence::Print, &HistoryChart::printChart);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Its menu lists the chart's own entries, not the main window's that
+    // share its keys.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { QMenu::exec(m_entries, mapToGlobal(pos), nullptr, this); });
     showLedger(m_ledger);
 }
 
@@ -362,16 +382,40 @@ void HistoryChart::showLedger(const DayLedger& ledger)
     m_chart->setLedger(ledger);
     const bool enough = hasHistory(ledger);
     m_stack->setCurrentWidget(enough ? static_cast<QWidget*>(m_chart) : m_noHistory);
-    for (QAction* action : actions()) action->setEnabled(enough);
+    for (QAction* action : m_entries) action->setEnabled(enough);
 }
 
 void HistoryChart::saveImage()
 {
     QString path = m_env.chooseImageFile(*this);
     if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
-    if (!m_chart->image().save(path, "PNG")) {
-        m_env.showMessage(QStringLiteral("The image could not be saved as %1.").arg(path), kHistoryChartTitle);
+    // The format the name's suffix asks for; a name without one that Qt can
+    // write becomes a PNG.
+    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        path += QStringLiteral(".png");
+        format = "png";
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(m_chart->image())) {
+        m_env.showMessage(QStringLiteral("The image could not be saved as %1: %2.").arg(path, writer.errorString()),
+                          kHistoryChartTitle);
+        return;
+    }
+    const Expected<Written> written =
+        writeFileDurably(toUtf8(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!written) {
+        m_env.showMessage(QStringLiteral("The image could not be saved: %1.").arg(fromUtf8(written.error().text)),
+                          kHistoryChartTitle);
+    } else if (written->folderNotSynced) {
+        m_env.showMessage(
+            QStringLiteral("The image was saved as %1, but its folder could not be synced (%2), so it may "
+                           "not survive a power cut.")
+                .arg(path, fromUtf8(written->folderNotSynced->text)),
+            kHistoryChartTitle);
     }
 }
 
@@ -387,7 +431,7 @@ void HistoryChart::printChart()
 void HistoryChart::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        QMenu::exec(actions(), mapToGlobal(rect().center()), nullptr, this);
+        QMenu::exec(m_entries, mapToGlobal(rect().center()), nullptr, this);
     } else {
         QWidget::keyPressEvent(event);
     }

@@ -11,6 +11,7 @@
 #include "ui/print_image.h"
 #include "ui/titles.h"
 
+class QAction;
 class QImage;
 class QLabel;
 class QStackedLayout;
@@ -23,8 +24,8 @@ struct ChartBar {
     double total = 0;
     double average = 0;  // of the day's 7-day block, when hasAverage
     bool hasAverage = false;
-    bool overBudget = false;
-    QRectF rect;  // from the zero axis up, or down for a negative total
+    bool overBudget = false;  // today over today's budget; the record keeps no past day's
+    QRectF rect;              // from the zero axis up, or down for a negative total
 };
 
 // One step of the 7-day averages: block k covers the days 7k + 1 to 7k + 7
@@ -50,13 +51,15 @@ struct ChartGeometry {
 
 // Lays out the ledger's past days and today in `plot`: one slot of equal width
 // a bar, the bar in its middle four fifths; the value axis spans from the
-// lowest of zero and the figures to the highest of the budget and the figures.
+// lowest of zero and the figures to the highest of the budget and the figures,
+// and a tenth of that span above it.
 ChartGeometry chartLayout(const DayLedger& ledger, const QRectF& plot);
 
 // A chart needs today and at least one past day.
 bool hasHistory(const DayLedger& ledger);
 
-// The plotted figures as CSV: a header line, then a line a bar, oldest first.
+// The plotted figures as CSV: a header line, then a line a bar, oldest first;
+// the budget only on today's line, since the record keeps no past day's.
 QString chartCsv(const DayLedger& ledger);
 
 // "3 days before today: 45 grams", or today's.
@@ -142,6 +145,8 @@ private:
     ChartView* m_chart = nullptr;
     QLabel* m_noHistory = nullptr;
     QStackedLayout* m_stack = nullptr;
+    // Save Image, Copy Data and Print: the window's own entries.
+    QList<QAction*> m_entries;
 };
 
 }  // namespace veltrano

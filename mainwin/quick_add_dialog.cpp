@@ -3,13 +3,12 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QVBoxLayout>
-#include <limits>
 #include <utility>
 
 #include "mainwin/addition_window.h"
 #include "ledger/field_writer.h"
+#include "mainwin/typed_grams.h"
 #include "ui/text.h"
 
 namespace veltrano {
@@ -24,10 +23,12 @@ QuickAddDialog::QuickAddDialog(ShowMessage showMessage, QWidget* parent)
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("quickAddName"));
     m_name->setAccessibleName(QStringLiteral("Food name"));
-    m_grams = new QSpinBox(this);
+    // A text field, read when OK is pressed: a spin box would drop what it
+    // cannot hold without a word ("2.5" became 25, "99999" 9999).
+    m_grams = new QLineEdit(QStringLiteral("0"), this);
     m_grams->setObjectName(QStringLiteral("quickAddGrams"));
     m_grams->setAccessibleName(QStringLiteral("Protein grams"));
-    m_grams->setRange(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
+    m_grams->setAccessibleDescription(QStringLiteral("A whole number from -32768 to 32767"));
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("&Name:"), m_name);
@@ -43,15 +44,20 @@ QuickAddDialog::QuickAddDialog(ShowMessage showMessage, QWidget* parent)
 
 void QuickAddDialog::accept()
 {
-    // A spin box still being typed in holds its value only once it is read.
-    m_grams->interpretText();
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
         m_showMessage(QStringLiteral("Type the name of the food to add. Nothing was added."), kQuickAddTitle);
         m_name->setFocus();
         return;
     }
-    const DietEntry entry{encodableText(toUtf8(name)), static_cast<std::int16_t>(m_grams->value())};
+    const Expected<std::int16_t> grams = typedGrams(m_grams->text());
+    if (!grams) {
+        m_showMessage(fromUtf8(grams.error().text) + QStringLiteral(". Nothing was added."), kQuickAddTitle);
+        m_grams->setFocus();
+        m_grams->selectAll();
+        return;
+    }
+    const DietEntry entry{encodableText(toUtf8(name)), *grams};
     QDialog::accept();
     emit entryChosen(entry);
 }

@@ -7,13 +7,15 @@
 #include "ui/titles.h"
 
 class QLineEdit;
-class QSpinBox;
 
 namespace veltrano {
 
 // A name and grams, for a food the table lacks. OK hands the entry on
-// (entryChosen) and closes; an empty name is refused with a message through
-// `showMessage`, and the dialog stays open. Escape or Cancel closes it.
+// A name and grams, for a food the table lacks. OK hands the entry on
+// (entryChosen) and closes; an empty name, or grams that are no whole number
+// an entry can hold, are refused with a message through `showMessage`, and
+// the dialog stays open with the field to put right. Escape or Cancel closes
+// it.
 class QuickAddDialog final : public QDialog {
     Q_OBJECT
 
@@ -30,7 +32,7 @@ signals:
 private:
     ShowMessage m_showMessage;
     QLineEdit* m_name = nullptr;
-    QSpinBox* m_grams = nullptr;
+    QLineEdit* m_grams = nullptr;
 };
 
 }  // namespace veltrano

@@ -1,35 +1,104 @@
 #include "mainwin/single_instance.h"
 
 #include <QMessageBox>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
 
+#include "ledger/file_io.h"
 #include "ledger/record_file.h"
 #include "ui/titles.h"
 
 namespace veltrano {
 
-std::filesystem::path folderLockFile(const std::filesystem::path& folder)
+namespace fs = std::filesystem;
+
+namespace {
+
+QString qPath(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+// Whether `lockFile` holds the five whole lines that QLockFile writes: the
+// process id, the program's file name, the host name, the machine's id and the
+// boot's id. QLockFile itself takes over a whole lock whose process has ended,
+// runs another program or ran before this boot; but with no stale time it keeps
+// forever a lock it cannot read (made but never written, cut by a power cut,
+// garbage), and it reads a line cut short as whole. Such a lock names no
+// running copy. Taking one over never rests on this reading alone:
+// QLockFile removes no lock that a running copy still has open.
+bool isWholeLock(const fs::path& lockFile)
 {
-    return folder / (std::string(kRecordFileName) + ".lock");
+    const auto bytes = readWholeFile(lockFile);
+    if (!bytes) {
+        return false;
+    }
+    constexpr int kLines = 5;
+    std::string_view rest = *bytes;
+    const std::string_view pid = rest.substr(0, rest.find('\n'));
+    long long value = 0;
+    const auto [end, error] = std::from_chars(pid.begin(), pid.end(), value);
+    if (error != std::errc{} || end != pid.end() || value <= 0) {
+        return false;
+    }
+    for (int line = 0; line < kLines; ++line) {
+        const std::size_t lineEnd = rest.find('\n');
+        if (lineEnd == std::string_view::npos) {
+            return false;
+        }
+        rest.remove_prefix(lineEnd + 1);
+    }
+    return true;
 }
 
-FolderLock::FolderLock(const std::filesystem::path& folder)
-    : m_lock(QString::fromStdString(folderLockFile(folder).string()))
+}  // namespace
+
+fs::path folderLockFile(const fs::path& folder)
 {
-    // A lock is stale only when the copy that took it has ended, however long
-    // that copy has been running.
+    const fs::path record = folder / kRecordFileName;
+    const auto resolved = resolveLinks(record);
+    std::error_code ec;
+    const fs::path file = fs::weakly_canonical(resolved ? *resolved : record, ec);
+    return (ec ? record : file).string() + ".lock";
+}
+
+FolderLock::FolderLock(const fs::path& folder) : m_file(folderLockFile(folder)), m_lock(qPath(m_file))
+{
+    // A lock is stale only when no running copy holds it, however long that
+    // copy has been running.
     m_lock.setStaleLockTime(0);
+    m_heldElsewhere = !takeLock();
+}
+
+// True when this copy may go on.
+bool FolderLock::takeLock()
+{
+    if (m_lock.tryLock(0)) {
+        return true;
+    }
     // A folder where no lock can be made (read-only, full) lets no copy save
     // anything either; only a lock held by a running copy turns this one away.
-    m_heldElsewhere = !m_lock.tryLock(0) && m_lock.error() == QLockFile::LockFailedError;
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        return true;
+    }
+    // QLockFile's own guard, so that two copies starting at once never remove
+    // the lock that one of them has just made. A guard left by a power cut is
+    // stale after QLockFile's usual half a minute.
+    QLockFile guard(qPath(m_file) + QStringLiteral(".rmlock"));
+    if (!guard.tryLock(0) || isWholeLock(m_file)) {
+        return false;
+    }
+    return m_lock.removeStaleLockFile() && m_lock.tryLock(0);
 }
 
-int refuseSecondCopy(const std::filesystem::path& folder)
+int refuseSecondCopy(const fs::path& lockFile)
 {
-    QMessageBox box(QMessageBox::NoIcon, kMainTitle,
-                    QStringLiteral("Veltrano is already running in %1. Use the copy that is open there; this one "
-                                   "ends without touching any file.")
-                        .arg(QString::fromStdString(folder.string())),
-                    QMessageBox::Ok);
+    const QString text = QStringLiteral(
+                             "Veltrano is already running in %1. Use the copy that is open there; this one ends "
+                             "without touching any file.\n\nThe open copy holds the lock %2.")
+                             .arg(qPath(lockFile.parent_path()), qPath(lockFile));
+    // Said in the terminal too, for a start from one, as the command line's
+    // refusals are.
+    std::fprintf(stderr, "veltrano: %s\n", qPrintable(text));
+    QMessageBox box(QMessageBox::NoIcon, kMainTitle, text, QMessageBox::Ok);
     box.exec();
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRect>
+#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <optional>
@@ -100,6 +101,8 @@ frm3Day::frm3Day(const DietRecords& records, PrintWindow printWindow, ShowMessag
 
     connect(cmdClose3Day, &QPushButton::clicked, this, &frm3Day::cmdClose3Day_Click);
     connect(cmdPrint3Day, &QPushButton::clicked, this, &frm3Day::cmdPrint3Day_Click);
+    // Escape closes the window, as Close does.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &frm3Day::cmdClose3Day_Click);
 
     Form_Load(records);
 }

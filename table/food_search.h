@@ -32,7 +32,7 @@ struct FoodTable {
     int badRecords = 0;
 };
 
-// Finds and reads the table as a group click does (ReadProteinTable, with its
+// Finds and reads the table as a group click does (readProteinTable, with its
 // messages) and gives every food within `bound` grams per serving: those a
 // group click could list.
 Expected<FoodTable> loadFoods(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,

@@ -63,14 +63,14 @@ MenuSelection selectMenuItems(std::string_view tableBytes, std::string_view grou
 std::optional<std::filesystem::path> findProteinTable(const std::filesystem::path& workFolder,
                                                       const std::filesystem::path& shippedFolder);
 
-// Finds the table (FindProteinTable) and reads it whole. A table missing from
+// Finds the table (findProteinTable) and reads it whole. A table missing from
 // both folders and one that cannot be read each give their own message, whole,
 // as the user is shown it.
 Expected<std::string> readProteinTable(const std::filesystem::path& workFolder,
                                        const std::filesystem::path& shippedFolder);
 
-// Finds the table (FindProteinTable), reads it and selects `group`'s records
-// within `bound`, with ReadProteinTable's messages.
+// Finds the table (findProteinTable), reads it and selects `group`'s records
+// within `bound`, with readProteinTable's messages.
 Expected<MenuSelection> loadMenu(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
                                  std::string_view group, std::int16_t bound);
 

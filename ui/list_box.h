@@ -12,7 +12,7 @@ namespace veltrano {
 
 class ByteListModel;
 
-// A one-column list box whose entries are byte strings, shown as DisplayText
+// A one-column list box whose entries are byte strings, shown as displayText
 // gives them; a row's tooltip is its entry's tip, when one is set. Every fill
 // shows the list from its first entry. With no entry chosen the list has no
 // current entry either, so that the first Down chooses the first entry and a

@@ -1,5 +1,6 @@
 #include "ui/print_image.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "ui/text.h"
 
@@ -27,45 +30,65 @@ namespace {
 // few megabytes of pixels rather than the hundreds a 1200 dpi page would take.
 constexpr int kImageDpi = 300;
 
-// The colours a window prints in: its own, and where it has none the style's
-// standard light ones; a selection shows as plain text.
-QPalette printedPalette(const QWidget& window)
+// The colours a widget prints in: those it was given apart from the desktop's,
+// and for the rest the style's standard light ones; a selection shows as
+// plain text. Fixed, whatever palette the desktop has or had.
+QPalette printedPalette(const QWidget& widget)
 {
-    QPalette colours = window.palette().resolve(window.style()->standardPalette());
+    const QPalette desktop = QApplication::palette(&widget);
+    const QPalette own = widget.palette();
+    QPalette colours = widget.style()->standardPalette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colourRole = static_cast<QPalette::ColorRole>(role);
+            if (own.brush(group, colourRole) != desktop.brush(group, colourRole)) {
+                colours.setBrush(group, colourRole, own.brush(group, colourRole));
+            }
+        }
         colours.setColor(group, QPalette::Highlight, colours.color(group, QPalette::Base));
         colours.setColor(group, QPalette::HighlightedText, colours.color(group, QPalette::Text));
     }
     return colours;
 }
 
-// While it lives, the window looks as it prints: in its printed colours, and
-// with the focus on the window itself, so that no control draws a focus frame
-// or a cursor. The focus moves as a popup would take it: no control's
-// focus handlers run, and a text box keeps its selection.
+// While it lives, the window looks as it prints: it and each control in it in
+// their printed colours, and with the focus on the window itself, so that no
+// control draws a focus frame or a cursor. The focus moves as a popup would
+// take it: no control's focus handlers run, and a text box keeps its selection.
 class PrintedLook {
 public:
-    explicit PrintedLook(QWidget& window)
-        : m_window(window),
-          m_palette(window.palette()),
-          m_ownPalette(window.testAttribute(Qt::WA_SetPalette)),
-          m_focus(window.focusWidget())
+    explicit PrintedLook(QWidget& window) : m_focus(window.focusWidget())
     {
         if (m_focus) window.setFocus(Qt::PopupFocusReason);
-        window.setPalette(printedPalette(window));
+        // Every colour decided before any changes, the window's first: a
+        // control inherits what it was not given.
+        QList<QWidget*> widgets{&window};
+        widgets += window.findChildren<QWidget*>();
+        std::vector<std::pair<QWidget*, QPalette>> printed;
+        for (QWidget* widget : widgets) {
+            if (widget != &window && !widget->testAttribute(Qt::WA_SetPalette)) continue;
+            m_kept.push_back({widget, widget->palette(), widget->testAttribute(Qt::WA_SetPalette)});
+            printed.emplace_back(widget, printedPalette(*widget));
+        }
+        for (const auto& [widget, colours] : printed) widget->setPalette(colours);
     }
     ~PrintedLook()
     {
-        m_window.setPalette(m_ownPalette ? m_palette : QPalette());
+        for (const Kept& kept : m_kept) {
+            if (kept.widget) kept.widget->setPalette(kept.own ? kept.palette : QPalette());
+        }
         if (m_focus) m_focus->setFocus(Qt::PopupFocusReason);
     }
     PrintedLook(const PrintedLook&) = delete;
     PrintedLook& operator=(const PrintedLook&) = delete;
 
 private:
-    QWidget& m_window;
-    QPalette m_palette;
-    bool m_ownPalette;
+    struct Kept {
+        QPointer<QWidget> widget;
+        QPalette palette;
+        bool own = false;  // the widget had a palette of its own
+    };
+    std::vector<Kept> m_kept;
     QPointer<QWidget> m_focus;
 };
 

@@ -59,7 +59,7 @@ Expected<PrintedPage> printPages(const Printout& printout, const std::filesystem
 // Letter pages.
 Expected<void> writePdf(const Printout& printout, const QString& pdfPath);
 
-// Prints a widget (see PrintoutOf).
+// Prints a widget (see printoutOf).
 using PrintWindow = std::function<Expected<PrintedPage>(QWidget& widget)>;
 
 // What the user is to be told of a print: nothing after a page on the printer.

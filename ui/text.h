@@ -8,7 +8,7 @@
 namespace veltrano {
 
 // Texts between the plain libraries, which hold UTF-8 bytes, and the widgets.
-// Names from the food table are shown with DisplayText (display_text.h), which
+// Names from the food table are shown with displayText (display_text.h), which
 // also reads 8-bit names; these are for Veltrano's own texts and for paths.
 QString fromUtf8(std::string_view bytes);
 std::string toUtf8(const QString& text);

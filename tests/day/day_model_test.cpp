@@ -107,7 +107,7 @@ void DayModelTest::balanceAfterEachStepUndoAndRedo()
              return day.addEntry({"Fish", 20}, QStringLiteral("Quick add"));
          },
          50, 50},
-        {"change Fish to 45", [&] { return day.changeGrams(0, QStringLiteral(" 45 ")); }, 75, 25},
+        {"change Fish to 45", [&] { return day.changeGrams(0, 45); }, 75, 25},
         {"delete Egg", [&] { return day.deleteEntry(1); }, 45, 55},
         {"undo the delete", [&] { return day.undoEdit(); }, 75, 25},
         {"undo the change", [&] { return day.undoEdit(); }, 50, 50},

@@ -3,7 +3,7 @@
 // user, and read what the caller was told from its output:
 //
 //   hardening_saver save FOLDER SEQ TIMES   saves changing state SEQ TIMES times,
-//                                           printing what the caller is told (SaveReport) for each
+//                                           printing what the caller is told (saveReport) for each
 //   hardening_saver load FOLDER             prints "loaded" or "refused: LINE: FAULT"
 #include <charconv>
 #include <cstdio>

@@ -25,6 +25,16 @@ const QString kErrorTitle = QStringLiteral("Data File Error");
 // How the work folder fails the window.
 enum class DiskFault { FullDisk, ReadOnlyFolder };
 
+// What the window says once at start in a folder mounted read-only.
+Message readOnlyNotice(const std::filesystem::path& folder)
+{
+    return {QStringLiteral("The record file ") + pathText(folder / "record.dat") +
+                QStringLiteral(" cannot be saved (cannot write in ") + pathText(folder) +
+                QStringLiteral(": Read-only file system).\nVeltrano starts, but the changes you make are kept in "
+                               "memory only and are lost when it ends."),
+            QStringLiteral("Data File Error"), false};
+}
+
 }  // namespace
 
 // Declared before the first use of the metatype: a declaration after it
@@ -95,14 +105,23 @@ private slots:
     {
         QTest::addColumn<DiskFault>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("disk full") << DiskFault::FullDisk << QStringLiteral("No space left on device");
-        QTest::newRow("read-only folder") << DiskFault::ReadOnlyFolder << QStringLiteral("Read-only file system");
+        QTest::addColumn<QString>("outlook");  // what the message says becomes of the figures
+        QTest::newRow("disk full") << DiskFault::FullDisk << QStringLiteral("No space left on device")
+                                   << QStringLiteral(
+                                          "Your figures are kept in memory and will be saved at the next "
+                                          "change.");
+        // No promise of a save that the folder cannot take.
+        QTest::newRow("read-only folder") << DiskFault::ReadOnlyFolder << QStringLiteral("Read-only file system")
+                                          << QStringLiteral(
+                                                 "Your figures are kept in memory, but cannot be saved "
+                                                 "until the folder can be written again.");
     }
 
     void failedSaveSaysWhyAndKeepsTheOldBytes()
     {
         QFETCH(DiskFault, fault);
         QFETCH(QString, reason);
+        QFETCH(QString, outlook);
         const std::string old = recordFile("2026-12-22", "700", "35", {60, 70});
         m_fixture->writeFile("record.dat", old);
         QVERIFY(m_fixture->start());
@@ -120,9 +139,7 @@ private slots:
         for (const Message& message : m_fixture->messages) {
             QCOMPARE(message, (Message{QStringLiteral("The record file ") + file +
                                            QStringLiteral(" could not be saved: cannot write ") + file +
-                                           QStringLiteral(": ") + reason +
-                                           QStringLiteral(".\nYour figures are kept in memory and will be saved at "
-                                                          "the next change."),
+                                           QStringLiteral(": ") + reason + QStringLiteral(".\n") + outlook,
                                        kErrorTitle, true}));
         }
         QCOMPARE(m_fixture->recordBytes(), old);
@@ -143,6 +160,7 @@ private slots:
     {
         QFETCH(DiskFault, fault);
         QFETCH(QString, reason);
+        QFETCH(QString, outlook);
         const std::string old = recordFile("2026-12-22", "700", "0");
         m_fixture->writeFile("record.dat", old);
         m_fixture->writeFile("proteintable.txt",
@@ -165,9 +183,7 @@ private slots:
         const QString file = pathText(m_fixture->recordFile());
         const Message failed{QStringLiteral("The record file ") + file +
                                  QStringLiteral(" could not be saved: cannot write ") + file + QStringLiteral(": ") +
-                                 reason +
-                                 QStringLiteral(".\nYour figures are kept in memory and will be saved at the next "
-                                                "change."),
+                                 reason + QStringLiteral(".\n") + outlook,
                              kErrorTitle, true};
 
         std::optional<FaultInFolder> failing;
@@ -208,6 +224,50 @@ private slots:
                                                        "0\r\n0\r\n0\r\n"));
     }
 
+    // A folder that cannot be written is told once, at start. Steps that change
+    // no figure, and Exit with nothing changed, say and ask nothing; a change
+    // is promised no save, and the close box asks before losing it.
+    void readOnlyFolderIsToldOnceAtStart()
+    {
+        const std::string old = recordFile("2026-12-22", "700", "35", {60, 70});
+        m_fixture->writeFile("record.dat", old);
+        m_fixture->writeFile("proteintable.txt", "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n");
+        const FaultInFolder readOnly(DiskFault::ReadOnlyFolder, m_fixture->folder());
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        const QList<Message> notice{readOnlyNotice(m_fixture->folder())};
+        QCOMPARE(m_fixture->messages, notice);
+
+        // Leaving the budget box saves the budget it holds; a group click reads the file.
+        auto* budget = findControl<QLineEdit>(window, "txtBudget");
+        QTest::keyClick(budget, Qt::Key_Tab);
+        QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodGroup"), 1));
+        QCOMPARE(m_fixture->messages, notice);
+        const bool ended = exitEndsTheLoop(window);
+        QCOMPARE(m_fixture->questions, QList<Message>{});
+        QVERIFY(ended);
+        QCOMPARE(m_fixture->messages, notice);
+
+        budget->setFocus();
+        budget->clear();
+        QTest::keyClicks(budget, QStringLiteral("800"));
+        QTest::keyClick(budget, Qt::Key_Return);
+        const QString file = pathText(m_fixture->recordFile());
+        const Message failed{QStringLiteral("The record file ") + file +
+                                 QStringLiteral(" could not be saved: cannot write ") + file +
+                                 QStringLiteral(": Read-only file system.\nYour figures are kept in memory, but "
+                                                "cannot be saved until the folder can be written again."),
+                             kErrorTitle, true};
+        QCOMPARE(m_fixture->messages, notice + QList<Message>{failed});
+        QVERIFY(window.close());
+        QCOMPARE(m_fixture->questions.size(), 1);
+        QVERIFY2(
+            m_fixture->questions[0].text.endsWith(QStringLiteral("a budget of 800, today's total of 35 (0 entries) "
+                                                                 "and a balance of 765.")),
+            qPrintable(m_fixture->questions[0].text));
+        QCOMPARE(m_fixture->recordBytes(), old);
+    }
+
     void fileThatCannotBeMovedAsideIsLeftAlone_data()
     {
         QTest::addColumn<bool>("folderInPlace");
@@ -237,12 +297,13 @@ private slots:
         const QString file = pathText(m_fixture->recordFile());
         const QString notMoved = QStringLiteral("cannot rename ") + file + QStringLiteral(": Read-only file system");
         QCOMPARE(m_fixture->messages,
-                 QList<Message>{(Message{QStringLiteral("The record file ") + file + QStringLiteral(" is damaged (") +
-                                             damage + QStringLiteral(").\nIt could not be moved aside (") + notMoved +
-                                             QStringLiteral("), so it is left as it is and not written over. "
-                                                            "Veltrano starts with a new record that is kept in memory "
-                                                            "only."),
-                                         kErrorTitle, false})});
+                 (QList<Message>{readOnlyNotice(m_fixture->folder()),
+                                 (Message{QStringLiteral("The record file ") + file + QStringLiteral(" is damaged (") +
+                                              damage + QStringLiteral(").\nIt could not be moved aside (") + notMoved +
+                                              QStringLiteral("), so it is left as it is and not written over. "
+                                                             "Veltrano starts with a new record that is kept in memory "
+                                                             "only."),
+                                          kErrorTitle, false})}));
         QCOMPARE(findControl<QLineEdit>(m_fixture->window(), "txtBudget")->text(), QStringLiteral("700"));
         QCOMPARE(findControl<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("700"));
 
@@ -262,6 +323,16 @@ private slots:
         QCOMPARE(m_fixture->messages[0].text, refused);
         QCOMPARE(m_fixture->messages[0].title, kErrorTitle);
         QCOMPARE(findControl<QLabel>(m_fixture->window(), "lblBalance")->text(), QStringLiteral("800"));
+        QCOMPARE(m_fixture->readFile(folderInPlace ? "record.dat/inside" : "record.dat"), damaged);
+
+        // The close box, with that change in memory only, says what Exit says.
+        m_fixture->messages.clear();
+        QVERIFY(m_fixture->window().close());
+        const Message lost{
+            refused.section(QLatin1Char('\n'), 0, 0) + QStringLiteral("\nYour figures are lost when Veltrano ends."),
+            kErrorTitle, true};
+        QCOMPARE(m_fixture->messages, QList<Message>{lost});
+        QCOMPARE(m_fixture->questions, QList<Message>{});
         QCOMPARE(m_fixture->readFile(folderInPlace ? "record.dat/inside" : "record.dat"), damaged);
     }
 

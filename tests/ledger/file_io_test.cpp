@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <sys/resource.h>
@@ -81,12 +82,12 @@ TEST_F(FileIoTest, ReplacesTheDataALinkPointsToAndKeepsTheLink)
     EXPECT_EQ(readBytes(m_folder.path() / "data" / "later.dat"), "created");
 }
 
-using Save = std::function<Expected<Written>()>;
-
 // Runs `save` where the folder cannot be written: as root (for whom the
 // permission bits do not count) in a child that drops to nobody, otherwise
-// with the folder made read-only. True when the save reported `expected`.
-bool saveFailsInUnwritableFolder(const fs::path& folder, const Save& save, const std::string& expected)
+// with the folder made read-only. True when the save reported the fault
+// `expected` (no fault: success).
+template <typename Call>
+bool saveFailsInUnwritableFolder(const fs::path& folder, const Call& save, const std::optional<std::string>& expected)
 {
     constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
@@ -108,6 +109,30 @@ TEST_F(FileIoTest, FailedSaveKeepsTheOldFileAndSaysWhy)
         "cannot write " + target().string() + ": Permission denied"));
     EXPECT_EQ(readBytes(target()), "old bytes\r\n");
     EXPECT_EQ(names(), Names{"record.dat"});
+}
+
+TEST_F(FileIoTest, ReplaceableOnlyWhereTheFolderCanBeWritten)
+{
+    writeBytes(target(), "old bytes\r\n");
+    EXPECT_EQ(faultText(checkReplaceable(target())), std::nullopt);
+    EXPECT_TRUE(saveFailsInUnwritableFolder(
+        m_folder.path(), [&] { return checkReplaceable(target()); },
+        "cannot write in " + m_folder.path().string() + ": Permission denied"));
+    EXPECT_EQ(names(), Names{"record.dat"});
+}
+
+TEST_F(FileIoTest, ReplaceableThroughALinkIntoAWritableFolder)
+{
+    const fs::path data = m_folder.path() / "data";
+    const fs::path links = m_folder.path() / "links";
+    fs::create_directory(data);
+    fs::create_directory(links);
+    fs::permissions(m_folder.path(), fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(data, fs::perms::all);
+    fs::create_symlink(data / "record.dat", links / "record.dat");
+    // The link's own folder cannot be written; the folder of its data can.
+    EXPECT_TRUE(saveFailsInUnwritableFolder(
+        links, [&] { return checkReplaceable(links / "record.dat"); }, std::nullopt));
 }
 
 TEST_F(FileIoTest, FailedRecordSaveKeepsTheOldRecordFile)

@@ -270,6 +270,8 @@ const DamageCase kDamageCases[] = {
     {"CountAboveEntries", exampleWithLine(12, "2"), 14, "the file ends early"},
     {"DataAfterTheLastRecord", std::string(kExample) + "x\r\n", 14, "unexpected data after the last record"},
     {"DataAfterBlankLines", std::string(kExample) + "\r\n  \n1\r\n", 16, "unexpected data after the last record"},
+    {"TwoByteOrderMarks", "\xEF\xBB\xBF\xEF\xBB\xBF" + std::string(kExample), 1, "no date of the form #yyyy-mm-dd#"},
+    {"DamageAfterAByteOrderMark", "\xEF\xBB\xBF" + exampleWithLine(3, "40000"), 3, "40000 is outside -32768 to 32767"},
 };
 
 class DamageTest : public ::testing::TestWithParam<DamageCase> {};
@@ -324,6 +326,19 @@ const LastLineCase kLastLineCases[] = {
     {"BlankAfterTheGrams", std::string(kExample.substr(0, kExample.size() - 2)) + "  ", 87},
     {"CutInsideTheLastGrams", std::string(kExample.substr(0, kExample.size() - 3)), 8},
 };
+
+// A UTF-8 byte order mark, as some editors write at the start of a file, is
+// passed over.
+TEST(RecordFileTest, ByteOrderMarkIsPassedOver)
+{
+    DayLedger expected;
+    DietRecords expectedRecords;
+    makeExampleState(expected, expectedRecords);
+    DayLedger ledger;
+    DietRecords records;
+    ASSERT_EQ(test::faultIn(parseRecordFile("\xEF\xBB\xBF" + std::string(kExample), ledger, records)), std::nullopt);
+    EXPECT_TRUE(sameState(ledger, records, expected, expectedRecords));
+}
 
 class LastLineTest : public ::testing::TestWithParam<LastLineCase> {};
 
@@ -428,6 +443,27 @@ TEST_F(RecordFolderTest, DamagedFilesAreKeptAsideWithoutOverwriting)
 
     EXPECT_EQ(test::faultIn(keepDamagedAside(m_folder.path(), "20240305-101500")),
               faultOf("cannot rename " + record().string() + ": No such file or directory"));
+}
+
+// A damaged record file reached by a link is moved aside where it lies; the
+// link stays, and the new record file is made through it, where the old one
+// was, so that the folders linked to it still share one.
+TEST_F(RecordFolderTest, DamagedFileBehindALinkIsKeptAsideWhereItLies)
+{
+    fs::create_directory(m_folder.path() / "shared");
+    test::writeBytes(m_folder.path() / "shared" / "diet.dat", "damaged");
+    fs::create_symlink("shared/diet.dat", record());
+
+    const auto kept = keepDamagedAside(m_folder.path(), "20240305-101500");
+    ASSERT_TRUE(kept) << kept.error().text;
+    EXPECT_EQ(*kept, m_folder.path() / "shared" / "diet.dat.damaged-20240305-101500");
+    EXPECT_EQ(test::readBytes(*kept), "damaged");
+    EXPECT_TRUE(fs::is_symlink(record()));
+
+    makeExampleState(m_ledger, m_records);
+    ASSERT_EQ(test::faultIn(writeRecordFile(m_folder.path(), m_ledger, m_records)), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(record()));
+    EXPECT_EQ(test::readBytes(m_folder.path() / "shared" / "diet.dat"), kExample);
 }
 
 }  // namespace

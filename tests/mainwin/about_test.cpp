@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include "mainwin/about.h"
+#include "mainwin/frm_veltrano.h"
 
 using namespace veltrano;
 
@@ -19,6 +23,8 @@ private slots:
     void guidePath_data();
     void guidePath();
     void openingTheGuide();
+    void desktopViewerSaysWhetherItOpened_data();
+    void desktopViewerSaysWhetherItOpened();
 };
 
 void AboutTest::aboutText()
@@ -61,28 +67,72 @@ void AboutTest::openingTheGuide()
     const std::filesystem::path guide = root / "share/doc/veltrano/user-guide.md";
     std::vector<QUrl> opened;
     const auto viewer = [&](bool opens) {
-        return [&opened, opens](const QUrl& url) {
+        return [&opened, opens](const QUrl& url, const std::function<void()>& notOpened) {
             opened.push_back(url);
-            return opens;
+            if (!opens) notOpened();
         };
     };
+    std::vector<std::string> told;
+    const auto tell = [&told](const Fault& fault) { told.push_back(fault.text); };
 
     // Missing: nothing is opened, and the message says where it belongs.
-    const Expected<void> missing = openUserGuide(root / "bin", viewer(true));
-    QVERIFY(!missing);
-    QCOMPARE(missing.error().text, "The user guide is not installed: it belongs in " + guide.string());
+    openUserGuide(root / "bin", viewer(true), tell);
+    QCOMPARE(told, std::vector<std::string>{"The user guide is not installed: it belongs in " + guide.string()});
     QVERIFY(opened.empty());
 
     std::filesystem::create_directories(guide.parent_path());
     std::ofstream(guide) << "# Veltrano\n";
-    QVERIFY(openUserGuide(root / "bin", viewer(true)));
+    told.clear();
+    openUserGuide(root / "bin", viewer(true), tell);
+    QVERIFY(told.empty());
     QCOMPARE(opened.size(), std::size_t(1));
     QCOMPARE(opened[0], QUrl::fromLocalFile(QString::fromStdString(guide.string())));
 
     // No viewer took it: the user learns where the guide is.
-    const Expected<void> unopened = openUserGuide(root / "bin", viewer(false));
-    QVERIFY(!unopened);
-    QCOMPARE(unopened.error().text, "No program opened the user guide: it is " + guide.string());
+    openUserGuide(root / "bin", viewer(false), tell);
+    QCOMPARE(told, std::vector<std::string>{"No program opened the user guide: it is " + guide.string()});
+}
+
+void AboutTest::desktopViewerSaysWhetherItOpened_data()
+{
+    QTest::addColumn<int>("status");  // xdg-open's exit status; -1: there is no xdg-open
+    QTest::addColumn<int>("notOpened");
+    QTest::newRow("opened") << 0 << 0;
+    QTest::newRow("no program for the file") << 3 << 1;
+    QTest::newRow("the program failed") << 4 << 1;
+    QTest::newRow("no xdg-open") << -1 << 1;
+}
+
+// The desktop's viewer, xdg-open, as a script that notes its argument and
+// ends with the status of the row, alone on the search path.
+void AboutTest::desktopViewerSaysWhetherItOpened()
+{
+    QFETCH(int, status);
+    QFETCH(int, notOpened);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::filesystem::path root = folder.path().toStdString();
+    if (status >= 0) {
+        std::ofstream(root / "xdg-open") << "#!/bin/sh\necho \"$1\" > " << (root / "handed").string() << "\nexit "
+                                         << status << "\n";
+        std::filesystem::permissions(root / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder.path().toLocal8Bit());
+    const Environment desktop = desktopEnvironment(root, root);
+    int told = 0;
+    desktop.openUrl(QUrl::fromLocalFile(QStringLiteral("/usr/share/doc/veltrano/user-guide.md")), [&told] { ++told; });
+    qputenv("PATH", path);
+
+    // Each run of the viewer is gone once it has answered.
+    QTRY_VERIFY(QCoreApplication::instance()->findChildren<QProcess*>().isEmpty());
+    QCOMPARE(told, notOpened);
+    if (status >= 0) {
+        std::ifstream handed(root / "handed");
+        std::string line;
+        std::getline(handed, line);
+        QCOMPARE(line, std::string("/usr/share/doc/veltrano/user-guide.md"));
+    }
 }
 
 QTEST_MAIN(AboutTest)

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +197,18 @@ private slots:
         QVERIFY(findControl<QLabel>(window, "lblSelect")->isVisible());
         QVERIFY(findControl<ListBox>(window, "lstFoodGroup")->isVisible());
         QVERIFY(!findControl<ListBox>(window, "lstFoodItem")->isVisible());
+    }
+
+    // The box's caption holds an average a line; a screen reader reads them as one line.
+    void averagesReadAsOneLine()
+    {
+        // 14 past days of 1 to 14 grams: 7-day averages of 28 / 7 = 4 and 77 / 7 = 11.
+        m_fixture->writeFile("record.dat",
+                             recordFile("2026-12-22", "700", "20", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+        QVERIFY(m_fixture->start());
+        auto* average = findControl<QLabel>(m_fixture->window(), "lblAverage");
+        QVERIFY(average->text().startsWith(QStringLiteral("4\r\n11")));
+        QCOMPARE(QAccessible::queryAccessibleInterface(average)->text(QAccessible::Name), QStringLiteral("4, 11"));
     }
 
     void historyViewHidesAndShowsAnItemList()

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -74,7 +75,7 @@ private slots:
     }
 
     // No key of an addition is one the platform binds to a standard action,
-    // but the one it stands for, and none takes Alt from the specified access keys.
+    // but the one it stands for, and none takes Alt from the window's own access keys.
     void keysLeaveThePlatformsBindingsAlone()
     {
         const frmVeltrano& window = m_fixture->build();
@@ -98,6 +99,98 @@ private slots:
                 }
             }
         }
+    }
+
+    // The entries' keys work from a window of an addition as from the main
+    // window: each opens its window, or the user guide, over the one active.
+    void keysWorkFromEveryAddition_data()
+    {
+        QTest::addColumn<QKeySequence>("open");
+        QTest::addColumn<QKeySequence>("press");
+        QTest::addColumn<QString>("shows");  // the window that opens; empty for the guide
+        QTest::newRow("Ctrl+J in Find Food")
+            << QKeySequence(QStringLiteral("Ctrl+F")) << QKeySequence(QStringLiteral("Ctrl+J"))
+            << QStringLiteral("quickAddDialog");
+        QTest::newRow("Ctrl+F in Today's Entries")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+E")) << QKeySequence(QStringLiteral("Ctrl+F"))
+            << QStringLiteral("findFoodWindow");
+        QTest::newRow("Ctrl+Shift+E in the History Chart")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+H")) << QKeySequence(QStringLiteral("Ctrl+Shift+E"))
+            << QStringLiteral("entriesWindow");
+        QTest::newRow("Ctrl+Shift+H in Quick Add")
+            << QKeySequence(QStringLiteral("Ctrl+J")) << QKeySequence(QStringLiteral("Ctrl+Shift+H"))
+            << QStringLiteral("frmHistoryChart");
+        QTest::newRow("F1 in the History Chart")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+H")) << QKeySequence(QStringLiteral("F1")) << QString();
+    }
+
+    void keysWorkFromEveryAddition()
+    {
+        QFETCH(QKeySequence, open);
+        QFETCH(QKeySequence, press);
+        QFETCH(QString, shows);
+        m_fixture->writeTable({"\"Breads\",\"Rye\",1,\"slice\",3"});
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        const qsizetype shown = m_fixture->messages.size();
+        QTest::keySequence(&window, open);
+        QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow() != &window);
+        QWidget* addition = QApplication::activeWindow();
+
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : addition, press);
+
+        if (shows.isEmpty()) {
+            QCOMPARE(m_fixture->messages.size(), shown + 1);
+            QCOMPARE(m_fixture->messages.last().title, QStringLiteral("User Guide"));
+        } else {
+            auto* opened = window.findChild<QWidget*>(shows);
+            QVERIFY(opened);
+            QTRY_VERIFY(opened->isVisible());
+            QVERIFY(addition->isVisible());
+        }
+    }
+
+    // Each window of an addition opens wholly on the screen, every control
+    // of it in sight, and beside the main window wherever the screen has room
+    // for the two side by side or one above the other.
+    void additionsOpenBesideTheMainWindow_data()
+    {
+        QTest::addColumn<QKeySequence>("open");
+        QTest::newRow("Find Food") << QKeySequence(QStringLiteral("Ctrl+F"));
+        QTest::newRow("Quick Add") << QKeySequence(QStringLiteral("Ctrl+J"));
+        QTest::newRow("Today's Entries") << QKeySequence(QStringLiteral("Ctrl+Shift+E"));
+        QTest::newRow("History Chart") << QKeySequence(QStringLiteral("Ctrl+Shift+H"));
+    }
+
+    void additionsOpenBesideTheMainWindow()
+    {
+        QFETCH(QKeySequence, open);
+        m_fixture->writeTable({"\"Breads\",\"Rye\",1,\"slice\",3"});
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QTest::keySequence(&window, open);
+        QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow() != &window);
+        const QWidget& addition = *QApplication::activeWindow();
+
+        const QRect screen = window.screen()->availableGeometry();
+        const QRect main = window.frameGeometry();
+        const QRect placed = addition.frameGeometry();
+        QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                         .arg(placed.x())
+                                                         .arg(placed.y())
+                                                         .arg(placed.width())
+                                                         .arg(placed.height())
+                                                         .arg(screen.width())
+                                                         .arg(screen.height())));
+        for (const QWidget* control : addition.findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->isWindow()) continue;
+            const QRect shown(control->mapToGlobal(QPoint()), control->size());
+            QVERIFY2(screen.contains(shown), qPrintable(control->objectName()));
+        }
+        const bool roomBeside =
+            placed.width() <= screen.right() - main.right() || placed.width() <= main.left() - screen.left() ||
+            placed.height() <= screen.bottom() - main.bottom() || placed.height() <= main.top() - screen.top();
+        if (roomBeside) QVERIFY(!placed.intersects(main));
     }
 
     void entriesThatCannotActAreDisabled()

@@ -2,6 +2,7 @@
 // Delete, Change Grams and Add again, Quick add, and Undo and Redo of each
 // step, down to the record file's bytes after every step.
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -9,12 +10,14 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -70,18 +73,38 @@ QStringList rowTexts(const QTreeWidget& list)
     return rows;
 }
 
+// What the question for the grams showed after Enter: whether it stayed
+// open, and what was selected in its field then.
+struct GramsAnswer {
+    bool stayedOpen = false;
+    QString selected;
+};
+
 // Answers the next modal dialog (the grams asked for) by typing `typed` and
-// pressing Enter.
-void answerGrams(const QString& typed)
+// pressing Enter; if the dialog stays open, by typing `then` and Enter, or by
+// Escape when `then` is empty.
+std::shared_ptr<GramsAnswer> answerGrams(const QString& typed, const QString& then = {})
 {
-    QTimer::singleShot(0, [typed] {
+    auto answer = std::make_shared<GramsAnswer>();
+    QTimer::singleShot(0, [typed, then, answer] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         if (!dialog) qFatal("no grams were asked for");
         auto* field = dialog->findChild<QLineEdit*>();
         field->selectAll();
         QTest::keyClicks(field, typed);
         QTest::keyClick(field, Qt::Key_Return);
+        if (!dialog->isVisible()) return;
+        answer->stayedOpen = true;
+        // The field is the one the dialog gives the focus to.
+        answer->selected = dialog->focusWidget() == field ? field->selectedText() : QString();
+        if (then.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else {
+            QTest::keyClicks(field, then);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
     });
+    return answer;
 }
 
 }  // namespace
@@ -130,7 +153,7 @@ private slots:
         QFETCH(QString, balance);
         QVERIFY(startWith(kStart));
         QTreeWidget& list = todayList();
-        chooseRow(list, row);
+        QVERIFY(clickRow(list, row));
         QTest::keyClick(&list, Qt::Key_Delete);
 
         QCOMPARE(rowTexts(list), left.split(QLatin1Char(',')));
@@ -150,29 +173,32 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("how");          // 0 F2, 1 the button, 2 a double-click
+        QTest::addColumn<QString>("then");     // typed next when refused; empty: Escape
         QTest::addColumn<int>("grams");        // the egg's grams after, 12 when refused
         QTest::addColumn<QString>("refused");  // the message, empty when taken
-        QTest::newRow("up, by F2") << "30" << 0 << 30 << QString();
-        QTest::newRow("down, by the button") << "-4" << 1 << -4 << QString();
-        QTest::newRow("largest, by a double-click") << "32767" << 2 << 32767 << QString();
+        QTest::newRow("up, by F2") << "30" << 0 << QString() << 30 << QString();
+        QTest::newRow("down, by the button") << "-4" << 1 << QString() << -4 << QString();
+        QTest::newRow("largest, by a double-click") << "32767" << 2 << QString() << 32767 << QString();
         const QString refused =
             QStringLiteral(" is not a whole number of grams from -32768 to 32767. Nothing was changed.");
-        QTest::newRow("above the range") << "32768" << 0 << 12 << QStringLiteral("\"32768\"") + refused;
-        QTest::newRow("below the range") << "-32769" << 1 << 12 << QStringLiteral("\"-32769\"") + refused;
-        QTest::newRow("a fraction") << "2.5" << 0 << 12 << QStringLiteral("\"2.5\"") + refused;
-        QTest::newRow("no number") << "lots" << 2 << 12 << QStringLiteral("\"lots\"") + refused;
+        QTest::newRow("above the range") << "32768" << 0 << QString() << 12 << QStringLiteral("\"32768\"") + refused;
+        QTest::newRow("below the range") << "-32769" << 1 << QString() << 12 << QStringLiteral("\"-32769\"") + refused;
+        QTest::newRow("a fraction") << "2.5" << 0 << QString() << 12 << QStringLiteral("\"2.5\"") + refused;
+        QTest::newRow("no number") << "lots" << 2 << QString() << 12 << QStringLiteral("\"lots\"") + refused;
+        QTest::newRow("a fraction put right") << "2.5" << 0 << "3" << 3 << QStringLiteral("\"2.5\"") + refused;
     }
 
     void changeGramsTakesWholeNumbersOfSixteenBits()
     {
         QFETCH(QString, typed);
         QFETCH(int, how);
+        QFETCH(QString, then);
         QFETCH(int, grams);
         QFETCH(QString, refused);
         QVERIFY(startWith(kStart));
         QTreeWidget& list = todayList();
-        chooseRow(list, 1);
-        answerGrams(typed);
+        QVERIFY(clickRow(list, 1));
+        const std::shared_ptr<GramsAnswer> answer = answerGrams(typed, then);
         if (how == 0) QTest::keyClick(&list, Qt::Key_F2);
         if (how == 1)
             QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("changeButton")), Qt::LeftButton);
@@ -187,11 +213,15 @@ private slots:
         QCOMPARE(list.topLevelItem(1)->text(1), QString::number(grams));
         QCOMPARE(m_fixture->recordBytes(), record(std::to_string(total), {{"Pita", 6}, {"Egg", grams}, {"Milk", 8}}));
         if (refused.isEmpty()) {
+            QVERIFY(!answer->stayedOpen);
             QVERIFY(m_fixture->messages.isEmpty());
             QCOMPARE(undoAction()->text(), QStringLiteral("&Undo Change grams of Egg"));
         } else {
+            // The question stays open with the typing selected, to be put right.
+            QVERIFY(answer->stayedOpen);
+            QCOMPARE(answer->selected, typed);
             QCOMPARE(m_fixture->messages, (QList<Message>{{refused, QStringLiteral("Change Grams"), true}}));
-            QVERIFY(!undoAction()->isEnabled());
+            QCOMPARE(undoAction()->isEnabled(), !then.isEmpty());
         }
     }
 
@@ -201,12 +231,13 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("grams");
+        QTest::addColumn<QString>("spoken");  // the row as a screen reader reads it
         QTest::newRow("previous day") << 0 << "Previous day|Tofu|20"
-                                      << "Tofu" << 20;
+                                      << "Tofu" << 20 << "Previous day: Tofu, 20 grams";
         QTest::newRow("2nd previous day") << 1 << "2nd previous day|Bean|9"
-                                          << "Bean" << 9;
+                                          << "Bean" << 9 << "2nd previous day: Bean, 9 grams";
         QTest::newRow("3rd previous day, older entry") << 3 << "3rd previous day|Rice|4"
-                                                       << "Rice" << 4;
+                                                       << "Rice" << 4 << "3rd previous day: Rice, 4 grams";
     }
 
     void addAgainPutsAnEarlierEntryOnTop()
@@ -215,10 +246,14 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, name);
         QFETCH(int, grams);
+        QFETCH(QString, spoken);
         QVERIFY(startWith(kStart));
         QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
         QCOMPARE(rowTexts(earlier).at(row), shown);
-        chooseRow(earlier, row);
+        QVERIFY(clickRow(earlier, row));
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(&earlier)->tableInterface()->cellAt(row, 0)->text(QAccessible::Name),
+            spoken);
         QTest::keyClick(&earlier, Qt::Key_Return);
 
         Lines today = kTodayLines;
@@ -235,7 +270,7 @@ private slots:
         QVERIFY(startWith(kStart));
         QuickAddDialog& dialog = openQuickAdd();
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("quickAddName"));
-        auto* grams = dialog.findChild<QSpinBox*>(QStringLiteral("quickAddGrams"));
+        auto* grams = dialog.findChild<QLineEdit*>(QStringLiteral("quickAddGrams"));
 
         // No name: refused, and the dialog stays for one.
         QTest::keyClicks(grams, QStringLiteral("5"));
@@ -258,6 +293,70 @@ private slots:
         QTRY_VERIFY(!m_fixture->window().quickAddDialog());
     }
 
+    // Quick Add stores the grams as typed, or refuses them with the range and
+    // keeps the dialog open with them selected; never another number.
+    void quickAddTakesWholeGramsOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("german");  // the user's locale German, else C
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("stored");  // the grams stored when taken
+        QTest::newRow("whole") << "15" << false << true << 15;
+        QTest::newRow("negative, with blanks") << " -4 " << false << true << -4;
+        QTest::newRow("largest") << "32767" << false << true << 32767;
+        QTest::newRow("zero") << "0" << false << true << 0;
+        QTest::newRow("a fraction") << "2.5" << false << false << 0;
+        QTest::newRow("a German fraction") << "2,5" << true << false << 0;
+        QTest::newRow("a German thousand") << "1.000" << true << false << 0;
+        QTest::newRow("beyond 16 bits") << "99999" << false << false << 0;
+        QTest::newRow("below 16 bits") << "-32769" << false << false << 0;
+        QTest::newRow("empty") << "" << false << false << 0;
+    }
+
+    void quickAddTakesWholeGramsOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, german);
+        QFETCH(bool, taken);
+        QFETCH(int, stored);
+        if (german) QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        QVERIFY(startWith(kStart));
+        QuickAddDialog& dialog = openQuickAdd();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("quickAddName")), QStringLiteral("Soup"));
+        auto* grams = dialog.findChild<QLineEdit*>(QStringLiteral("quickAddGrams"));
+        QTest::keyClick(grams, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(grams, Qt::Key_Backspace);
+        QTest::keyClicks(grams, typed);
+        QTest::keyClick(grams, Qt::Key_Return);
+        const auto withSoup = [](int soup) {
+            Lines today = kTodayLines;
+            today.insert(today.begin(), {"Soup", soup});
+            return record(std::to_string(26 + soup), today);
+        };
+
+        if (taken) {
+            QVERIFY(m_fixture->messages.isEmpty());
+            QCOMPARE(m_fixture->recordBytes(), withSoup(stored));
+            QTRY_VERIFY(!m_fixture->window().quickAddDialog());
+            return;
+        }
+        QCOMPARE(m_fixture->messages,
+                 (QList<Message>{{QStringLiteral("\"%1\" is not a whole number of grams from -32768 to 32767. "
+                                                 "Nothing was added.")
+                                      .arg(typed),
+                                  QStringLiteral("Quick Add"), true}}));
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.focusWidget(), grams);
+        QCOMPARE(grams->selectedText(), typed);
+        // Put right, the grams are taken.
+        QTest::keyClicks(grams, QStringLiteral("3"));
+        QTest::keyClick(grams, Qt::Key_Return);
+        QCOMPARE(m_fixture->messages.size(), 1);
+        QCOMPARE(m_fixture->recordBytes(), withSoup(3));
+    }
+
     void fullTodayRefusesMoreEntries_data()
     {
         QTest::addColumn<bool>("quickAdd");
@@ -276,7 +375,7 @@ private slots:
             QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
         } else {
             QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
-            chooseRow(earlier, 0);
+            QVERIFY(clickRow(earlier, 0));
             QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("addAgainButton")), Qt::LeftButton);
         }
         QCOMPARE(m_fixture->messages, (QList<Message>{{kLimit, QStringLiteral("Diet Records Update"), true}}));
@@ -309,27 +408,27 @@ private slots:
         // Add, in the main window.
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        clickListRow(*findControl<ListBox>(window, "lstFoodGroup"), 0);
-        clickListRow(*findControl<ListBox>(window, "lstFoodItem"), 0);
+        QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodGroup"), 0));
+        QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodItem"), 0));
         QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
         QCOMPARE(m_fixture->recordBytes(), expected[1]);
         // Delete, Change grams and Add again in the entries window.
         QTreeWidget& list = todayList();
-        chooseRow(list, 1);
+        QVERIFY(clickRow(list, 1));
         QTest::keyClick(&list, Qt::Key_Delete);
         QCOMPARE(m_fixture->recordBytes(), expected[2]);
-        chooseRow(list, 1);
+        QVERIFY(clickRow(list, 1));
         answerGrams(QStringLiteral("2"));
         QTest::keyClick(&list, Qt::Key_F2);
         QCOMPARE(m_fixture->recordBytes(), expected[3]);
         QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
-        chooseRow(earlier, 0);
+        QVERIFY(clickRow(earlier, 0));
         QTest::keyClick(&earlier, Qt::Key_Return);
         QCOMPARE(m_fixture->recordBytes(), expected[4]);
         // Quick add.
         QuickAddDialog& dialog = openQuickAdd();
         QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("quickAddName")), QStringLiteral("Soup"));
-        auto* grams = dialog.findChild<QSpinBox*>(QStringLiteral("quickAddGrams"));
+        auto* grams = dialog.findChild<QLineEdit*>(QStringLiteral("quickAddGrams"));
         grams->selectAll();
         QTest::keyClicks(grams, QStringLiteral("3"));
         QTest::keyClick(grams, Qt::Key_Return);
@@ -353,13 +452,16 @@ private slots:
         QVERIFY(m_fixture->messages.isEmpty());
     }
 
-    // The budget box takes Ctrl+Z for its own typing until the budget is
-    // entered; after that Ctrl+Z takes back the last step.
-    void budgetBoxKeepsCtrlZWhileTyping()
+    // In the budget box the undo and redo keys are the box's own: they undo
+    // and redo its typing, and with none left they do nothing, never taking
+    // back or doing again a step on today's entries unseen.
+    void budgetBoxKeepsItsUndoKeys()
     {
         QVERIFY(startWith(kStart));
-        chooseRow(todayList(), 0);
+        QVERIFY(clickRow(todayList(), 0));
         QTest::keyClick(&todayList(), Qt::Key_Delete);
+        const std::string deleted = record("20", {{"Egg", 12}, {"Milk", 8}});
+        QCOMPARE(m_fixture->recordBytes(), deleted);
         frmVeltrano& window = m_fixture->window();
         activate(window);
         auto* budget = findControl<QLineEdit>(window, "txtBudget");
@@ -367,12 +469,26 @@ private slots:
         QTest::keyClicks(budget, QStringLiteral("9"));
         QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(budget->text(), QStringLiteral("700"));
-        QCOMPARE(m_fixture->recordBytes(), record("20", {{"Egg", 12}, {"Milk", 8}}));
-
-        budget->setFocus();
+        // No typing left to undo: the next Ctrl+Z does nothing.
         QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(m_fixture->recordBytes(), kStart);
         QCOMPARE(budget->text(), QStringLiteral("700"));
+        QCOMPARE(m_fixture->recordBytes(), deleted);
+        QCOMPARE(rowTexts(todayList()), (QStringList{u"Egg|12"_s, u"Milk|8"_s}));
+
+        // A step taken back elsewhere is not done again from the box: the
+        // redo keys do again the box's typing, then nothing.
+        activate(entries());
+        QTest::keyClick(&todayList(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        activate(window);
+        budget->setFocus();
+        QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(budget->text(), QStringLiteral("7009"));
+        QTest::keyClick(budget, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(budget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(budget->text(), QStringLiteral("7009"));
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        QVERIFY(m_fixture->messages.isEmpty());
     }
 
     void aStepAfterMidnightRollsOverFirst_data()
@@ -390,10 +506,10 @@ private slots:
         QVERIFY(startWith(kStart));
         QTreeWidget& list = todayList();
         if (step == 2) {  // a step to take back, made before midnight
-            chooseRow(list, 2);
+            QVERIFY(clickRow(list, 2));
             QTest::keyClick(&list, Qt::Key_Delete);
         }
-        chooseRow(list, 0);
+        QVERIFY(clickRow(list, 0));
         m_fixture->today = 2026y / std::chrono::December / 23;
         m_fixture->messages.clear();
         if (step == 0) QTest::keyClick(&list, Qt::Key_Delete);
@@ -404,7 +520,7 @@ private slots:
         if (step == 2) QTest::keyClick(&list, Qt::Key_Z, Qt::ControlModifier);
         QTreeWidget& earlier = *entries().findChild<QTreeWidget*>(QStringLiteral("earlierList"));
         if (step == 3) {
-            chooseRow(earlier, 0);                      // the choice is made before midnight...
+            QVERIFY(clickRow(earlier, 0));              // the choice is made before midnight...
             QTest::keyClick(&earlier, Qt::Key_Return);  // ...and acted on after it
         }
 
@@ -448,11 +564,11 @@ private slots:
         QTreeWidget& list = todayList();
         std::string before = kStart;
         if (step == 2) {
-            chooseRow(list, 0);
+            QVERIFY(clickRow(list, 0));
             QTest::keyClick(&list, Qt::Key_Delete);
             before = record("20", {{"Egg", 12}, {"Milk", 8}});
         }
-        chooseRow(list, 0);
+        QVERIFY(clickRow(list, 0));
         std::optional<Mounted> readOnly(Mounted::readOnly(m_fixture->folder()));
         if (step == 0) QTest::keyClick(&list, Qt::Key_Delete);
         if (step == 1) {
@@ -470,8 +586,8 @@ private slots:
                                          QStringLiteral(" could not be saved: ")),
                  qPrintable(failure.text));
         QVERIFY(failure.text.contains(QStringLiteral("Read-only file system")));
-        QVERIFY(failure.text.endsWith(
-            QStringLiteral("\nYour figures are kept in memory and will be saved at the next change.")));
+        QVERIFY(failure.text.endsWith(QStringLiteral(
+            "\nYour figures are kept in memory, but cannot be saved until the folder can be written again.")));
         // Memory holds the step, and the figures show it.
         const QStringList shown[] = {{u"Egg|12"_s, u"Milk|8"_s},
                                      {u"Pita|40"_s, u"Egg|12"_s, u"Milk|8"_s},
@@ -483,7 +599,7 @@ private slots:
         // The next change saves it.
         readOnly.reset();
         m_fixture->messages.clear();
-        chooseRow(earlierList(), 0);
+        QVERIFY(clickRow(earlierList(), 0));
         QTest::keyClick(&earlierList(), Qt::Key_Return);
         QVERIFY(m_fixture->messages.isEmpty());
         QCOMPARE(m_fixture->window().records().Today.Count, static_cast<std::int16_t>(shown[step].size() + 1));
@@ -509,16 +625,18 @@ private slots:
         QFETCH(QString, today);
         m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Naan\",1,\"each\",9\r\n");
         QVERIFY(startWith(kStart));
-        chooseRow(todayList(), 0);
+        QVERIFY(clickRow(todayList(), 0));
         QTest::keyClick(&todayList(), Qt::Key_Delete);
         QVERIFY(undoAction()->isEnabled());
         // Leaving the budget box saves; the focus leaves it first.
         activate(m_fixture->window());
-        clickListRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 1);
+        QVERIFY(clickRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 1));
         QVERIFY(undoAction()->isEnabled());
         if (file == QLatin1String("changed")) m_fixture->writeFile("record.dat", record("3", {{"Soup", 3}}));
         if (file == QLatin1String("removed")) std::filesystem::remove(m_fixture->recordFile());
-        clickListRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 0);
+        // The food list covers the groups until Clear brings them back.
+        QTest::mouseClick(findControl<QPushButton>(m_fixture->window(), "cmdClear"), Qt::LeftButton);
+        QVERIFY(clickRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 0));
 
         QCOMPARE(undoAction()->isEnabled(), undoKept);
         QCOMPARE(rowTexts(todayList()), today.isEmpty() ? QStringList() : today.split(QLatin1Char(',')));
@@ -594,19 +712,6 @@ private:
             if (action->text().startsWith(QStringLiteral("&Undo"))) return action;
         }
         qFatal("the main window has no Undo");
-    }
-
-    static void chooseRow(QTreeWidget& list, int row)
-    {
-        list.setFocus(Qt::MouseFocusReason);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.topLevelItem(row)).center());
-    }
-
-    static void clickListRow(ListBox& list, int row)
-    {
-        list.setFocus(Qt::MouseFocusReason);
-        const QModelIndex index = list.model()->index(row, 0);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
     }
 
     std::string m_whyNoMounts;

@@ -11,6 +11,7 @@
 
 #include "mainwin/find_food_window.h"
 #include "ui/list_box.h"
+#include "ui/twips.h"
 #include "window_fixture.h"
 
 using namespace veltrano;
@@ -112,9 +113,62 @@ private slots:
 
         // Add then writes what the clicks' Add writes.
         QTest::keyClick(findControl<QWidget>(window, "cmdCalc"), Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), findControl<QWidget>(window, "lstFoodGroup"));
         QTest::mouseClick(findControl<QPushButton>(byClicks.window(), "cmdCalc"), Qt::LeftButton);
         QCOMPARE(m_fixture->recordBytes(), byClicks.recordBytes());
         QVERIFY(m_fixture->recordBytes().find("\"Whey\",24\r\n") != std::string::npos);
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
+    // Found before any group was chosen, a food of a short group is listed
+    // with its group's foods only: none of the start's placeholders is left.
+    void foundFoodBeforeAnyGroupListsItsGroupOnly()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QCOMPARE(QApplication::focusWidget(), findControl<QWidget>(window, "txtBudget"));
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        QPointer<FindFoodWindow> found = window.findFoodWindow();
+        QVERIFY(found);
+        QTRY_COMPARE(QApplication::activeWindow(), found.data());
+        auto* field = found->findChild<QLineEdit*>(QStringLiteral("searchField"));
+        QTest::keyClicks(field, QStringLiteral("ham"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!found);
+
+        QCOMPARE(entriesOf(*findControl<ListBox>(window, "lstFoodItem")), texts({"Beef", "Ham"}));
+        QCOMPARE(entriesOf(*findControl<ListBox>(window, "lstValue")), texts({"21", "15"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(m_fixture->recordBytes().find("\r\n1\r\n\"Ham\",15\r\n0\r\n") != std::string::npos);
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
+    // A food found while the averages history is open closes the history, so
+    // that nothing covers the food's grams or the food list.
+    void foodFoundWithTheHistoryOpenShowsItsGrams()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        auto* average = findControl<QLabel>(window, "lblAverage");
+        QTest::mouseDClick(average, Qt::LeftButton, {}, average->rect().center());
+        QCOMPARE(twipsGeometry(*average).height(), 1824);
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        QPointer<FindFoodWindow> found = window.findFoodWindow();
+        QVERIFY(found);
+        QTRY_COMPARE(QApplication::activeWindow(), found.data());
+        auto* field = found->findChild<QLineEdit*>(QStringLiteral("searchField"));
+        QTest::keyClicks(field, QStringLiteral("whey"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!found);
+
+        auto* grams = findControl<QLabel>(window, "lblValue");
+        QCOMPARE(grams->text(), QStringLiteral("24"));
+        QVERIFY(reachable(*grams, grams->rect().center()));
+        auto* items = findControl<ListBox>(window, "lstFoodItem");
+        QVERIFY(reachable(*items->viewport(), items->viewport()->rect().center()));
+        QCOMPARE(twipsGeometry(*average), QRect(2520, 4680, 1212, 324));
+        QCOMPARE(findControl<QLabel>(window, "lbl7DayOrWeek")->text(), QStringLiteral("Latest 7 Day Average"));
+        QVERIFY(findControl<QLabel>(window, "lblSelect")->isVisible());
         QVERIFY(m_fixture->messages.isEmpty());
     }
 

@@ -8,12 +8,15 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QAccessible>
 #include <QTest>
 #include <QTableView>
 
 #include "mainwin/find_food_window.h"
+#include "widget_support.h"
 
 using namespace veltrano;
+using veltrano::test::doubleClickRow;
 
 namespace veltrano {
 
@@ -69,16 +72,6 @@ void type(QWidget& widget, const QString& text)
     }
 }
 
-// A double-click as the system delivers it: a click, then the second press
-// as a double-click, and its release.
-void doubleClick(QTableView& list, int row)
-{
-    const QPoint place = list.visualRect(list.model()->index(row, 0)).center();
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place);
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, place);
-    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, place);
-}
-
 QStringList shownNames(const QTableView& list)
 {
     QStringList names;
@@ -101,7 +94,8 @@ private slots:
     void choosing_data();
     void choosing();
     void foodsAboveTheBoundCannotBeChosen();
-    void enterWithNoFoodSelectedChoosesNothing();
+    void enterChoosesTheFirstThatCanBeChosen_data();
+    void enterChoosesTheFirstThatCanBeChosen();
     void escapeCloses();
     void tableFaultIsReportedOncePerOpening();
 
@@ -189,38 +183,41 @@ void FindFoodWindowTest::downAndUpMoveWhileTypingGoesOn()
 {
     open();
     type(field(), QStringLiteral("chick"));
-    QVERIFY(!list().currentIndex().isValid());
-    QTest::keyClick(&field(), Qt::Key_Down);
+    // The first match is highlighted as the user types.
     QCOMPARE(list().currentIndex().row(), 0);
+    QCOMPARE(list().selectionModel()->selectedRows().size(), 1);
     QTest::keyClick(&field(), Qt::Key_Down);
-    QTest::keyClick(&field(), Qt::Key_Down);
-    QCOMPARE(list().currentIndex().row(), 2);
-    QTest::keyClick(&field(), Qt::Key_Up);
     QCOMPARE(list().currentIndex().row(), 1);
+    QTest::keyClick(&field(), Qt::Key_Down);
+    QTest::keyClick(&field(), Qt::Key_Down);
+    QCOMPARE(list().currentIndex().row(), 3);
+    QTest::keyClick(&field(), Qt::Key_Up);
+    QCOMPARE(list().currentIndex().row(), 2);
     QCOMPARE(list().selectionModel()->selectedRows().size(), 1);
     QCOMPARE(QApplication::focusWidget(), &field());
 
-    // Typing goes on in the field and narrows the list.
+    // Typing goes on in the field and narrows the list, highlighting its first food.
     type(field(), QStringLiteral(" thi"));
     QCOMPARE(field().text(), QStringLiteral("chick thi"));
     QCOMPARE(shownNames(list()), QStringList{QStringLiteral("Chicken thigh")});
+    QCOMPARE(list().currentIndex().row(), 0);
     // Down at the last row stays there.
-    QTest::keyClick(&field(), Qt::Key_Down);
     QTest::keyClick(&field(), Qt::Key_Down);
     QCOMPARE(list().currentIndex().row(), 0);
 
-    // A new list has no food selected; Up from none takes the last.
+    // A new list starts again from its first food; Up at the first stays there.
     for (int i = 0; i < 4; ++i) QTest::keyClick(&field(), Qt::Key_Backspace);
     QCOMPARE(shownNames(list()).size(), 5);
-    QVERIFY(!list().currentIndex().isValid());
+    QCOMPARE(list().currentIndex().row(), 0);
     QTest::keyClick(&field(), Qt::Key_Up);
-    QCOMPARE(list().currentIndex().row(), 4);
+    QCOMPARE(list().currentIndex().row(), 0);
+    QCOMPARE(list().selectionModel()->selectedRows().size(), 1);
 }
 
 void FindFoodWindowTest::choosing_data()
 {
-    QTest::addColumn<QString>("how");  // "field": Down presses and Enter in the field; "list": a click and
-                                       // Enter in the list; "doubleClick"
+    QTest::addColumn<QString>("how");  // "field": `row` Down presses and Enter in the field; "list": a
+                                       // click and Enter in the list; "doubleClick"
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("line");
 
@@ -238,14 +235,14 @@ void FindFoodWindowTest::choosing()
     open();
     type(field(), QStringLiteral("chick"));
     if (how == QStringLiteral("doubleClick")) {
-        doubleClick(list(), row);
+        QVERIFY(doubleClickRow(list(), row));
     } else if (how == QStringLiteral("list")) {
         QTest::mouseClick(list().viewport(), Qt::LeftButton, {},
                           list().visualRect(list().model()->index(row, 0)).center());
         QCOMPARE(QApplication::focusWidget(), &list());
         QTest::keyClick(&list(), Qt::Key_Return);
     } else {
-        for (int i = 0; i <= row; ++i) QTest::keyClick(&field(), Qt::Key_Down);
+        for (int i = 0; i < row; ++i) QTest::keyClick(&field(), Qt::Key_Down);
         QTest::keyClick(&field(), Qt::Key_Return);
     }
     QCOMPARE(m_chosen.size(), std::size_t{1});
@@ -267,17 +264,22 @@ void FindFoodWindowTest::foodsAboveTheBoundCannotBeChosen()
     // Exactly the bound can be chosen, and shows no reason.
     QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEnabled);
     QVERIFY(model.index(0, 0).data(Qt::ToolTipRole).isNull());
+    // A screen reader hears which foods are unavailable, and why.
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&list())->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Description),
+             QStringLiteral("Unavailable: more than the remaining balance of 12 grams"));
+    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Description), QString());
 
     // A double-click on a greyed food does nothing.
-    doubleClick(list(), 1);
+    QCOMPARE(list().currentIndex().row(), 0);
+    QVERIFY(doubleClickRow(list(), 1));
     QVERIFY(m_chosen.empty());
     QVERIFY(m_window->isVisible());
-    QVERIFY(!list().currentIndex().isValid());
+    QCOMPARE(list().currentIndex().row(), 0);
     QTest::mouseClick(&field(), Qt::LeftButton);
 
     // Down passes over the greyed foods, and stays on the last that can be chosen.
-    QTest::keyClick(&field(), Qt::Key_Down);
-    QCOMPARE(list().currentIndex().row(), 0);
     QTest::keyClick(&field(), Qt::Key_Down);
     QCOMPARE(list().currentIndex().row(), 3);
     QTest::keyClick(&field(), Qt::Key_Down);
@@ -319,13 +321,41 @@ void FindFoodWindowTest::tableFaultIsReportedOncePerOpening()
     QVERIFY(m_reported.empty());
 }
 
-void FindFoodWindowTest::enterWithNoFoodSelectedChoosesNothing()
+// Enter in the field chooses the first food that can be chosen, as it is
+// highlighted while the user types; with none, it chooses nothing.
+void FindFoodWindowTest::enterChoosesTheFirstThatCanBeChosen_data()
 {
-    open();
-    type(field(), QStringLiteral("chick"));
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("bound");  // -1: no limit
+    QTest::addColumn<int>("line");   // of the food chosen, 0 when none
+    QTest::addColumn<int>("highlighted");
+
+    QTest::newRow("the first match") << QStringLiteral("chick") << -1 << 4 << 0;
+    // Chicken roll 12, breast 26 and thigh 21 greyed; soup has 6.
+    QTest::newRow("the first match within the bound") << QStringLiteral("chick") << 6 << 5 << 3;
+    QTest::newRow("every match greyed") << QStringLiteral("chick") << 5 << 0 << -1;
+    QTest::newRow("no match") << QStringLiteral("zebra") << -1 << 0 << -1;
+}
+
+void FindFoodWindowTest::enterChoosesTheFirstThatCanBeChosen()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, bound);
+    QFETCH(int, line);
+    QFETCH(int, highlighted);
+    open(bound < 0 ? std::nullopt : std::optional<std::int16_t>(static_cast<std::int16_t>(bound)));
+    type(field(), typed);
+    QCOMPARE(list().currentIndex().row(), highlighted);
+    QCOMPARE(list().selectionModel()->selectedRows().size(), highlighted < 0 ? 0 : 1);
     QTest::keyClick(&field(), Qt::Key_Return);
-    QVERIFY(m_chosen.empty());
-    QVERIFY(m_window->isVisible());
+    if (line == 0) {
+        QVERIFY(m_chosen.empty());
+        QVERIFY(m_window->isVisible());
+    } else {
+        QCOMPARE(m_chosen.size(), std::size_t{1});
+        QCOMPARE(m_chosen.front(), tableLine(line));
+        QVERIFY(!m_window->isVisible());
+    }
 }
 
 QTEST_MAIN(FindFoodWindowTest)

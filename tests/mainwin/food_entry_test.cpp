@@ -73,7 +73,8 @@ private slots:
 
     void menuListing_data();
     void menuListing();
-    void refillWithoutClearKeepsLaterEntries();
+    void groupChangeListsOnlyTheNewGroup();
+    void keyboardGroupChangeStartsAtTheFirstFood();
     void itemClickShowsTheItem();
     void amount_data();
     void amount();
@@ -85,6 +86,8 @@ private slots:
     void groupChosenByKeyboardWhileItemChosen();
     void itemClickStartsFromOneServing_data();
     void itemClickStartsFromOneServing();
+    void factorListOpensWithNoFactorChosen_data();
+    void factorListOpensWithNoFactorChosen();
     void limitToggle();
     void tableLocation_data();
     void tableLocation();
@@ -207,7 +210,8 @@ void FoodEntryTest::menuListing()
     QCOMPARE(m_fixture->messages, QList<Message>{});
 }
 
-void FoodEntryTest::refillWithoutClearKeepsLaterEntries()
+// A group chosen without a Clear before it lists its own foods only.
+void FoodEntryTest::groupChangeListsOnlyTheNewGroup()
 {
     m_fixture->writeTable(kTable);
     m_fixture->writeRecord();
@@ -217,10 +221,45 @@ void FoodEntryTest::refillWithoutClearKeepsLaterEntries()
     QVERIFY(findControl<ListBox>("lstFoodGroup").hasFocus());
     QTest::keyClick(&findControl<ListBox>("lstFoodGroup"), Qt::Key_D);
 
-    QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Cheddar", "Ham", "Beef", "Pork"}));
-    QCOMPARE(entries("lstValue"), texts({"8", "7", "18", "23", "20"}));
-    QCOMPARE(entries("lstServing"), texts({"8", "1", "3", "3", "3"}));
-    QCOMPARE(entries("lstUnit"), texts({"fl oz", "oz", "oz", "oz", "oz"}));
+    QCOMPARE(entries("lstFoodItem"), texts({"Milk, 2%", "Cheddar"}));
+    QCOMPARE(entries("lstValue"), texts({"8", "7"}));
+    QCOMPARE(entries("lstServing"), texts({"8", "1"}));
+    QCOMPARE(entries("lstUnit"), texts({"fl oz", "oz"}));
+}
+
+// The shipped table, by keys alone: the last Meats food chosen, then Grains
+// by Up in the group list; the food list holds the grains only, with none
+// chosen, so that Up in it chooses the first grain.
+void FoodEntryTest::keyboardGroupChangeStartsAtTheFirstFood()
+{
+    m_fixture->shippedTableFolder = qEnvironmentVariable("VELTRANO_TEST_DATA").toStdString();
+    m_fixture->writeRecord();
+    openWindow();
+    QVERIFY(chooseGroup("Meats"));
+    typeKey(Qt::Key_Tab);
+    typeKey(Qt::Key_End);
+    QCOMPARE(text("lblValue"), QStringLiteral("4"));  // Walnuts, 4 g per oz
+    typeKey(Qt::Key_Backtab);
+    QVERIFY(findControl<ListBox>("lstFoodGroup").hasFocus());
+    typeKey(Qt::Key_Up);
+    QCOMPARE(text("lblValue"), QStringLiteral("Grains"));
+    typeKey(Qt::Key_Tab);
+    auto& items = findControl<ListBox>("lstFoodItem");
+    QVERIFY(items.hasFocus());
+    QCOMPARE(items.count(), 51);
+    QCOMPARE(findControl<ListBox>("lstValue").count(), 51);
+    QCOMPARE(items.selectedIndex(), -1);
+    QCOMPARE(entries("lstFoodItem").back(), QStringLiteral("Wheat germ, toasted"));
+    typeKey(Qt::Key_Up);
+    QCOMPARE(items.selectedIndex(), 0);
+    // Alt+A presses Add as a button's access key does, a moment later.
+    typeKey(Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(!items.isVisible());
+
+    QCOMPARE(m_fixture->messages, QList<Message>{});
+    QVERIFY(m_fixture->recordBytes().find("\r\n1\r\n\"Amaranth, cooked\",9\r\n0\r\n") != std::string::npos);
+    // Add passes the focus to the group list, the next choice.
+    QCOMPARE(QApplication::focusWidget(), &findControl<QWidget>("lstFoodGroup"));
 }
 
 void FoodEntryTest::itemClickShowsTheItem()
@@ -524,6 +563,77 @@ void FoodEntryTest::itemClickStartsFromOneServing()
     QVERIFY(readBack(ledger, records));
     QCOMPARE(records.Today.Entries[0].Name, std::string("Tuna"));
     QCOMPARE(records.Today.Entries[0].Grams, std::int16_t{22});
+}
+
+// The factor list opens with no factor chosen, at "1", whatever the food
+// before was given, and has the focus; a factor chosen in it passes the focus
+// to Add, and Add passes it to the group list. The shipped table's Pita has
+// 5 g a serving.
+void FoodEntryTest::factorListOpensWithNoFactorChosen_data()
+{
+    QTest::addColumn<bool>("byKeys");     // X, the first factor and Add by keys, else by mouse
+    QTest::addColumn<QString>("button");  // for the first Pita: X or ÷ (its serving is 1, so alike)
+    QTest::addColumn<int>("factor");      // the first Pita's
+    QTest::newRow("X, 4 by mouse") << false << QStringLiteral("cmdMulti") << 4;
+    QTest::newRow("÷, 4 by mouse") << false << QStringLiteral("cmdPortion") << 4;
+    QTest::newRow("X, 3 by keys") << true << QStringLiteral("cmdMulti") << 3;
+}
+
+void FoodEntryTest::factorListOpensWithNoFactorChosen()
+{
+    QFETCH(bool, byKeys);
+    QFETCH(QString, button);
+    QFETCH(int, factor);
+    m_fixture->shippedTableFolder = qEnvironmentVariable("VELTRANO_TEST_DATA").toStdString();
+    m_fixture->writeRecord();
+    openWindow();
+    auto& factors = findControl<ListBox>("lstMulti");
+    const auto choosePita = [this] {
+        QVERIFY(chooseGroup("Breads"));
+        QVERIFY(chooseItem(static_cast<int>(entries("lstFoodItem").indexOf(QStringLiteral("Pita")))));
+        QCOMPARE(text("lblValue"), QStringLiteral("5"));
+    };
+    const auto pressMulti = [&](const QString& name) {
+        if (byKeys) {
+            typeKey(Qt::Key_Tab);
+            typeKey(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), &findControl<QWidget>("cmdMulti"));
+            typeKey(Qt::Key_Space);
+        } else {
+            QVERIFY(press(name.toLatin1().constData()));
+        }
+        QVERIFY(shown("lstMulti"));
+        QVERIFY(factors.hasFocus());
+    };
+
+    choosePita();
+    pressMulti(button);
+    if (byKeys) {
+        typeKey(static_cast<Qt::Key>(Qt::Key_0 + factor));
+    } else {
+        QVERIFY(chooseRow("lstMulti", factor - 1));
+    }
+    QVERIFY(!shown("lstMulti"));
+    QCOMPARE(QApplication::focusWidget(), &findControl<QWidget>("cmdCalc"));
+    if (byKeys) {
+        typeKey(Qt::Key_Space);
+    } else {
+        QVERIFY(press("cmdCalc"));
+    }
+    QCOMPARE(QApplication::focusWidget(), &findControl<QWidget>("lstFoodGroup"));
+
+    choosePita();
+    pressMulti(QStringLiteral("cmdMulti"));
+    QCOMPARE(factors.selectedIndex(), -1);
+    QCOMPARE(factors.indexAt(QPoint(2, 2)).data().toString(), QStringLiteral("1"));
+    typeKey(Qt::Key_Down);
+    QVERIFY(!shown("lstMulti"));
+    typeKey(Qt::Key_Return);
+
+    QCOMPARE(m_fixture->messages, QList<Message>{});
+    const std::string today = "\r\n2\r\n\"Pita\",5\r\n\"Pita\"," + std::to_string(5 * factor) + "\r\n0\r\n";
+    QVERIFY2(m_fixture->recordBytes().find(today) != std::string::npos, m_fixture->recordBytes().c_str());
+    QCOMPARE(QApplication::focusWidget(), &findControl<QWidget>("lstFoodGroup"));
 }
 
 void FoodEntryTest::limitToggle()

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -51,7 +51,13 @@ private:
     rlimit m_old{};
 };
 
+// How a window is closed by the user.
+enum class Ending { ExitButton, CloseBox };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(RetryAnswer)
+Q_DECLARE_METATYPE(Ending)
 
 class MainWindowTest final : public QObject {
     Q_OBJECT
@@ -146,6 +152,63 @@ private slots:
         QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-23", "120", "0", {35, 98, 110, 87, 95, 100, 92}));
     }
 
+    void figuresFollowARecordReadAnew_data()
+    {
+        QTest::addColumn<std::string>("restored");  // the file's bytes at the click; empty when it is deleted
+        QTest::addColumn<QList<Message>>("messages");
+        QTest::addColumn<QStringList>("shown");  // budget box, total, balance, averages
+        QTest::addColumn<std::string>("afterAdd");
+        QTest::newRow("replaced by a restored copy")
+            << recordFile("2026-12-22", "150", "40", {60, 70, 80, 65, 75, 50, 56}) << QList<Message>{}
+            << QStringList{QStringLiteral("150"), QStringLiteral("40"), QStringLiteral("110"),
+                           QStringLiteral("65\r\n\r\n\r\n\r\n\r\n\r\n")}
+            << std::string(
+                   "#2026-12-22#,150,48,7\r\n60\r\n70\r\n80\r\n65\r\n75\r\n50\r\n56\r\n"
+                   "1\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n");
+        QTest::newRow("deleted, and made anew")
+            << std::string() << QList<Message>{{kMissingText, kMissingTitle, true}}
+            << QStringList{QStringLiteral("700"), QStringLiteral("0"), QStringLiteral("700"),
+                           QStringLiteral("No Data Available")}
+            << std::string("#2026-12-22#,700,8,0\r\n1\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n");
+    }
+
+    // A group click that reads a record file changed meanwhile shows its
+    // figures, and the next Add counts from them.
+    void figuresFollowARecordReadAnew()
+    {
+        QFETCH(std::string, restored);
+        QFETCH(QList<Message>, messages);
+        QFETCH(QStringList, shown);
+        QFETCH(std::string, afterAdd);
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "120", "35", {98, 110, 87, 95, 100, 92, 90}));
+        m_fixture->writeFile("proteintable.txt", "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n");
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        const auto figures = [&] {
+            return QStringList{
+                findControl<QLineEdit>(window, "txtBudget")->text(), findControl<QLabel>(window, "lblTotal")->text(),
+                findControl<QLabel>(window, "lblBalance")->text(), findControl<QLabel>(window, "lblAverage")->text()};
+        };
+        // (98 + 110 + 87 + 95 + 100 + 92 + 90) / 7 = 96
+        QCOMPARE(figures(), (QStringList{QStringLiteral("120"), QStringLiteral("35"), QStringLiteral("85"),
+                                         QStringLiteral("96\r\n\r\n\r\n\r\n\r\n\r\n")}));
+        // The focus leaves the budget box, whose leave saves, before the file changes.
+        QTest::keyClick(findControl<QLineEdit>(window, "txtBudget"), Qt::Key_Tab);
+        if (restored.empty()) {
+            std::filesystem::remove(m_fixture->recordFile());
+        } else {
+            m_fixture->writeFile("record.dat", restored);
+        }
+
+        QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodGroup"), 1));
+        QCOMPARE(m_fixture->messages, messages);
+        QCOMPARE(figures(), shown);
+
+        QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodItem"), 0));
+        QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
+        QCOMPARE(m_fixture->recordBytes(), afterAdd);
+    }
+
     void figuresShown_data()
     {
         QTest::addColumn<QString>("budget");
@@ -222,16 +285,7 @@ private slots:
         std::filesystem::remove(m_fixture->recordFile());
 
         // Exit ends the event loop it is pressed in.
-        QEventLoop loop;
-        bool ended = false;
-        QTimer::singleShot(0, &loop, [&] {
-            QTest::mouseClick(findControl<QPushButton>(window, "cmdExit"), Qt::LeftButton);
-            ended = !loop.isRunning();
-            if (!ended) loop.exit();
-        });
-        loop.exec();
-
-        QVERIFY(ended);
+        QVERIFY(exitEndsTheLoop(window));
         QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-22", "700", "35"));
         QVERIFY(!window.reportWindow() || !window.reportWindow()->isVisible());
     }
@@ -330,6 +384,25 @@ private slots:
         QCOMPARE(findControl<QLineEdit>(m_fixture->window(), "txtBudget")->text(), QStringLiteral("700"));
     }
 
+    // A record file that an editor saved with a byte order mark is the same
+    // file: read, shown, and saved again without the mark.
+    void byteOrderMarkIsPassedOver()
+    {
+        m_fixture->writeFile("record.dat", "\xEF\xBB\xBF" + recordFile("2026-12-22", "150", "35", {98}));
+        QVERIFY(m_fixture->start());
+        QVERIFY(m_fixture->messages.isEmpty());
+        QCOMPARE(findControl<QLineEdit>(m_fixture->window(), "txtBudget")->text(), QStringLiteral("150"));
+        QCOMPARE(findControl<QLabel>(m_fixture->window(), "lblTotal")->text(), QStringLiteral("35"));
+        QVERIFY(!std::filesystem::exists(m_fixture->folder() / "record.dat.damaged-20261222-101500"));
+
+        auto* budget = findControl<QLineEdit>(m_fixture->window(), "txtBudget");
+        budget->clear();
+        QTest::keyClicks(budget, QStringLiteral("140"));
+        QTest::keyClick(budget, Qt::Key_Return);
+        QVERIFY(m_fixture->messages.isEmpty());
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-22", "140", "35", {98}));
+    }
+
     void damageIsNamedInWords()
     {
         m_fixture->writeFile("record.dat", "#2026-12-22#,700,0,0\r\n120\r\n0\r\n0\r\n0\r\n");
@@ -341,23 +414,35 @@ private slots:
                      .arg(folder));
     }
 
-    void exitWithAnUnsavableChangeAsks_data()
+    void endingWithAnUnsavableChangeAsks_data()
     {
-        QTest::addColumn<bool>("tryAgain");
-        QTest::newRow("quit without saving") << false;
-        QTest::newRow("try again, and it saves") << true;
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<RetryAnswer>("answer");
+        for (const auto& [ending, name] :
+             {std::pair(Ending::ExitButton, "Exit"), std::pair(Ending::CloseBox, "close box")}) {
+            QTest::addRow("%s, quit without saving", name) << ending << RetryAnswer::QuitWithoutSaving;
+            QTest::addRow("%s, try again, and it saves", name) << ending << RetryAnswer::TryAgain;
+            QTest::addRow("%s, cancel", name) << ending << RetryAnswer::Cancel;
+        }
     }
 
-    // Exit that cannot save says what would be lost, and saves when asked to
-    // try again once the fault has gone.
-    void exitWithAnUnsavableChangeAsks()
+    // Exit, or the close box, that cannot save says what would be lost; it
+    // saves when asked to try again once the fault has gone, and Cancel goes
+    // back to the window with every figure kept.
+    void endingWithAnUnsavableChangeAsks()
     {
-        QFETCH(bool, tryAgain);
+        QFETCH(Ending, ending);
+        QFETCH(RetryAnswer, answer);
         const std::string file = recordFile("2026-12-22", "700", "35");
         m_fixture->writeFile("record.dat", file);
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
+        QTest::mouseClick(findControl<QPushButton>(window, "cmd3Day"), Qt::LeftButton);
+        QVERIFY(window.reportWindow());
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         auto* budget = findControl<QLineEdit>(window, "txtBudget");
+        budget->setFocus();
         std::optional<FileSizeLimit> limit;
         limit.emplace();
         budget->clear();
@@ -366,11 +451,11 @@ private slots:
         QCOMPARE(m_fixture->messages.size(), 1);
         m_fixture->messages.clear();
         m_fixture->retry = [&] {
-            limit.reset();
-            return tryAgain;
+            if (answer == RetryAnswer::TryAgain) limit.reset();
+            return answer;
         };
 
-        QTest::mouseClick(findControl<QPushButton>(window, "cmdExit"), Qt::LeftButton);
+        const bool ended = ending == Ending::ExitButton ? exitEndsTheLoop(window) : window.close();
         limit.reset();
 
         const QString path = pathText(m_fixture->recordFile());
@@ -379,12 +464,68 @@ private slots:
         QVERIFY2(question.text.startsWith(QStringLiteral("The record file ") + path +
                                           QStringLiteral(" could not be saved: cannot write ") + path),
                  qPrintable(question.text));
-        QVERIFY2(question.text.endsWith(QStringLiteral(".\nTry again, or quit and lose these changes: a budget of "
-                                                       "150, today's total of 35 (0 entries) and a balance of 115.")),
+        QVERIFY2(question.text.endsWith(QStringLiteral(".\nTry again, cancel to go back to the window, or quit and "
+                                                       "lose these changes: a budget of 150, today's total of 35 "
+                                                       "(0 entries) and a balance of 115.")),
                  qPrintable(question.text));
         QCOMPARE(question.title, QStringLiteral("Data File Error"));
+        QCOMPARE(question.windowVisible, true);
         QCOMPARE(m_fixture->messages, QList<Message>{});
-        QCOMPARE(m_fixture->recordBytes(), tryAgain ? recordFile("2026-12-22", "150", "35") : file);
+        QCOMPARE(m_fixture->recordBytes(),
+                 answer == RetryAnswer::TryAgain ? recordFile("2026-12-22", "150", "35") : file);
+        QCOMPARE(ended, answer != RetryAnswer::Cancel);
+        if (answer != RetryAnswer::Cancel) return;
+
+        // Back in the window, the figures and the open report are as they were,
+        // and the next ending, with the fault gone, saves them without a question.
+        QVERIFY(window.isVisible());
+        QCOMPARE(budget->text(), QStringLiteral("150"));
+        QCOMPARE(findControl<QLabel>(window, "lblBalance")->text(), QStringLiteral("115"));
+        QVERIFY(window.reportWindow() && window.reportWindow()->isVisible());
+        QVERIFY(ending == Ending::ExitButton ? exitEndsTheLoop(window) : window.close());
+        QCOMPARE(m_fixture->questions.size(), 1);
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+        QCOMPARE(m_fixture->recordBytes(), recordFile("2026-12-22", "150", "35"));
+    }
+
+    void questionAfterAFailedSaveAnswersByKey_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<RetryAnswer>("answer");
+        QTest::newRow("Escape cancels") << QKeyCombination(Qt::Key_Escape) << RetryAnswer::Cancel;
+        QTest::newRow("Enter tries again") << QKeyCombination(Qt::Key_Return) << RetryAnswer::TryAgain;
+        QTest::newRow("Alt+Q quits without saving") << (Qt::AltModifier | Qt::Key_Q) << RetryAnswer::QuitWithoutSaving;
+        QTest::newRow("Alt+T tries again") << (Qt::AltModifier | Qt::Key_T) << RetryAnswer::TryAgain;
+        QTest::newRow("Alt+C cancels") << (Qt::AltModifier | Qt::Key_C) << RetryAnswer::Cancel;
+    }
+
+    // The program's own question box, answered from the keyboard.
+    void questionAfterAFailedSaveAnswersByKey()
+    {
+        QFETCH(QKeyCombination, key);
+        QFETCH(RetryAnswer, answer);
+        const Environment desktop = desktopEnvironment(m_fixture->folder(), m_fixture->folder());
+        QStringList buttons;
+        bool closedByKey = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) qFatal("the question box is not on show");
+            for (const QAbstractButton* button : box->buttons()) buttons.append(button->text());
+            // Access keys work in the active window only.
+            QApplication::setActiveWindow(box);
+            if (!QTest::qWaitForWindowActive(box)) qFatal("the question box does not become active");
+            QTest::keyClick(box, key.key(), key.keyboardModifiers());
+            // An access key presses its button a moment later, as a click would.
+            closedByKey = QTest::qWaitFor([box] { return !box->isVisible(); });
+            if (!closedByKey) box->done(0);
+        });
+
+        QCOMPARE(
+            desktop.askRetry(QStringLiteral("The record file could not be saved."), QStringLiteral("Data File Error")),
+            answer);
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("&Cancel"), QStringLiteral("&Quit Without Saving"),
+                                       QStringLiteral("&Try Again")}));
     }
 
     void failedSaveKeepsTheOldFileAndTheFigures()

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -82,89 +84,99 @@ DayLedger fortyNineDays()
 }
 
 // Each plot is 100 units a bar wide or sized so that the values fall on round
-// numbers: a slot of width w holds its bar from 0.1 w to 0.9 w.
+// numbers: a slot of width w holds its bar from 0.1 w to 0.9 w. The value axis
+// reaches a tenth of its span above the highest bar or line, and only today is
+// held to the budget, the one the record keeps.
 const std::vector<GeometryCase> kGeometryCases = {
+    // From 0 to 55 over 110: 2 units a gram.
     {"no past day",
      ledgerOf({}, 25, 50),
-     QRectF(0, 0, 100, 100),
+     QRectF(0, 0, 100, 110),
      1,
-     0,
-     {{0, 0, QRectF(10, 50, 80, 50), false, std::nullopt}},
+     10,
+     {{0, 0, QRectF(10, 60, 80, 50), false, std::nullopt}},
      {}},
     {"one past day",
      ledgerOf({40}, 20, 50),
-     QRectF(0, 0, 200, 100),
+     QRectF(0, 0, 200, 110),
      2,
-     0,
-     {{0, 1, QRectF(10, 20, 80, 80), false, std::nullopt}, {1, 0, QRectF(110, 60, 80, 40), false, std::nullopt}},
+     10,
+     {{0, 1, QRectF(10, 30, 80, 80), false, std::nullopt}, {1, 0, QRectF(110, 70, 80, 40), false, std::nullopt}},
      {}},
     {"plot away from the origin",
      ledgerOf({40}, 20, 50),
-     QRectF(30, 10, 200, 100),
+     QRectF(30, 10, 200, 110),
      2,
-     10,
-     {{0, 1, QRectF(40, 30, 80, 80), false, std::nullopt}, {1, 0, QRectF(140, 70, 80, 40), false, std::nullopt}},
+     20,
+     {{0, 1, QRectF(40, 40, 80, 80), false, std::nullopt}, {1, 0, QRectF(140, 80, 80, 40), false, std::nullopt}},
      {}},
-    // From -20 to 60 over 160: 2 units a gram, zero at 120.
+    // From -20 to 68 over 176: 2 units a gram, zero at 136. The 60 two days
+    // before is over today's budget, but that day's budget is not known.
     {"a negative total",
      ledgerOf({-20, 60}, 10, 40),
-     QRectF(0, 0, 300, 160),
+     QRectF(0, 0, 300, 176),
      3,
-     40,
-     {{0, 2, QRectF(10, 0, 80, 120), true, std::nullopt},
-      {1, 1, QRectF(110, 120, 80, 40), false, std::nullopt},
-      {2, 0, QRectF(210, 100, 80, 20), false, std::nullopt}},
+     56,
+     {{0, 2, QRectF(10, 16, 80, 120), false, std::nullopt},
+      {1, 1, QRectF(110, 136, 80, 40), false, std::nullopt},
+      {2, 0, QRectF(210, 116, 80, 20), false, std::nullopt}},
      {}},
+    // From 0 to 110 over 220, the budget highest.
     {"a budget above every total",
      ledgerOf({10, 20, 30}, 5, 100),
-     QRectF(0, 0, 400, 200),
+     QRectF(0, 0, 400, 220),
      4,
-     0,
-     {{0, 3, QRectF(10, 140, 80, 60), false, std::nullopt},
-      {2, 1, QRectF(210, 180, 80, 20), false, std::nullopt},
-      {3, 0, QRectF(310, 190, 80, 10), false, std::nullopt}},
+     20,
+     {{0, 3, QRectF(10, 160, 80, 60), false, std::nullopt},
+      {2, 1, QRectF(210, 200, 80, 20), false, std::nullopt},
+      {3, 0, QRectF(310, 210, 80, 10), false, std::nullopt}},
      {}},
-    // Days 1 to 7 hold 10 to 70: one block, averaging 40.
+    // Days 1 to 7 hold 10 to 70: one block, averaging 40. From 0 to 77 over 154.
     {"seven days",
      ledgerOf({10, 20, 30, 40, 50, 60, 70}, 0, 35),
-     QRectF(0, 0, 800, 140),
+     QRectF(0, 0, 800, 154),
      8,
-     70,
-     {{0, 7, QRectF(10, 0, 80, 140), true, 40},
-      {3, 4, QRectF(310, 60, 80, 80), true, 40},
-      {4, 3, QRectF(410, 80, 80, 60), false, 40},
-      {6, 1, QRectF(610, 120, 80, 20), false, 40},
-      {7, 0, QRectF(710, 140, 80, 0), false, std::nullopt}},
-     {{0, 40, QLineF(0, 60, 700, 60)}}},
-    // Two complete blocks: days 1-7 average 4, days 8-14 average 11.
+     84,
+     {{0, 7, QRectF(10, 14, 80, 140), false, 40},
+      {3, 4, QRectF(310, 74, 80, 80), false, 40},
+      {4, 3, QRectF(410, 94, 80, 60), false, 40},
+      {6, 1, QRectF(610, 134, 80, 20), false, 40},
+      {7, 0, QRectF(710, 154, 80, 0), false, std::nullopt}},
+     {{0, 40, QLineF(0, 74, 700, 74)}}},
+    // Two complete blocks: days 1-7 average 4, days 8-14 average 11. From 0 to
+    // 22 over 220: 10 units a gram.
     {"twenty days",
      twentyDays(),
-     QRectF(0, 0, 2100, 200),
+     QRectF(0, 0, 2100, 220),
      21,
-     100,
-     {{0, 20, QRectF(10, 0, 80, 200), true, std::nullopt},
-      {5, 15, QRectF(510, 50, 80, 150), true, std::nullopt},
-      {6, 14, QRectF(610, 60, 80, 140), true, 11},
-      {13, 7, QRectF(1310, 130, 80, 70), false, 4},
-      {19, 1, QRectF(1910, 190, 80, 10), false, 4},
-      {20, 0, QRectF(2010, 170, 80, 30), false, std::nullopt}},
-     {{0, 4, QLineF(1300, 160, 2000, 160)}, {1, 11, QLineF(600, 90, 1300, 90)}}},
+     120,
+     {{0, 20, QRectF(10, 20, 80, 200), false, std::nullopt},
+      {5, 15, QRectF(510, 70, 80, 150), false, std::nullopt},
+      {6, 14, QRectF(610, 80, 80, 140), false, 11},
+      {13, 7, QRectF(1310, 150, 80, 70), false, 4},
+      {19, 1, QRectF(1910, 210, 80, 10), false, 4},
+      {20, 0, QRectF(2010, 190, 80, 30), false, std::nullopt}},
+     {{0, 4, QLineF(1300, 180, 2000, 180)}, {1, 11, QLineF(600, 110, 1300, 110)}}},
     // Seven blocks; the oldest holds the 120 and averages floor(420 / 7) = 60.
+    // From 0 to 132 over 264; today's 70 is over today's 60.
     {"forty-nine days",
      fortyNineDays(),
-     QRectF(0, 0, 5000, 240),
+     QRectF(0, 0, 5000, 264),
      50,
-     120,
-     {{0, 49, QRectF(10, 0, 80, 240), true, 60},
-      {7, 42, QRectF(710, 140, 80, 100), false, 50},
-      {48, 1, QRectF(4810, 140, 80, 100), false, 50},
-      {49, 0, QRectF(4910, 100, 80, 140), true, std::nullopt}},
-     {{0, 50, QLineF(4200, 140, 4900, 140)}, {5, 50, QLineF(700, 140, 1400, 140)}, {6, 60, QLineF(0, 120, 700, 120)}}},
+     144,
+     {{0, 49, QRectF(10, 24, 80, 240), false, 60},
+      {7, 42, QRectF(710, 164, 80, 100), false, 50},
+      {48, 1, QRectF(4810, 164, 80, 100), false, 50},
+      {49, 0, QRectF(4910, 124, 80, 140), true, std::nullopt}},
+     {{0, 50, QLineF(4200, 164, 4900, 164)}, {5, 50, QLineF(700, 164, 1400, 164)}, {6, 60, QLineF(0, 144, 700, 144)}}},
 };
 
-// Past totals newest first: day 1 at 20, day 2 at 90 over the budget of 50,
+// Past totals newest first: day 1 at 20, day 2 at 90 above the budget of 50,
 // day 3 below zero; today 30.
 DayLedger mixedDays() { return ledgerOf({20, 90, -30}, 30, 50); }
+
+// The same days, and today at 60 over the budget.
+DayLedger todayOverBudget() { return ledgerOf({20, 90, -30}, 60, 50); }
 
 // The pixel at a point in logical coordinates, at the image's pixel ratio;
 // compared as QRgb, since QColor also compares its colour model and would tell apart equal colours.
@@ -228,7 +240,9 @@ private slots:
     void drawsAtTwiceTheScale();
     void copiedFigures();
     void noHistoryUntilADayHasEnded();
+    void saveImage_data();
     void saveImage();
+    void saveImageFailures();
     void printAnswers_data();
     void printAnswers();
     void escapeCloses();
@@ -296,7 +310,7 @@ void HistoryChartTest::toolTips_data()
     QTest::addColumn<int>("barIndex");
     QTest::addColumn<QString>("toolTip");
     QTest::newRow("oldest, below zero") << 0 << QStringLiteral("3 days before today: -30 grams");
-    QTest::newRow("over the budget") << 1 << QStringLiteral("2 days before today: 90 grams");
+    QTest::newRow("above today's budget") << 1 << QStringLiteral("2 days before today: 90 grams");
     QTest::newRow("yesterday") << 2 << QStringLiteral("1 day before today: 20 grams");
     QTest::newRow("today") << 3 << QStringLiteral("Today so far: 30 grams");
 }
@@ -340,7 +354,7 @@ void HistoryChartTest::drawing()
     const QImage image = chart.grab().toImage();
     const ChartGeometry geometry = chart.currentGeometry();
     const ChartBar& belowZero = geometry.bars[0];
-    const ChartBar& over = geometry.bars[1];
+    const ChartBar& above = geometry.bars[1];
     const ChartBar& yesterday = geometry.bars[2];
     const ChartBar& today = geometry.bars[3];
 
@@ -351,20 +365,28 @@ void HistoryChartTest::drawing()
     // A day within the budget is one flat colour, the palette's mid tone.
     QCOMPARE(pixelAt(image, yesterday.rect.center()), palette.color(QPalette::Mid).rgb());
     QCOMPARE(coloursAlong(image, yesterday.rect.center()).size(), std::size_t(1));
-    // Over the budget: hatched, and not in the colour of the days within it.
-    QVERIFY(coloursAlong(image, over.rect.center()).size() >= 2);
-    QVERIFY(!coloursAlong(image, over.rect.center()).count(palette.color(QPalette::Mid).rgb()));
+    // A past day above today's budget is drawn as every past day: its own
+    // budget is not known.
+    QCOMPARE(coloursAlong(image, above.rect.center()), std::set<QRgb>{palette.color(QPalette::Mid).rgb()});
     // Today stands apart from the past days.
     QCOMPARE(pixelAt(image, today.rect.center()), palette.color(QPalette::Highlight).rgb());
     // A negative total is drawn below the zero axis, inside the widget.
     QVERIFY(belowZero.rect.top() > geometry.yOf(0) - 0.5);
     QVERIFY(belowZero.rect.bottom() <= chart.height());
     QCOMPARE(pixelAt(image, belowZero.rect.center()), palette.color(QPalette::Mid).rgb());
+
+    // Today over the budget: hatched, and neither in the highlight nor in the past days' colour.
+    host.window.showLedger(todayOverBudget());
+    const QImage over = chart.grab().toImage();
+    const std::set<QRgb> todayColours = coloursAlong(over, chart.currentGeometry().bars[3].rect.center());
+    QVERIFY(todayColours.size() >= 2);
+    QVERIFY(!todayColours.count(palette.color(QPalette::Mid).rgb()));
+    QVERIFY(!todayColours.count(palette.color(QPalette::Highlight).rgb()));
 }
 
 void HistoryChartTest::drawsAtTwiceTheScale()
 {
-    ChartHost host(mixedDays());
+    ChartHost host(todayOverBudget());
     ChartView& chart = *host.window.chart();
     QImage image(chart.size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
@@ -376,23 +398,24 @@ void HistoryChartTest::drawsAtTwiceTheScale()
     // is the bar, one pixel and a half outside the background.
     QCOMPARE(pixelAt(image, QPointF(yesterday.left() + 1, yesterday.center().y())), role(chart, QPalette::Mid));
     QCOMPARE(pixelAt(image, QPointF(yesterday.left() - 1.5, yesterday.center().y())), role(chart, QPalette::Base));
-    QVERIFY(coloursAlong(image, geometry.bars[1].rect.center()).size() >= 2);
+    QVERIFY(coloursAlong(image, geometry.bars[3].rect.center()).size() >= 2);
 }
 
 void HistoryChartTest::copiedFigures()
 {
     // Days 1 to 7 hold 10 to 70, averaging 40; day 8 is in no complete block.
+    // The budget is today's: the record keeps none for the past days.
     const DayLedger ledger = ledgerOf({10, 20, 30, 40, 50, 60, 70, 5}, 12, 45.5);
     const QString expected = QStringLiteral(
         "day,total,budget,average\n"
-        "8,5,45.5,\n"
-        "7,70,45.5,40\n"
-        "6,60,45.5,40\n"
-        "5,50,45.5,40\n"
-        "4,40,45.5,40\n"
-        "3,30,45.5,40\n"
-        "2,20,45.5,40\n"
-        "1,10,45.5,40\n"
+        "8,5,,\n"
+        "7,70,,40\n"
+        "6,60,,40\n"
+        "5,50,,40\n"
+        "4,40,,40\n"
+        "3,30,,40\n"
+        "2,20,,40\n"
+        "1,10,,40\n"
         "0,12,45.5,\n");
     QCOMPARE(chartCsv(ledger), expected);
 
@@ -418,42 +441,76 @@ void HistoryChartTest::noHistoryUntilADayHasEnded()
     QVERIFY(host.window.chart()->isVisible());
     QVERIFY(!note->isVisible());
     QCOMPARE(host.window.chart()->accessibleDescription(),
-             QStringLiteral("Daily totals of the last day against a budget of 60 grams; today so far 10 grams"));
+             QStringLiteral("Daily totals of the last day; today so far 10 grams against today's budget of 60 grams"));
     for (const QAction* action : host.window.actions()) QVERIFY(action->isEnabled());
     host.window.showLedger(fortyNineDays());
-    QCOMPARE(host.window.chart()->accessibleDescription(),
-             QStringLiteral("Daily totals of the last 49 days against a budget of 60 grams; today so far 70 grams"));
+    QCOMPARE(
+        host.window.chart()->accessibleDescription(),
+        QStringLiteral("Daily totals of the last 49 days; today so far 70 grams against today's budget of 60 grams"));
+}
+
+void HistoryChartTest::saveImage_data()
+{
+    // The name chosen, the file written and the first bytes of its format.
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("magic");
+    const QByteArray png("\x89PNG\r\n\x1a\n");
+    QTest::newRow("no suffix: a PNG") << QStringLiteral("chart") << QStringLiteral("chart.png") << png;
+    QTest::newRow("png") << QStringLiteral("chart.png") << QStringLiteral("chart.png") << png;
+    QTest::newRow("jpg") << QStringLiteral("chart.jpg") << QStringLiteral("chart.jpg") << QByteArray("\xff\xd8\xff");
+    QTest::newRow("BMP in capitals") << QStringLiteral("chart.BMP") << QStringLiteral("chart.BMP") << QByteArray("BM");
+    QTest::newRow("not an image format: a PNG") << QStringLiteral("chart.v2") << QStringLiteral("chart.v2.png") << png;
 }
 
 void HistoryChartTest::saveImage()
 {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, magic);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     ChartHost host(mixedDays());
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     ChartView& chart = *host.window.chart();
 
-    // A name without a suffix becomes a PNG of the chart at the screen's ratio.
-    host.chosenFile = folder.filePath(QStringLiteral("chart"));
+    host.chosenFile = folder.filePath(chosen);
     QTest::keyClick(&host.window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+    QFile file(folder.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(magic.size()), magic);
+    // The chart at the screen's ratio.
     QImage saved;
-    QVERIFY(saved.load(folder.filePath(QStringLiteral("chart.png")), "PNG"));
+    QVERIFY(saved.load(folder.filePath(written)));
     QCOMPARE(saved.size(), chart.size() * chart.devicePixelRatio());
-    saved.setDevicePixelRatio(chart.devicePixelRatio());
-    QCOMPARE(pixelAt(saved, chart.currentGeometry().bars[2].rect.center()), role(chart, QPalette::Mid));
+    if (magic != "\xff\xd8\xff") {  // JPEG does not keep colours exactly
+        saved.setDevicePixelRatio(chart.devicePixelRatio());
+        QCOMPARE(pixelAt(saved, chart.currentGeometry().bars[2].rect.center()), role(chart, QPalette::Mid));
+    }
     QVERIFY(host.messages.empty());
+}
+
+void HistoryChartTest::saveImageFailures()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ChartHost host(mixedDays());
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
 
     // Cancelled: nothing written, nothing said.
     host.chosenFile.clear();
     host.window.saveImage();
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("chart.png")});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(host.messages.empty());
 
-    // A folder that does not exist: the user is told, by name.
+    // A folder that does not exist: the user is told the file and why.
     host.chosenFile = folder.filePath(QStringLiteral("missing/chart.png"));
     host.window.saveImage();
     QCOMPARE(host.messages.size(), std::size_t(1));
-    QCOMPARE(host.messages[0].text, QStringLiteral("The image could not be saved as %1.").arg(host.chosenFile));
+    QCOMPARE(host.messages[0].text,
+             QStringLiteral("The image could not be saved: cannot write %1: No such file or directory.")
+                 .arg(host.chosenFile));
     QCOMPARE(host.messages[0].title, QStringLiteral("History Chart"));
 }
 

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "mainwin/history_chart.h"
 #include "ui/list_box.h"
@@ -22,11 +24,6 @@ namespace {
 // Today 20 grams of a budget of 100; 30 grams yesterday, 150 the day before.
 const std::string kRecord = recordFile("2026-12-22", "100", "20", {30, 150});
 const std::string kTable = "\"Breads\",\"Rye\",1,\"slice\",3\r\n";
-
-void clickEntry(ListBox& list, int row)
-{
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row, 0)).center());
-}
 
 int rowOf(const ListBox& list, std::string_view entry)
 {
@@ -79,8 +76,8 @@ private slots:
         QCOMPARE(chart->parentWidget(), &window);
         QCOMPARE(chart->windowTitle(), QStringLiteral("History Chart"));
         QCOMPARE(copiedData(*chart), QStringLiteral("day,total,budget,average\n"
-                                                    "2,150,100,\n"
-                                                    "1,30,100,\n"
+                                                    "2,150,,\n"
+                                                    "1,30,,\n"
                                                     "0,20,100,\n"));
         // Modeless: the main window still takes input.
         QVERIFY(!QApplication::activeModalWidget());
@@ -97,17 +94,40 @@ private slots:
         QVERIFY(chart->isVisible());
     }
 
+    // Opened from the main window, whose entries' keys it takes too, the
+    // chart's menu lists its own entries only.
+    void menuListsTheChartsOwnEntries()
+    {
+        pressChartKey(m_fixture->window());
+        HistoryChart* chart = m_fixture->window().historyChart();
+        QVERIFY(chart);
+        QVERIFY(QTest::qWaitForWindowActive(chart));
+        chart->chart()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), chart->chart());
+        // The menu runs its own event loop: it is read and closed from inside it.
+        QStringList entries;
+        QTimer::singleShot(0, chart, [&entries] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (const QAction* action : menu->actions()) entries << action->text();
+            menu->close();
+        });
+        QTest::keyClick(chart->chart(), Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(entries, (QStringList{QStringLiteral("&Save Image..."), QStringLiteral("&Copy Data"),
+                                       QStringLiteral("&Print...")}));
+    }
+
     void followsTheFigures_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("csv");
         QTest::newRow("Add") << "add"
-                             << "day,total,budget,average\n2,150,100,\n1,30,100,\n0,23,100,\n";
+                             << "day,total,budget,average\n2,150,,\n1,30,,\n0,23,100,\n";
         QTest::newRow("budget entry") << "budget"
-                                      << "day,total,budget,average\n2,150,120,\n1,30,120,\n0,20,120,\n";
+                                      << "day,total,budget,average\n2,150,,\n1,30,,\n0,20,120,\n";
         QTest::newRow("new day found at a group click")
             << "rollover"
-            << "day,total,budget,average\n3,150,100,\n2,30,100,\n1,20,100,\n0,0,100,\n";
+            << "day,total,budget,average\n3,150,,\n2,30,,\n1,20,,\n0,0,100,\n";
     }
 
     void followsTheFigures()
@@ -122,8 +142,8 @@ private slots:
 
         auto* groups = findControl<ListBox>(window, "lstFoodGroup");
         if (change == QStringLiteral("add")) {
-            clickEntry(*groups, rowOf(*groups, "Breads"));
-            clickEntry(*findControl<ListBox>(window, "lstFoodItem"), 0);
+            QVERIFY(clickRow(*groups, rowOf(*groups, "Breads")));
+            QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodItem"), 0));
             QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
         } else if (change == QStringLiteral("budget")) {
             auto* budget = findControl<QLineEdit>(window, "txtBudget");
@@ -133,7 +153,7 @@ private slots:
             QTest::keyClick(budget, Qt::Key_Return);
         } else {
             m_fixture->today = Date{std::chrono::sys_days{kToday} + std::chrono::days{1}};
-            clickEntry(*groups, rowOf(*groups, "Breads"));
+            QVERIFY(clickRow(*groups, rowOf(*groups, "Breads")));
         }
 
         QVERIFY(chart);

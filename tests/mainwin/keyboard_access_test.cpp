@@ -251,6 +251,13 @@ private slots:
                                      << "Number of servings or portions" << QAccessible::List;
         QTest::newRow("grams box") << "lblValue"
                                    << "Protein grams per serving" << QAccessible::StaticText;
+        // Never shown, but in the tree a screen reader walks.
+        QTest::newRow("servings list") << "lstServing"
+                                       << "Serving sizes of the listed foods" << QAccessible::List;
+        QTest::newRow("units list") << "lstUnit"
+                                    << "Serving units of the listed foods" << QAccessible::List;
+        QTest::newRow("grams list") << "lstValue"
+                                    << "Protein grams of the listed foods" << QAccessible::List;
     }
 
     void controlsHaveNamesAndDescriptions()
@@ -356,8 +363,7 @@ private:
     void chooseGroup(int row)
     {
         auto* groups = findControl<ListBox>("lstFoodGroup");
-        QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
-                          groups->visualRect(groups->model()->index(row, 0)).center());
+        QVERIFY(clickRow(*groups, row));
         QVERIFY(findControl<ListBox>("lstFoodItem")->isVisible());
     }
 

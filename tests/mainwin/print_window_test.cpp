@@ -1,4 +1,4 @@
-// How the main window looks on paper: its own colours under a dark desktop,
+// How the windows look on paper: their own colours under a dark desktop,
 // and the budget box without the selection or focus it has on the screen.
 
 #include <optional>
@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QTest>
 
+#include "mainwin/history_chart.h"
 #include "window_fixture.h"
 
 using namespace veltrano;
@@ -95,6 +96,26 @@ private slots:
         budget->clearFocus();
         QVERIFY(!budget->hasFocus());
         QCOMPARE(page.copy(box), clientAreaImage(window).convertToFormat(QImage::Format_RGB32).copy(box));
+    }
+
+    // The chart prints on a white page, its bars in the light colours,
+    // whatever the desktop's colours.
+    void chartPrintsOnAWhitePage()
+    {
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "100", "20", {30, 150}));
+        QVERIFY(m_fixture->start());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+        HistoryChart* chart = m_fixture->window().historyChart();
+        QVERIFY(chart);
+        QTRY_VERIFY(QApplication::activeWindow() == static_cast<QWidget*>(chart));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : chart, Qt::Key_P,
+                        Qt::ControlModifier);
+        QTRY_COMPARE(m_fixture->prints, 1);
+        const QImage page = m_fixture->printed.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(page.pixelColor(2, 2), kWhite);
+        // Yesterday's bar, of 30 grams, in a light grey.
+        const QPointF yesterday = chart->chart()->currentGeometry().bars.at(1).rect.center();
+        QVERIFY(page.pixelColor(yesterday.toPoint()).lightness() > 128);
     }
 
 private:

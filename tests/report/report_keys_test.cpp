@@ -54,6 +54,28 @@ private slots:
         QVERIFY(m_window.isNull());
     }
 
+    // Escape closes the window as Close does, wherever the focus is, and prints nothing.
+    void escapeCloses_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char* name : {"txt3Day", "cmdPrint3Day", "cmdClose3Day"}) QTest::newRow(name) << name;
+    }
+
+    void escapeCloses()
+    {
+        QFETCH(QString, control);
+        openWindow();
+        auto* focused = m_window->findChild<QWidget*>(control);
+        focused->setFocus();
+        QCOMPARE(QApplication::focusWidget(), focused);
+
+        QTest::keyClick(focused, Qt::Key_Escape);
+
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_window.isNull());
+        QCOMPARE(m_prints, 0);
+    }
+
     void reportTextHasANameAndADescription()
     {
         openWindow();

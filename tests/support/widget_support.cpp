@@ -1,5 +1,8 @@
 #include "widget_support.h"
 
+#include <optional>
+
+#include <QAbstractItemView>
 #include <QTest>
 #include <QWidget>
 
@@ -27,16 +30,40 @@ bool reachable(QWidget& widget, QPoint at)
     return top == &widget || widget.isAncestorOf(top);
 }
 
-bool clickRow(ListBox& list, int row)
+namespace {
+
+// Where the user sees row `row` of `list`, scrolled into view, with the focus
+// in the list; nothing when there is no such row or it is hidden or covered.
+std::optional<QPoint> rowPlace(QAbstractItemView& list, int row)
 {
     QWidget& viewport = *list.viewport();
-    if (row < 0 || row >= list.count() || !reachable(viewport, viewport.rect().center())) return false;
+    if (row < 0 || row >= list.model()->rowCount() || !viewport.isVisible()) {
+        return std::nullopt;
+    }
     list.setFocus(Qt::MouseFocusReason);
     const QModelIndex index = list.model()->index(row, 0);
     list.scrollTo(index);
     const QPoint at = list.visualRect(index).center();
-    if (!reachable(viewport, at)) return false;
-    QTest::mouseClick(&viewport, Qt::LeftButton, {}, at);
+    if (!reachable(viewport, at)) return std::nullopt;
+    return at;
+}
+
+}  // namespace
+
+bool clickRow(QAbstractItemView& list, int row)
+{
+    const std::optional<QPoint> at = rowPlace(list, row);
+    if (at) QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, *at);
+    return at.has_value();
+}
+
+bool doubleClickRow(QAbstractItemView& list, int row)
+{
+    const std::optional<QPoint> at = rowPlace(list, row);
+    if (!at) return false;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, *at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, *at);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, *at);
     return true;
 }
 

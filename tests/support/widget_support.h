@@ -6,6 +6,7 @@
 
 #include "ui/list_box.h"
 
+class QAbstractItemView;
 class QWidget;
 
 namespace veltrano::test {
@@ -24,6 +25,10 @@ bool reachable(QWidget& widget, QPoint at);
 // takes the focus first, as the press gives it, since the focus may change
 // its height. False, with no click, when there is no such row or the list is
 // hidden or covered there.
-[[nodiscard]] bool clickRow(ListBox& list, int row);
+[[nodiscard]] bool clickRow(QAbstractItemView& list, int row);
+
+// The same click followed by a double-click as the system delivers it: the
+// second press as a double-click, and its release.
+[[nodiscard]] bool doubleClickRow(QAbstractItemView& list, int row);
 
 }  // namespace veltrano::test

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include "ledger/record_file.h"
@@ -74,7 +76,7 @@ Environment WindowFixture::environment()
     };
     environment.askRetry = [this](const QString& text, const QString& title) {
         questions.append({text, title, m_window && m_window->isVisible()});
-        return retry && retry();
+        return retry ? retry() : RetryAnswer::QuitWithoutSaving;
     };
     environment.printWindow = [this](QWidget& window) {
         printed = clientAreaImage(window);
@@ -82,9 +84,9 @@ Environment WindowFixture::environment()
         return printResult;
     };
     environment.programFolder = folder() / "bin";
-    environment.openUrl = [this](const QUrl& url) {
+    environment.openUrl = [this](const QUrl& url, const std::function<void()>& notOpened) {
         openedUrls.append(url);
-        return viewerOpens;
+        if (!viewerOpens) notOpened();
     };
     return environment;
 }
@@ -100,6 +102,18 @@ bool WindowFixture::start()
     build().Form_Load();
     QApplication::setActiveWindow(m_window.get());
     return QTest::qWaitForWindowActive(m_window.get());
+}
+
+// Runs the program's loop, not a QEventLoop: after the first Exit of a test
+// run a new QEventLoop would end at once. The loop is told to end with status
+// 1 just before the click, so that its status is 0 only when Exit ended it.
+bool exitEndsTheLoop(frmVeltrano& window)
+{
+    QTimer::singleShot(0, &window, [&window] {
+        QCoreApplication::exit(1);
+        QTest::mouseClick(findControl<QPushButton>(window, "cmdExit"), Qt::LeftButton);
+    });
+    return QCoreApplication::exec() == 0;
 }
 
 }  // namespace veltrano::test

@@ -74,7 +74,7 @@ public:
     // The questions asked whether to try a save again, and how they are
     // answered: by `retry`, or "Quit Without Saving" when it is not set.
     QList<Message> questions;
-    std::function<bool()> retry;
+    std::function<RetryAnswer()> retry;
     QImage printed;
     int prints = 0;
     Expected<PrintedPage> printResult = PrintedPage{};  // where the printer says the page went
@@ -88,6 +88,10 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<frmVeltrano> m_window;
 };
+
+// Presses Exit while the program's event loop runs: true when Exit ended it,
+// false when it went back to the window.
+bool exitEndsTheLoop(frmVeltrano& window);
 
 // A path as the window shows it in a message.
 inline QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }

@@ -94,5 +94,26 @@ TEST_F(ShippedTableTest, NamesInAGroupDifferInTheirFirstWords)
     }
 }
 
+// The item list is 1212 twips wide, 81 pixels: 65 inside its frame and scroll
+// bar, where the widest of the shipped names in its 10.5-point bold serif show
+// seven characters whole. Two foods of a group must differ in those seven; a
+// blank at their end does not show.
+TEST_F(ShippedTableTest, NamesInAGroupDifferInWhatTheListShows)
+{
+    constexpr std::size_t kShownCharacters = 7;
+    for (const std::string& group : kGroups) {
+        const TextList names = selectMenuItems(m_bytes, group, menuBound(false, "")).names;
+        std::map<std::string_view, std::string_view> byShown;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string_view name = names[i];
+            std::string_view shown = name.substr(0, kShownCharacters);
+            shown = shown.substr(0, shown.find_last_not_of(' ') + 1);
+            const auto [other, first] = byShown.emplace(shown, name);
+            EXPECT_TRUE(first) << group << ": \"" << other->second << "\" and \"" << name << "\" both show as \""
+                               << shown << "\"";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltrano

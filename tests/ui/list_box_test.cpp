@@ -13,6 +13,8 @@
 #include "widget_support.h"
 
 using veltrano::ListBox;
+using veltrano::test::clickRow;
+using veltrano::test::doubleClickRow;
 using veltrano::test::entriesOf;
 using veltrano::test::texts;
 
@@ -32,16 +34,6 @@ struct Host {
     QLineEdit* box = new QLineEdit;
     ListBox* list = new ListBox;
 };
-
-void clickEntry(ListBox& list, int row, bool twice = false)
-{
-    const QPoint place = list.visualRect(list.model()->index(row, 0)).center();
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, place);
-    if (twice) {
-        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, place);
-        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, place);
-    }
-}
 
 }  // namespace
 
@@ -151,8 +143,8 @@ private slots:
         for (const QString& step : action.split(QStringLiteral(", "))) {
             const QStringList words = step.split(QLatin1Char(' '));
             const int row = words.value(1).toInt();
-            if (words[0] == QStringLiteral("click")) clickEntry(list, row);
-            if (words[0] == QStringLiteral("double")) clickEntry(list, row, true);
+            if (words[0] == QStringLiteral("click")) QVERIFY(clickRow(list, row));
+            if (words[0] == QStringLiteral("double")) QVERIFY(doubleClickRow(list, row));
             if (words[0] == QStringLiteral("choose")) list.setSelectedIndex(row);
             if (words[0] == QStringLiteral("focus")) QTest::keyClick(m_host->box, Qt::Key_Tab);
             if (words[0] == QStringLiteral("down")) QTest::keyClick(&list, Qt::Key_Down);
