@@ -81,6 +81,8 @@ private slots:
     void balanceAfterEachStepUndoAndRedo();
     void undoAfterMidnightRollsOverAndTakesNothingBack();
     void newRecordFileEmptiesTheSteps();
+    void recordReadAnewSignalsItsFigures();
+    void failedSaveStaysUnsavedUntilOneSucceeds();
 };
 
 void DayModelTest::balanceAfterEachStepUndoAndRedo()
@@ -193,6 +195,56 @@ void DayModelTest::newRecordFileEmptiesTheSteps()
     QVERIFY(!day.redoEdit());
     QCOMPARE(day.records().Today.Count, std::int16_t{0});
     QCOMPARE(test::readBytes(host.recordPath()), test::recordFile("2026-03-16", "700", "0"));
+}
+
+void DayModelTest::recordReadAnewSignalsItsFigures()
+{
+    DayHost host;
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+    QVERIFY(day.addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
+    QCOMPARE(day.ledger().Balance, 70.0);
+
+    // A restored copy of the file: a budget of 150 with 40 eaten.
+    test::writeBytes(host.recordPath(), test::recordFile("2026-03-16", "150", "40"));
+    QSignalSpy changed(&day, &DayModel::changed);
+    QVERIFY(day.readAgain().has_value());
+    QVERIFY(changed.count() > 0);
+    QCOMPARE(day.ledger().Budget, 150.0);
+    QCOMPARE(day.ledger().TodayTotal, 40.0);
+    QCOMPARE(day.ledger().Balance, 110.0);
+    QVERIFY(!day.edits().canUndo());
+
+    // The same file read once more changes nothing, and says so by no signal.
+    QSignalSpy unchanged(&day, &DayModel::changed);
+    QVERIFY(day.readAgain().has_value());
+    QCOMPARE(unchanged.count(), 0);
+    QVERIFY(host.told.empty());
+}
+
+void DayModelTest::failedSaveStaysUnsavedUntilOneSucceeds()
+{
+    DayHost host;
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+    QVERIFY(!day.unsaved());
+
+    // A folder in the file's place: no save can put the file there.
+    std::filesystem::remove(host.recordPath());
+    std::filesystem::create_directory(host.recordPath());
+    QVERIFY(day.addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
+    QVERIFY(day.unsaved());
+    QCOMPARE(host.told.size(), std::size_t{1});
+    QVERIFY(host.told[0].text.endsWith(
+        QStringLiteral("Your figures are kept in memory and will be saved at the next change.")));
+    QVERIFY(!day.writeRecord());
+    QVERIFY(day.unsaved());
+
+    std::filesystem::remove(host.recordPath());
+    QVERIFY(day.writeRecord().has_value());
+    QVERIFY(!day.unsaved());
+    QCOMPARE(host.savedLedger().TodayTotal, 30.0);
+    QCOMPARE(host.savedRecords().Today.Entries[0].Name, std::string("Egg"));
 }
 
 }  // namespace veltrano
