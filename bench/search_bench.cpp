@@ -113,7 +113,7 @@ void searchFloor(benchmark::State& state, std::string_view firstWord)
 // new list: `before` is the field's text, `after` the text with the key.
 void windowKeystroke(benchmark::State& state, const char* before, const char* after)
 {
-    FindFoodWindow window(foods(), std::int16_t{30}, std::nullopt, [](const Fault&) {});
+    FindFoodWindow window(foods(), std::int16_t{30}, std::nullopt, [](const QString&, const QString&) {});
     window.show();
     QCoreApplication::processEvents();
     auto& field = *window.findChild<QLineEdit*>(QStringLiteral("searchField"));

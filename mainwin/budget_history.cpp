@@ -9,7 +9,6 @@
 #include <QPushButton>
 
 #include "ledger/numbers.h"
-#include "ledger/rollover.h"
 #include "mainwin/budget_box.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -29,8 +28,6 @@ constexpr int kAverageOpenTop = 3180;
 constexpr int kAverageOpenHeight = 1824;
 
 constexpr int kEnter = 13;
-constexpr double kBudgetAbove = 0;
-constexpr double kBudgetBelow = 2001;
 
 }  // namespace
 
@@ -51,11 +48,10 @@ void frmVeltrano::txtBudget_LostFocus()
 void frmVeltrano::Get_Budget()
 {
     setCaption(*lblValue, QString());
-    const double value = Val(toUtf8(txtBudget->text()));
-    const bool accepted = value > kBudgetAbove && value < kBudgetBelow;
-    if (accepted) m_ledger.Budget = value;
+    // The model takes the budget, or keeps the one in force, and saves.
+    const bool accepted = m_day->Get_Budget(Val(toUtf8(txtBudget->text()))).has_value();
     // The box shows the budget in force, a new one as it was read ("99,5" is 99).
-    txtBudget->setText(fromUtf8(NumberText(m_ledger.Budget)));
+    txtBudget->setText(fromUtf8(NumberText(m_day->ledger().Budget)));
     // Enter with a budget taken moves on to Exit; a leave by Tab, Shift+Tab or
     // a click goes where the user sent it. A refused text keeps the user in
     // the box, which now shows the budget in force, so the next leave passes.
@@ -64,9 +60,6 @@ void frmVeltrano::Get_Budget()
     } else if (m_budgetEntered) {
         cmdExit->setFocus();
     }
-    Get_Balance(m_ledger);
-    Show_Totals();
-    Save_Data();
     cmdClear_Click();
     lblValue->hide();
     lblFIV->hide();
@@ -112,7 +105,7 @@ void frmVeltrano::cmdPrint_Click()
                                                             cmdPrint, cmdExit, cmd3Day, cmdLimit}) {
         control->show();
     }
-    if (message) m_env.showMessage(*message, QStringLiteral("Veltrano"));
+    if (message) m_env.showMessage(*message, kMainTitle);
 }
 
 }  // namespace veltrano

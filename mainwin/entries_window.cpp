@@ -16,10 +16,12 @@
 #include <array>
 #include <utility>
 
+#include "mainwin/addition_window.h"
 #include "ledger/numbers.h"
 #include "mainwin/typed_grams.h"
 #include "ui/display_text.h"
 #include "ui/text.h"
+#include "ui/titles.h"
 
 namespace veltrano {
 
@@ -65,12 +67,11 @@ void refill(QTreeWidget& list, QList<QTreeWidgetItem*> rows)
 }
 
 // Asks for an entry's new grams. OK with grams no entry can hold tells the
-// user why through `refuse` and keeps the question open, the typing selected
-// to be put right.
+// user why through `showMessage` and keeps the question open, the typing
+// selected to be put right.
 class GramsDialog final : public QInputDialog {
 public:
-    GramsDialog(std::function<void(const QString&)> refuse, QWidget* parent)
-        : QInputDialog(parent), m_refuse(std::move(refuse))
+    GramsDialog(ShowMessage showMessage, QWidget* parent) : QInputDialog(parent), m_showMessage(std::move(showMessage))
     {
     }
     Q_DISABLE_COPY_MOVE(GramsDialog)
@@ -81,7 +82,7 @@ public:
     {
         const Expected<std::int16_t> read = typedGrams(textValue());
         if (!read) {
-            m_refuse(fromUtf8(read.error().text) + QStringLiteral(". Nothing was changed."));
+            m_showMessage(fromUtf8(read.error().text) + QStringLiteral(". Nothing was changed."), kChangeGramsTitle);
             if (auto* field = findChild<QLineEdit*>()) {
                 field->setFocus();
                 field->selectAll();
@@ -93,7 +94,7 @@ public:
     }
 
 private:
-    std::function<void(const QString&)> m_refuse;
+    ShowMessage m_showMessage;
     std::int16_t m_grams = 0;
 };
 
@@ -108,11 +109,12 @@ QToolButton* actionButton(QAction* action, QWidget* parent)
 
 }  // namespace
 
-EntriesWindow::EntriesWindow(QAction* undo, QAction* redo, std::function<void(const QString&)> refuse, QWidget* parent)
-    : QWidget(parent), m_refuse(std::move(refuse))
+EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, ShowMessage showMessage,
+                             QWidget* parent)
+    : QWidget(parent), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("entriesWindow"));
-    setWindowTitle(QStringLiteral("Today's Entries"));
+    setWindowTitle(kEntriesTitle);
 
     m_today = makeList({QStringLiteral("Food"), QStringLiteral("Grams")}, QStringLiteral("todayList"),
                        QStringLiteral("Today's entries"), this);
@@ -163,7 +165,7 @@ EntriesWindow::EntriesWindow(QAction* undo, QAction* redo, std::function<void(co
             this, &EntriesWindow::deleteCurrent);
     connect(new QShortcut(QKeySequence(Qt::Key_F2), m_today, nullptr, nullptr, Qt::WidgetShortcut),
             &QShortcut::activated, this, &EntriesWindow::changeCurrent);
-    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this, &QWidget::close);
+    closeOnEscape(*this);
     connect(m_today, &QTreeWidget::itemDoubleClicked, this, &EntriesWindow::changeCurrent);
     // Enter or a double-click on an earlier entry.
     connect(m_earlier, &QTreeWidget::activated, this, &EntriesWindow::addAgainCurrent);
@@ -173,6 +175,11 @@ EntriesWindow::EntriesWindow(QAction* undo, QAction* redo, std::function<void(co
     connect(m_today, &QTreeWidget::currentItemChanged, this, &EntriesWindow::updateButtons);
     connect(m_earlier, &QTreeWidget::currentItemChanged, this, &EntriesWindow::updateButtons);
     updateButtons();
+
+    const auto show = [this, &day] { showRecords(day.records(), day.ledger().TodayTotal); };
+    show();
+    // The window is the receiver, so the connection ends with it.
+    connect(&day, &DayModel::recordsChanged, this, show);
 }
 
 void EntriesWindow::showRecords(const DietRecords& records, double todayTotal)
@@ -219,8 +226,8 @@ void EntriesWindow::changeCurrent()
     const DietEntry& entry = m_shown.Today.Entries.at(static_cast<std::size_t>(row));
     // On the heap, as QInputDialog::getText has it: the window may go while
     // the question is open.
-    QPointer<GramsDialog> dialog = new GramsDialog(m_refuse, this);
-    dialog->setWindowTitle(QStringLiteral("Change Grams"));
+    QPointer<GramsDialog> dialog = new GramsDialog(m_showMessage, this);
+    dialog->setWindowTitle(kChangeGramsTitle);
     dialog->setLabelText(
         QStringLiteral("Grams of %1, a whole number from -32768 to 32767:").arg(displayText(entry.Name)));
     dialog->setTextValue(gramsText(entry.Grams));

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 
-#include "ledger/day_ledger.h"
+#include "day/day_model.h"
+#include "ui/titles.h"
 
 class QAction;
 class QLabel;
@@ -16,22 +16,18 @@ namespace veltrano {
 // Today's entries, newest first, with today's total under them, and the
 // entries of the three previous days of use. An entry of today can be deleted
 // (Delete) or given other grams (F2, a double-click); an earlier one added to
-// today again (Enter, a double-click). The window only asks: the main window
-// does each step and then shows the records anew (showRecords). Grams that no
-// entry can hold are refused through `refuse`, which shows the user why, and
-// the question stays open with them. Escape closes.
+// today again (Enter, a double-click). The window only shows `day` and asks:
+// the model does each step, and the window follows its recordsChanged().
+// Grams that no entry can hold are refused with a message through
+// `showMessage`, and the question stays open with them. Escape closes.
 class EntriesWindow final : public QWidget {
     Q_OBJECT
 
 public:
     // `undo` and `redo` are the main window's; their buttons and shortcuts work here too.
-    EntriesWindow(QAction* undo, QAction* redo, std::function<void(const QString& text)> refuse,
+    EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, ShowMessage showMessage,
                   QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(EntriesWindow)
-
-    // Lists the records; the chosen row of each list stays where it was, or
-    // goes to the last row when the list has become shorter.
-    void showRecords(const DietRecords& records, double todayTotal);
 
 signals:
     void deleteRequested(int position);
@@ -39,12 +35,15 @@ signals:
     void addAgainRequested(const veltrano::DietEntry& entry);
 
 private:
+    // Lists the records; the chosen row of each list stays where it was, or
+    // goes to the last row when the list has become shorter.
+    void showRecords(const DietRecords& records, double todayTotal);
     void deleteCurrent();
     void changeCurrent();
     void addAgainCurrent();
     void updateButtons();
 
-    std::function<void(const QString&)> m_refuse;
+    ShowMessage m_showMessage;
     DietRecords m_shown;
     QTreeWidget* m_today = nullptr;
     QLabel* m_total = nullptr;

@@ -13,9 +13,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "mainwin/addition_window.h"
+#include "table/protein_table.h"
 #include "ui/display_text.h"
+#include "ui/text.h"
 
 namespace veltrano {
+
+QString tableFaultMessage(const Fault& fault, int badRecords)
+{
+    const QString leftOut =
+        badRecords == 1
+            ? QStringLiteral("1 record of the table could not be read and was left out.")
+            : QStringLiteral("%1 records of the table could not be read and were left out.").arg(badRecords);
+    return QStringLiteral("%1, line %2: %3. %4")
+        .arg(QString::fromLatin1(kProteinTableFileName))
+        .arg(fault.line)
+        .arg(fromUtf8(fault.text), leftOut);
+}
 
 // The found foods, a row each, best first. Rows are made as the view asks for
 // them, so a refresh costs the same for ten foods as for a whole table.
@@ -106,16 +121,15 @@ private:
 };
 
 FindFoodWindow::FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std::int16_t> bound,
-                               std::optional<Fault> tableFault, std::function<void(const Fault&)> reportFault,
-                               QWidget* parent)
+                               std::optional<QString> tableNote, ShowMessage showMessage, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_index(std::move(foods)),
-      m_tableFault(std::move(tableFault)),
-      m_reportFault(std::move(reportFault)),
+      m_tableNote(std::move(tableNote)),
+      m_showMessage(std::move(showMessage)),
       m_model(std::make_unique<FoodResultModel>(m_index, bound))
 {
     setObjectName(QStringLiteral("findFoodWindow"));
-    setWindowTitle(QStringLiteral("Find Food"));
+    setWindowTitle(kFindFoodTitle);
 
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("searchField"));
@@ -173,7 +187,7 @@ FindFoodWindow::FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std:
     onKey(QKeySequence(Qt::Key_Up), m_searchField, Qt::WidgetShortcut, [this] { moveSelection(-1); });
     onKey(QKeySequence(Qt::Key_Return), m_resultList, Qt::WidgetShortcut, [this] { chooseCurrent(); });
     onKey(QKeySequence(Qt::Key_Enter), m_resultList, Qt::WidgetShortcut, [this] { chooseCurrent(); });
-    onKey(QKeySequence(Qt::Key_Escape), this, Qt::WindowShortcut, [this] { close(); });
+    closeOnEscape(*this);
 
     m_searchField->setFocus();
 }
@@ -187,11 +201,11 @@ FindFoodWindow::~FindFoodWindow()
 void FindFoodWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_tableFault) {
-        // Shown after the window, once: the report is a modal message.
-        const Fault fault = *std::exchange(m_tableFault, std::nullopt);
+    if (m_tableNote) {
+        // Shown after the window, once: the note is a modal message.
+        const QString note = *std::exchange(m_tableNote, std::nullopt);
         QMetaObject::invokeMethod(
-            this, [this, fault] { m_reportFault(fault); }, Qt::QueuedConnection);
+            this, [this, note] { m_showMessage(note, kDataFileErrorTitle); }, Qt::QueuedConnection);
     }
 }
 

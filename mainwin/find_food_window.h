@@ -9,6 +9,7 @@
 
 #include "ledger/expected.h"
 #include "table/food_search.h"
+#include "ui/titles.h"
 
 class QLineEdit;
 class QModelIndex;
@@ -18,6 +19,10 @@ class QTableView;
 namespace veltrano {
 
 class FoodResultModel;
+
+// What the user is told of the table's lines that could not be read: the
+// first `fault` of them and how many there were.
+QString tableFaultMessage(const Fault& fault, int badRecords);
 
 // The Find Food window: a search field, and under it the foods whose names
 // hold every typed word, updated as the user types, with the first food that
@@ -31,10 +36,10 @@ class FindFoodWindow final : public QWidget {
 public:
     // `foods`: the table's readable records. `bound`: with the limit on, the
     // largest grams a food may have to be chosen; the others are shown greyed
-    // with the reason. `tableFault`: a line of the table that could not be
-    // read, given to `reportFault` once, when the window first shows.
-    FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std::int16_t> bound, std::optional<Fault> tableFault,
-                   std::function<void(const Fault&)> reportFault, QWidget* parent = nullptr);
+    // with the reason. `tableNote`: what the user is told of the lines of the
+    // table that could not be read, shown once, when the window first shows.
+    FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std::int16_t> bound, std::optional<QString> tableNote,
+                   ShowMessage showMessage, QWidget* parent = nullptr);
     ~FindFoodWindow() override;
     Q_DISABLE_COPY_MOVE(FindFoodWindow)
 
@@ -56,8 +61,8 @@ private:
     void chooseCurrent();
 
     FoodIndex m_index;
-    std::optional<Fault> m_tableFault;
-    std::function<void(const Fault&)> m_reportFault;
+    std::optional<QString> m_tableNote;
+    ShowMessage m_showMessage;
     std::unique_ptr<FoodResultModel> m_model;
     QLineEdit* m_searchField = nullptr;
     QTableView* m_resultList = nullptr;

@@ -2,26 +2,19 @@
 
 #include "mainwin/frm_veltrano.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
-#include <QUndoStack>
 
-#include "ledger/field_writer.h"
 #include "ledger/numbers.h"
-#include "ledger/record_file.h"
-#include "ledger/rollover.h"
-#include "ledger/today_edits.h"
-#include "mainwin/entry_commands.h"
+#include "mainwin/budget_box.h"
 #include "mainwin/find_food_window.h"
 #include "table/food_search.h"
 #include "table/protein_table.h"
@@ -40,22 +33,6 @@ constexpr int kItemListFocusHeight = 700;
 
 constexpr std::int16_t kTrue = -1;
 constexpr std::int16_t kFalse = 0;
-
-QString dataFileError() { return QStringLiteral("Data File Error"); }
-QString dietRecordsUpdate() { return QStringLiteral("Diet Records Update"); }
-
-// What the user is told of the table's lines that could not be read.
-QString tableFaultMessage(const Fault& fault, int badRecords)
-{
-    const QString leftOut =
-        badRecords == 1
-            ? QStringLiteral("1 record of the table could not be read and was left out.")
-            : QStringLiteral("%1 records of the table could not be read and were left out.").arg(badRecords);
-    return QStringLiteral("%1, line %2: %3. %4")
-        .arg(QString::fromLatin1(kProteinTableFileName))
-        .arg(fault.line)
-        .arg(fromUtf8(fault.text), leftOut);
-}
 
 // What a user is told of an item: its full name, its grams and its serving.
 QString itemAccount(std::string_view name, std::string_view grams, std::string_view serving, std::string_view unit)
@@ -86,33 +63,30 @@ void frmVeltrano::lstFoodGroup_Click()
         control->hide();
     }
     showChosenItem(*lblFIV, *lblValue, QString(), QString());
-    setCaption(*lblValue, fromUtf8(lstFoodGroup->entry(lstFoodGroup->selectedIndex())));
+    const std::string_view group = lstFoodGroup->entry(lstFoodGroup->selectedIndex());
+    setCaption(*lblValue, fromUtf8(group));
     lblValue->hide();
-    tableStep();
-    const std::string held = recordFileBytes(m_ledger, m_records);
-    Load_Data();
-    // A record read anew from a file changed meanwhile is on show at once, and
-    // its entries are not this run's steps.
-    if (recordFileBytes(m_ledger, m_records) != held) {
-        showLoadedFigures();
-        m_edits->clear();
-        emit recordsChanged();
-    }
+    tableStep(group);
+    // A record read anew from a file changed meanwhile brings its own budget,
+    // on show at once as at start; its other figures follow the model's changed().
+    const double budget = m_day->ledger().Budget;
+    static_cast<void>(m_day->readAgain());  // a damaged file was told of, and work goes on
+    if (m_day->ledger().Budget != budget) txtBudget->setText(fromUtf8(NumberText(m_day->ledger().Budget)));
     lstFoodItem->show();
     cmdClear->show();
     cmdPrint->hide();
     setCaption(*lblSelect, QStringLiteral("Select Food Item"));
 }
 
-void frmVeltrano::tableStep()
+void frmVeltrano::tableStep(std::string_view group)
 {
-    if (lblValue->text().isEmpty()) {
+    if (group.empty()) {
         return;
     }
-    const std::int16_t bound = menuBound(LimitOn != kFalse, toUtf8(lblBalance->text()));
-    auto menu = loadMenu(m_env.workFolder, m_env.shippedTableFolder, toUtf8(lblValue->text()), bound);
+    const std::int16_t bound = limitBound().value_or(menuBound(false, {}));
+    auto menu = loadMenu(m_env.workFolder, m_env.shippedTableFolder, group, bound);
     if (!menu) {
-        m_env.showMessage(fromUtf8(menu.error().text), dataFileError());
+        m_env.showMessage(fromUtf8(menu.error().text), kDataFileErrorTitle);
         return;
     }
     Fill_Menu(std::move(*menu));
@@ -138,7 +112,7 @@ void frmVeltrano::Fill_Menu(MenuSelection selection)
     lstValue->writeFromStart(std::move(selection.grams));
 
     if (selection.fault) {
-        m_env.showMessage(tableFaultMessage(*selection.fault, selection.badRecords), dataFileError());
+        m_env.showMessage(tableFaultMessage(*selection.fault, selection.badRecords), kDataFileErrorTitle);
     }
 }
 
@@ -213,58 +187,13 @@ void frmVeltrano::lstMulti_Click()
     lstMulti->hide();
 }
 
-bool frmVeltrano::Get_Value()
-{
-    const double perServing = Val(toUtf8(lblValue->text()));
-    QString fault;
-    if (AmountMode == 1 && ServingSize == 0) {
-        fault =
-            QStringLiteral("The serving size of %1 is 0, so a portion of it cannot be worked out. Nothing was added.")
-                .arg(displayText(ItemName));
-    } else {
-        // A portion divides first, then multiplies.
-        const double amount = AmountMode == 0 ? perServing * Multiplier : perServing / ServingSize * PortionSize;
-        if (const auto value = ToInt16(amount)) {
-            ItemValue = *value;
-            m_ledger.TodayTotal += ItemValue;
-        } else {
-            fault = QStringLiteral("%1 grams is outside what one entry can hold (-32768 to 32767). Nothing was added.")
-                        .arg(fromUtf8(NumberText(amount)));
-        }
-    }
-    AmountMode = 0;
-    setCaption(*lblValue, QString());
-    if (!fault.isEmpty()) {
-        m_env.showMessage(fault, dietRecordsUpdate());
-        return false;
-    }
-    return true;
-}
-
 void frmVeltrano::cmdCalc_Click()
 {
-    if (isNewDay(m_ledger, m_env.today())) {
-        New_Day();
-    }
-    DayList& today = m_records.Today;
-    if (today.Count >= kTodayEntryLimit) {
-        // A refused entry changes nothing: its grams are not counted either.
-        AmountMode = 0;
-        refuseOverLimit();
-    } else {
-        const bool valued = Get_Value();
-        Get_Balance(m_ledger);
-        if (valued) {
-            // The new entry takes slot 0 as a step that can be taken back; the
-            // step counts the grams Get_Value counted, so they are counted once.
-            m_ledger.TodayTotal -= ItemValue;
-            m_edits->push(EntryCommand::insert(m_ledger, m_records, 0, DietEntry{encodableText(ItemName), ItemValue},
-                                               QStringLiteral("Add")));
-        }
-        Show_Totals();
-        Save_Data();
-        if (valued) emit recordsChanged();
-    }
+    // The entry's grams are worked out and counted by the model, from what the
+    // window holds of the chosen item.
+    const ChosenItem item{ItemName, Val(toUtf8(lblValue->text())), Multiplier, ServingSize, PortionSize, AmountMode};
+    AmountMode = 0;
+    static_cast<void>(m_day->addItem(item));  // a refused entry was told of, and changes nothing
     // The next choice is a group: the focus goes there before Add hides,
     // rather than on to Exit, where a further Enter would end the program.
     if (lstFoodGroup->isVisible()) lstFoodGroup->setFocus();
@@ -290,6 +219,12 @@ void frmVeltrano::cmdClear_Click()
     setCaption(*lblSelect, QStringLiteral("Select Food Group"));
 }
 
+std::optional<std::int16_t> frmVeltrano::limitBound() const
+{
+    if (LimitOn == kFalse) return std::nullopt;
+    return menuBound(true, NumberText(m_day->ledger().Balance));
+}
+
 void frmVeltrano::cmdLimit_Click()
 {
     if (LimitOn == kFalse) {
@@ -306,41 +241,6 @@ void frmVeltrano::cmdLimit_Click()
     }
 }
 
-FindFoodWindow* frmVeltrano::findFoodWindow() const { return m_findFood; }
-
-void frmVeltrano::openFindFood()
-{
-    if (m_findFood) {
-        raiseAddition(*m_findFood);
-        return;
-    }
-    // The foods a group click could list now, of every group: with the limit
-    // on, those above the balance are shown but cannot be chosen.
-    const std::int16_t listed = menuBound(false, {});
-    auto table = loadFoods(m_env.workFolder, m_env.shippedTableFolder, listed);
-    if (!table) {
-        m_env.showMessage(fromUtf8(table.error().text), dataFileError());
-        return;
-    }
-    std::optional<std::int16_t> bound;
-    if (LimitOn != kFalse) bound = menuBound(true, toUtf8(lblBalance->text()));
-    const int badRecords = table->badRecords;
-    m_findFood = new FindFoodWindow(
-        std::move(table->foods), bound, std::move(table->fault),
-        [this, badRecords](const Fault& fault) {
-            m_env.showMessage(tableFaultMessage(fault, badRecords), dataFileError());
-        },
-        this);
-    connect(m_findFood, &FindFoodWindow::foodChosen, this, [this](const FoodRecord& food) {
-        const std::vector<FoodRecord>& foods = m_findFood->foods();
-        const auto chosen = std::find(foods.begin(), foods.end(), food);
-        if (chosen != foods.end()) {
-            chooseFood(food, itemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin())));
-        }
-    });
-    showAddition(*m_findFood);
-}
-
 void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)
 {
     // A click on the food's group, then on the food, as the user would make them.
@@ -351,7 +251,7 @@ void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)
     if (group < 0) {
         m_env.showMessage(QStringLiteral("%1 belongs to the group %2, which the group list does not have.")
                               .arg(displayText(food.name), displayText(food.group)),
-                          dataFileError());
+                          kDataFileErrorTitle);
         return;
     }
     // The enlarged average box would cover the lists and the food's grams.
@@ -364,7 +264,7 @@ void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)
         lstValue->entry(itemListPosition) != NumberText(food.grams)) {
         m_env.showMessage(QStringLiteral("%1 is no longer in %2 as it was when it was found; choose it from the list.")
                               .arg(displayText(food.name), QString::fromLatin1(kProteinTableFileName)),
-                          dataFileError());
+                          kDataFileErrorTitle);
         return;
     }
     lstFoodItem->setSelectedIndex(itemListPosition);

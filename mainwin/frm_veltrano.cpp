@@ -13,12 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QUndoStack>
 
-#include "ledger/file_io.h"
 #include "ledger/numbers.h"
-#include "ledger/record_file.h"
-#include "ledger/rollover.h"
 #include "mainwin/budget_box.h"
 #include "mainwin/icon.h"
 #include "mainwin/layout.h"
@@ -148,8 +144,13 @@ void bind(const QWidget& window, T*& control, const char* name)
 
 }  // namespace
 
-frmVeltrano::frmVeltrano(Environment environment, QWidget* parent) : QWidget(parent), m_env(std::move(environment))
+frmVeltrano::frmVeltrano(Environment environment, QWidget* parent)
+    : QWidget(parent),
+      m_env(std::move(environment)),
+      m_day(new DayModel(m_env.workFolder, m_env.today, m_env.now, this))
 {
+    connect(m_day, &DayModel::message, this,
+            [this](const QString& text, const QString& title) { m_env.showMessage(text, title); });
     buildControls();
     connectEvents();
     tellWholeItems();
@@ -169,7 +170,7 @@ frm3Day* frmVeltrano::reportWindow() const { return m_report; }
 void frmVeltrano::buildControls()
 {
     setObjectName(QStringLiteral("frmVeltrano"));
-    setWindowTitle(QStringLiteral("Veltrano"));
+    setWindowTitle(kMainTitle);
     setWindowIcon(veltranoWindowIcon());
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, Qt::black);
@@ -292,24 +293,14 @@ void frmVeltrano::connectEvents()
     connect(cmdClear, &QPushButton::clicked, this, &frmVeltrano::cmdClear_Click);
     connect(cmdLimit, &QPushButton::clicked, this, &frmVeltrano::cmdLimit_Click);
     connect(cmd3Day, &QPushButton::clicked, this, &frmVeltrano::cmd3Day_Click);
+    connect(m_day, &DayModel::changed, this, &frmVeltrano::Show_Totals);
 }
 
 void frmVeltrano::Form_Load()
 {
-    const std::filesystem::path file = m_env.workFolder / kRecordFileName;
-    removeStaleTemporaries(file);
-    // Said once, before anything is read: in a folder that cannot be written
-    // no change of this run can be kept.
-    if (const Expected<void> replaceable = checkReplaceable(file); !replaceable) {
-        m_env.showMessage(
-            QStringLiteral("The record file ") % pathText(file) % QStringLiteral(" cannot be saved (") %
-                fromUtf8(replaceable.error().text) %
-                QStringLiteral(").\nVeltrano starts, but the changes you make are kept in memory only and are "
-                               "lost when it ends."),
-            QStringLiteral("Data File Error"));
-    }
-    Load_Data();
-    showLoadedFigures();
+    static_cast<void>(m_day->open());  // a damaged file was told of, and work goes on
+    txtBudget->setText(fromUtf8(NumberText(m_day->ledger().Budget)));
+    Show_Totals();
     // Centred before it shows, and again once its frame is known.
     centreOnScreen(*this);
     show();
@@ -317,152 +308,23 @@ void frmVeltrano::Form_Load()
     txtBudget->setFocus();
 }
 
-void frmVeltrano::Load_Data()
-{
-    const std::filesystem::path& folder = m_env.workFolder;
-    if (!m_keepFileReason.isEmpty() || m_unsaved) {
-        // The damaged file stays as it is, or holds less than memory: work
-        // goes on with what memory holds, which the next save writes.
-        if (isNewDay(m_ledger, m_env.today())) {
-            New_Day();
-            Save_Data();
-        }
-        return;
-    }
-    if (!recordFileExists(folder)) {
-        createRecordFile();
-        return;
-    }
-    if (const auto read = readRecordFile(folder, m_ledger, m_records); !read) {
-        const Fault& fault = read.error();
-        const QString where = fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(fromUtf8(fault.text))
-                                             : fromUtf8(fault.text);
-        QString text = QStringLiteral("The record file ") % pathText(folder / kRecordFileName) %
-                       QStringLiteral(" is damaged (") % where % QStringLiteral(").\n");
-        const auto kept =
-            keepDamagedAside(folder, m_env.now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
-        if (kept) {
-            text += QStringLiteral("It was kept as ") % pathText(kept->filename()) % QStringLiteral(" in ") %
-                    pathText(kept->parent_path()) % QStringLiteral(".");
-            m_env.showMessage(text, QStringLiteral("Data File Error"));
-            createRecordFile();
-        } else {
-            const QString error = QString::fromStdString(kept.error().text);
-            m_keepFileReason = QStringLiteral("it is damaged and could not be moved aside (") % error %
-                               QStringLiteral("), so it is not written over");
-            text += QStringLiteral("It could not be moved aside (") % error %
-                    QStringLiteral(
-                        "), so it is left as it is and not written over. Veltrano starts with a new "
-                        "record that is kept in memory only.");
-            m_env.showMessage(text, QStringLiteral("Data File Error"));
-            resetToNewFile(m_ledger, m_records, m_env.today());
-        }
-        return;
-    }
-    if (isNewDay(m_ledger, m_env.today())) {
-        New_Day();
-        Save_Data();
-    }
-}
-
-void frmVeltrano::showLoadedFigures()
-{
-    txtBudget->setText(fromUtf8(NumberText(m_ledger.Budget)));
-    Get_Balance(m_ledger);
-    Get_Averages(m_ledger);
-    Show_Totals();
-}
-
-void frmVeltrano::createRecordFile()
-{
-    m_env.showMessage(QStringLiteral("No Record Data File in home directory. A new Data File is created."),
-                      QStringLiteral("Data File Open"));
-    resetToNewFile(m_ledger, m_records, m_env.today());
-    m_edits->clear();
-    Save_Data();
-    emit recordsChanged();
-}
-
-void frmVeltrano::Save_Data()
-{
-    const QString failure = writeRecord();
-    if (failure.isEmpty()) return;
-    // While a damaged file is kept in place, no later change is saved either;
-    // while the folder cannot be written, none can be.
-    QString outlook = QStringLiteral("Your figures are kept in memory and will be saved at the next change.");
-    if (!m_keepFileReason.isEmpty()) {
-        outlook = QStringLiteral("Your figures are kept in memory only, until Veltrano is started again.");
-    } else if (!checkReplaceable(m_env.workFolder / kRecordFileName)) {
-        outlook = QStringLiteral(
-            "Your figures are kept in memory, but cannot be saved until the folder can be "
-            "written again.");
-    }
-    m_env.showMessage(failure % QStringLiteral("\n") % outlook, QStringLiteral("Data File Error"));
-}
-
-QString frmVeltrano::writeRecord()
-{
-    const std::filesystem::path file = m_env.workFolder / kRecordFileName;
-    QString reason = m_keepFileReason;
-    m_unsaved = true;
-    if (reason.isEmpty()) {
-        // Line 1 holds the day the figures belong to, not the clock's date: a
-        // save after midnight must not pass the unfinished day off as the new one.
-        const Expected<Written> written = writeRecordFile(m_env.workFolder, m_ledger, m_records);
-        if (written) {
-            m_unsaved = false;
-            if (written->folderNotSynced) {
-                m_env.showMessage(QStringLiteral("The record file ") % pathText(file) %
-                                      QStringLiteral(" was saved, but its folder could not be synced (") %
-                                      QString::fromStdString(written->folderNotSynced->text) %
-                                      QStringLiteral("), so the change may not survive a power cut."),
-                                  QStringLiteral("Data File Error"));
-            }
-            return {};
-        }
-        // A failed save of what the file holds already loses nothing: in a
-        // folder that cannot be written, a step that changes no figure, or
-        // Exit with nothing changed, is no failure to tell or to ask about.
-        if (const Expected<std::string> held = readWholeFile(file);
-            held && *held == recordFileBytes(m_ledger, m_records)) {
-            m_unsaved = false;
-            return {};
-        }
-        reason = QString::fromStdString(written.error().text);
-    }
-    return QStringLiteral("The record file ") % pathText(file) % QStringLiteral(" could not be saved: ") % reason %
-           QStringLiteral(".");
-}
-
-void frmVeltrano::New_Day()
-{
-    m_env.showMessage(QStringLiteral("A New Day!!! Data File Updated."), QStringLiteral("New Day"));
-    veltrano::New_Day(m_ledger, m_records, m_env.today());
-    // Today's steps are the previous day's now: none of them can be taken back.
-    m_edits->clear();
-    // The figures on show are the new day's at once, whatever started it.
-    Get_Balance(m_ledger);
-    Show_Totals();
-    emit recordsChanged();
-}
-
 void frmVeltrano::Show_Totals()
 {
-    setCaption(*lblTotal, fromUtf8(NumberText(m_ledger.TodayTotal)));
-    setCaption(*lblBalance, fromUtf8(NumberText(m_ledger.Balance)));
-    if (m_ledger.AverageFlag == 0) {
+    const DayLedger& ledger = m_day->ledger();
+    setCaption(*lblTotal, fromUtf8(NumberText(ledger.TodayTotal)));
+    setCaption(*lblBalance, fromUtf8(NumberText(ledger.Balance)));
+    if (ledger.AverageFlag == 0) {
         setCaption(*lblAverage, QStringLiteral("No Data Available"));
     } else {
-        QString averages = fromUtf8(NumberText(m_ledger.WeekAverages[0]));
-        for (std::size_t i = 1; i < m_ledger.WeekAverages.size(); ++i) {
-            averages += QStringLiteral("\r\n") % fromUtf8(NumberText(m_ledger.WeekAverages[i]));
+        QString averages = fromUtf8(NumberText(ledger.WeekAverages[0]));
+        for (std::size_t i = 1; i < ledger.WeekAverages.size(); ++i) {
+            averages += QStringLiteral("\r\n") % fromUtf8(NumberText(ledger.WeekAverages[i]));
         }
         setCaption(*lblAverage, averages);
     }
     // Read as one line: the averages shown, without the caption's line ends.
     lblAverage->setAccessibleName(
         lblAverage->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).join(QStringLiteral(", ")));
-    emit figuresChanged();
 }
 
 void frmVeltrano::cmdExit_Click()
@@ -479,7 +341,7 @@ void frmVeltrano::cmdExit_Click()
 void frmVeltrano::closeEvent(QCloseEvent* event)
 {
     // Every change was saved when it was made, unless that save failed.
-    if (m_unsaved && !saveBeforeEnd()) {
+    if (m_day->unsaved() && !saveBeforeEnd()) {
         event->ignore();
         return;
     }
@@ -491,22 +353,24 @@ bool frmVeltrano::saveBeforeEnd()
     // A save that fails at the end loses the changes unless the user has it
     // tried again; the user decides, knowing what would be lost, or goes back
     // to the window to note the figures first.
-    for (QString failure = writeRecord(); !failure.isEmpty(); failure = writeRecord()) {
-        if (!m_keepFileReason.isEmpty()) {
+    for (Expected<void> written = m_day->writeRecord(); !written; written = m_day->writeRecord()) {
+        const QString failure = fromUtf8(written.error().text) % u'.';
+        if (m_day->keepsDamagedFile()) {
             m_env.showMessage(failure % QStringLiteral("\nYour figures are lost when Veltrano ends."),
-                              QStringLiteral("Data File Error"));
+                              kDataFileErrorTitle);
             return true;
         }
-        const QString entries = m_records.Today.Count == 1 ? QStringLiteral("1 entry")
-                                                           : QStringLiteral("%1 entries").arg(m_records.Today.Count);
+        const DayLedger& ledger = m_day->ledger();
+        const std::int16_t count = m_day->records().Today.Count;
+        const QString entries = count == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(count);
         const QString lost =
             QStringLiteral(
                 "\nTry again, cancel to go back to the window, or quit and lose these changes: a budget of %1, "
                 "today's total of %2 (%3) and a balance of %4.")
-                .arg(QString::fromStdString(NumberText(m_ledger.Budget)),
-                     QString::fromStdString(NumberText(m_ledger.TodayTotal)), entries,
-                     QString::fromStdString(NumberText(m_ledger.Balance)));
-        switch (m_env.askRetry(failure % lost, QStringLiteral("Data File Error"))) {
+                .arg(QString::fromStdString(NumberText(ledger.Budget)),
+                     QString::fromStdString(NumberText(ledger.TodayTotal)), entries,
+                     QString::fromStdString(NumberText(ledger.Balance)));
+        switch (m_env.askRetry(failure % lost, kDataFileErrorTitle)) {
             case RetryAnswer::TryAgain:
                 break;
             case RetryAnswer::QuitWithoutSaving:
@@ -529,7 +393,7 @@ void frmVeltrano::cmd3Day_Click()
     }
     // No parent: the report stays open when the main window's close box is
     // used. It deletes itself when it closes.
-    m_report = new frm3Day(m_records, m_env.printWindow, m_env.showMessage);
+    m_report = new frm3Day(m_day->records(), m_env.printWindow, m_env.showMessage);
     m_report->showCentredOn(*this);
 }
 

@@ -3,11 +3,15 @@
 #include <QPointer>
 #include <QWidget>
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string_view>
 
-#include "ledger/day_ledger.h"
+#include "day/day_model.h"
 #include "mainwin/about.h"
 #include "ui/print_image.h"
+#include "ui/titles.h"
 
 class QAction;
 class QCloseEvent;
@@ -19,8 +23,6 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
-class QUndoCommand;
-class QUndoStack;
 class QUrl;
 
 namespace veltrano {
@@ -48,7 +50,7 @@ struct Environment {
     std::function<Date()> today;
     std::function<QDateTime()> now;  // for the names of kept-aside files and PDFs
     // A modal message box with one OK button and no icon.
-    std::function<void(const QString& text, const QString& title)> showMessage;
+    ShowMessage showMessage;
     // A modal question with the buttons "Try Again", "Quit Without Saving" and
     // "Cancel" (also Escape); the button the user chose.
     std::function<RetryAnswer(const QString& text, const QString& title)> askRetry;
@@ -82,21 +84,13 @@ public:
     // budget box the focus.
     void Form_Load();
 
-    const DayLedger& ledger() const { return m_ledger; }
-    const DietRecords& records() const { return m_records; }
+    const DayLedger& ledger() const { return m_day->ledger(); }
+    const DietRecords& records() const { return m_day->records(); }
     frm3Day* reportWindow() const;
     FindFoodWindow* findFoodWindow() const;
     EntriesWindow* entriesWindow() const;
     QuickAddDialog* quickAddDialog() const;
     HistoryChart* historyChart() const;
-
-signals:
-    // The figures on show have changed (Show_Totals ran): an entry, a budget,
-    // a new day or a reload. The windows of the additions follow it.
-    void figuresChanged();
-    // The diet entries in memory have changed: an edit of today's list, an
-    // Add, a new day, a new record file or a reload of other content.
-    void recordsChanged();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -109,16 +103,7 @@ private:
     void buildControls();
     void connectEvents();
 
-    // Start-up, display and exit.
-    void Load_Data();
-    // Shows the budget, total, balance and averages of the record just read or
-    // made, as at start.
-    void showLoadedFigures();
-    void Save_Data();
-    // Writes memory to the record file; the failure, for the user, or empty
-    // when the file holds what memory holds.
-    QString writeRecord();
-    void New_Day();
+    // Display and exit; the figures on show follow the model's changed().
     void Show_Totals();
     void cmdExit_Click();
     // The save before the program ends. When it fails and the file lacks
@@ -138,7 +123,8 @@ private:
 
     // Food selection and entry.
     void lstFoodGroup_Click();
-    void tableStep();
+    // Lists the items of `group` that the limit lets through.
+    void tableStep(std::string_view group);
     void Fill_Menu(MenuSelection selection);
     void tellWholeItems();
     void lstFoodItem_Click();
@@ -147,8 +133,6 @@ private:
     void cmdMulti_Click();
     void cmdPortion_Click();
     void lstMulti_Click();
-    // False, after telling the user, when the amount has no 16-bit value.
-    bool Get_Value();
     void cmdCalc_Click();
     void cmdClear_Click();
     void cmdLimit_Click();
@@ -156,39 +140,26 @@ private:
     // The three-day report.
     void cmd3Day_Click();
 
-    // Shows the missing-file message and starts a new record file.
-    void createRecordFile();
+    // The limit's bound while it is on: the largest grams an item may have
+    // to be listed or chosen, from the model's balance.
+    std::optional<std::int16_t> limitBound() const;
 
-    // The additions around the window's controls: a context menu (right
-    // click, the Menu key, Shift+F10) whose entries' shortcuts work with it
-    // closed.
+    // The additions around the designed controls (additions.cpp): a context
+    // menu (right click, the Menu key, Shift+F10) whose entries' shortcuts
+    // work with it closed, and the windows it opens.
     void buildContextMenu();
     QAction* addMenuEntry(const QString& text, const QList<QKeySequence>& shortcuts);
-    // Shows a window of an addition beside the main window, wholly on the
-    // screen, with the menu's keys; or brings back the open one.
-    void showAddition(QWidget& window);
-    void raiseAddition(QWidget& window);
     QAction* addMenuEntry(QAction* action, const QList<QKeySequence>& shortcuts);
+    // Opens the window of an addition once: a second call brings back the open
+    // one. `make` builds it, or gives nullptr after telling the user why; it
+    // is then shown beside the main window, with the menu's keys.
+    template <typename Window, typename Make>
+    void openAddition(QPointer<Window>& window, Make make);
 
-    // Putting mistakes right: the steps on today's list, each of which can be
-    // taken back, and the windows that ask for them.
+    // Putting mistakes right: the windows that ask the model for the steps
+    // on today's list, each of which can be taken back.
     void openEntries();
     void openQuickAdd();
-    // Add again and Quick add: the rollover, the limit, the step and the save,
-    // as Add has them. `action` names the step ("Quick add").
-    void addEntry(const DietEntry& entry, const QString& action);
-    void deleteEntry(int position);
-    void changeGrams(int position, std::int16_t grams);
-    void undoEdit();
-    void redoEdit();
-    // Does `edit`, then shows the figures and saves.
-    void pushEdit(QUndoCommand* edit);
-    void afterEdit();
-    // When the day has rolled over since the figures on show, rolls over,
-    // saves, tells the user `why` the step is not done, and gives true.
-    bool refusedByNewDay(const QString& why);
-    // The limit message of today's list.
-    void refuseOverLimit();
 
     // Find Food: choosing a food ends as a click on its group and then on it.
     void openFindFood();
@@ -202,24 +173,15 @@ private:
     void openUserGuide();
 
     Environment m_env;
-    // Set when a damaged record file could not be moved aside: that file is
-    // then never written over during this run, and each save says why.
-    QString m_keepFileReason;
-    // Set while memory holds changes that the last save could not write: a
-    // reload then keeps them, each save tries again, and the close box asks
-    // as Exit does.
-    bool m_unsaved = false;
+    // The day state, the diet entries of today and the three previous days,
+    // and the steps of this run; the window shows it and asks it to change.
+    DayModel* m_day = nullptr;
     // Set while Enter runs the budget step, whose move of the focus to Exit
     // is then no second budget entry.
     bool m_budgetEntered = false;
 
-    // Day state and the diet entries of today and the three previous days.
-    DayLedger m_ledger;
-    DietRecords m_records;
-
     // Entry state.
     std::string ItemName;
-    std::int16_t ItemValue = 0;
     std::int16_t Multiplier = 0;
     std::int16_t ServingSize = 0;
     std::int16_t PortionSize = 0;
@@ -263,9 +225,6 @@ private:
     QPointer<frm3Day> m_report;
     QMenu* m_contextMenu = nullptr;
     QPointer<FindFoodWindow> m_findFood;
-    // The steps of this run on today's list; emptied when the entries become
-    // another day's or are read anew.
-    QUndoStack* m_edits = nullptr;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     QPointer<EntriesWindow> m_entries;

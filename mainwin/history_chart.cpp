@@ -23,13 +23,12 @@
 
 #include "ledger/file_io.h"
 #include "ledger/rollover.h"
+#include "mainwin/addition_window.h"
 #include "ui/text.h"
 
 namespace veltrano {
 
 namespace {
-
-const QString kTitle = QStringLiteral("History Chart");
 
 int pastDaysOf(const DayLedger& ledger) { return std::clamp<int>(ledger.DayCount, 0, kDailyTotalSlots); }
 
@@ -324,8 +323,7 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.drawLine(QLineF(budgetKey.left() - 2.4 * swatch, keyY, budgetKey.left() - 0.4 * swatch, keyY));
 }
 
-ChartEnvironment desktopChartEnvironment(PrintWindow printWindow,
-                                         std::function<void(const QString&, const QString&)> showMessage)
+ChartEnvironment desktopChartEnvironment(PrintWindow printWindow, ShowMessage showMessage)
 {
     ChartEnvironment environment;
     environment.chooseImageFile = [](QWidget& parent) {
@@ -345,7 +343,8 @@ HistoryChart::HistoryChart(ChartEnvironment environment, QWidget* parent)
     : QWidget(parent, Qt::Window), m_env(std::move(environment))
 {
     setObjectName(QStringLiteral("frmHistoryChart"));
-    setWindowTitle(kTitle);
+    setWindowTitle(kHistoryChartTitle);
+    closeOnEscape(*this);
     m_chart = new ChartView(this);
     m_noHistory = new QLabel(
         QStringLiteral("No history yet: the chart shows your days once a day of use has ended besides today."), this);
@@ -403,20 +402,20 @@ void HistoryChart::saveImage()
     QImageWriter writer(&buffer, format);
     if (!writer.write(m_chart->image())) {
         m_env.showMessage(QStringLiteral("The image could not be saved as %1: %2.").arg(path, writer.errorString()),
-                          kTitle);
+                          kHistoryChartTitle);
         return;
     }
     const Expected<Written> written =
         writeFileDurably(toUtf8(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!written) {
         m_env.showMessage(QStringLiteral("The image could not be saved: %1.").arg(fromUtf8(written.error().text)),
-                          kTitle);
+                          kHistoryChartTitle);
     } else if (written->folderNotSynced) {
         m_env.showMessage(
             QStringLiteral("The image was saved as %1, but its folder could not be synced (%2), so it may "
                            "not survive a power cut.")
                 .arg(path, fromUtf8(written->folderNotSynced->text)),
-            kTitle);
+            kHistoryChartTitle);
     }
 }
 
@@ -425,15 +424,13 @@ void HistoryChart::copyData() { QGuiApplication::clipboard()->setText(chartCsv(m
 void HistoryChart::printChart()
 {
     if (const std::optional<QString> message = printMessage(m_env.printWindow(*m_chart))) {
-        m_env.showMessage(*message, kTitle);
+        m_env.showMessage(*message, kHistoryChartTitle);
     }
 }
 
 void HistoryChart::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-    } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         QMenu::exec(m_entries, mapToGlobal(rect().center()), nullptr, this);
     } else {
         QWidget::keyPressEvent(event);

@@ -9,6 +9,7 @@
 
 #include "ledger/day_ledger.h"
 #include "ui/print_image.h"
+#include "ui/titles.h"
 
 class QAction;
 class QImage;
@@ -110,12 +111,11 @@ struct ChartEnvironment {
     // Prints an image of the chart, as the main window prints its own.
     PrintWindow printWindow;
     // A modal message box with one OK button.
-    std::function<void(const QString& text, const QString& title)> showMessage;
+    ShowMessage showMessage;
 };
 
 // The desktop's file dialog, around the given printing and message box.
-ChartEnvironment desktopChartEnvironment(PrintWindow printWindow,
-                                         std::function<void(const QString&, const QString&)> showMessage);
+ChartEnvironment desktopChartEnvironment(PrintWindow printWindow, ShowMessage showMessage);
 
 // The "History Chart" window: the chart of the ledger's daily totals, or a
 // note that there is no history yet. Its context menu and shortcuts save

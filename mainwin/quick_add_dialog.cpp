@@ -6,17 +6,19 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "mainwin/addition_window.h"
 #include "ledger/field_writer.h"
 #include "mainwin/typed_grams.h"
 #include "ui/text.h"
 
 namespace veltrano {
 
-QuickAddDialog::QuickAddDialog(std::function<void(const QString&)> refuse, QWidget* parent)
-    : QDialog(parent), m_refuse(std::move(refuse))
+QuickAddDialog::QuickAddDialog(ShowMessage showMessage, QWidget* parent)
+    : QDialog(parent), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("quickAddDialog"));
-    setWindowTitle(QStringLiteral("Quick Add"));
+    setWindowTitle(kQuickAddTitle);
+    closeOnEscape(*this);
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("quickAddName"));
@@ -44,13 +46,13 @@ void QuickAddDialog::accept()
 {
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
-        m_refuse(QStringLiteral("Type the name of the food to add. Nothing was added."));
+        m_showMessage(QStringLiteral("Type the name of the food to add. Nothing was added."), kQuickAddTitle);
         m_name->setFocus();
         return;
     }
     const Expected<std::int16_t> grams = typedGrams(m_grams->text());
     if (!grams) {
-        m_refuse(fromUtf8(grams.error().text) + QStringLiteral(". Nothing was added."));
+        m_showMessage(fromUtf8(grams.error().text) + QStringLiteral(". Nothing was added."), kQuickAddTitle);
         m_grams->setFocus();
         m_grams->selectAll();
         return;

@@ -7,6 +7,7 @@
 
 #include "ledger/file_io.h"
 #include "ledger/record_file.h"
+#include "ui/titles.h"
 
 namespace veltrano {
 
@@ -97,7 +98,7 @@ int refuseSecondCopy(const fs::path& lockFile)
     // Said in the terminal too, for a start from one, as the command line's
     // refusals are.
     std::fprintf(stderr, "veltrano: %s\n", qPrintable(text));
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Veltrano"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, kMainTitle, text, QMessageBox::Ok);
     box.exec();
     return 1;
 }

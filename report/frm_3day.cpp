@@ -18,8 +18,6 @@ namespace veltrano {
 
 namespace {
 
-const QString kCaption = QStringLiteral("3 Day Diet Report");
-
 // The window is laid out in twips; each place and size goes to the nearest pixel.
 QRect pixelRect(int left, int top, int width, int height)
 {
@@ -66,14 +64,13 @@ protected:
 
 }  // namespace
 
-frm3Day::frm3Day(const DietRecords& records, PrintWindow printWindow,
-                 std::function<void(const QString& text, const QString& title)> showMessage)
+frm3Day::frm3Day(const DietRecords& records, PrintWindow printWindow, ShowMessage showMessage)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_printWindow(std::move(printWindow)),
       m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("frm3Day"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kReportTitle);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(toPixels(kClientWidth), toPixels(kClientHeight));
 
@@ -125,7 +122,8 @@ void frm3Day::cmdClose3Day_Click() { close(); }
 void frm3Day::cmdPrint3Day_Click()
 {
     // The report prints as its whole text, over as many pages as it needs.
-    if (const std::optional<QString> message = printMessage(m_printWindow(*txt3Day))) m_showMessage(*message, kCaption);
+    if (const std::optional<QString> message = printMessage(m_printWindow(*txt3Day)))
+        m_showMessage(*message, kReportTitle);
     cmdClose3Day_Click();
 }
 

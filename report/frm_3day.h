@@ -5,6 +5,7 @@
 
 #include "ledger/day_ledger.h"
 #include "ui/print_image.h"
+#include "ui/titles.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -19,8 +20,7 @@ class frm3Day final : public QWidget {
 public:
     // printWindow prints the report's text box, which prints its whole text;
     // showMessage tells the user where it went or why it failed.
-    frm3Day(const DietRecords& records, PrintWindow printWindow,
-            std::function<void(const QString& text, const QString& title)> showMessage);
+    frm3Day(const DietRecords& records, PrintWindow printWindow, ShowMessage showMessage);
     Q_DISABLE_COPY_MOVE(frm3Day)
 
     // Shows the window centred on `owner`.
@@ -32,7 +32,7 @@ private:
     void cmdPrint3Day_Click();
 
     PrintWindow m_printWindow;
-    std::function<void(const QString&, const QString&)> m_showMessage;
+    ShowMessage m_showMessage;
     QPlainTextEdit* txt3Day = nullptr;
     QPushButton* cmdClose3Day = nullptr;
     QPushButton* cmdPrint3Day = nullptr;

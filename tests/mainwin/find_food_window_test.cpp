@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -100,13 +101,13 @@ private slots:
 
 private:
     // Opens a window on kTable and waits until it is active.
-    void open(std::optional<std::int16_t> bound = std::nullopt, std::optional<Fault> fault = std::nullopt);
+    void open(std::optional<std::int16_t> bound = std::nullopt, std::optional<QString> tableNote = std::nullopt);
     QLineEdit& field() const { return *m_window->findChild<QLineEdit*>(QStringLiteral("searchField")); }
     QTableView& list() const { return *m_window->findChild<QTableView*>(QStringLiteral("resultList")); }
 
     std::unique_ptr<FindFoodWindow> m_window;
     std::vector<FoodRecord> m_chosen;
-    std::vector<Fault> m_reported;
+    std::vector<std::pair<QString, QString>> m_reported;  // text, title
 };
 
 void FindFoodWindowTest::cleanup()
@@ -116,10 +117,11 @@ void FindFoodWindowTest::cleanup()
     m_reported.clear();
 }
 
-void FindFoodWindowTest::open(std::optional<std::int16_t> bound, std::optional<Fault> fault)
+void FindFoodWindowTest::open(std::optional<std::int16_t> bound, std::optional<QString> tableNote)
 {
-    m_window = std::make_unique<FindFoodWindow>(kTable, bound, std::move(fault),
-                                                [this](const Fault& f) { m_reported.push_back(f); });
+    m_window = std::make_unique<FindFoodWindow>(
+        kTable, bound, std::move(tableNote),
+        [this](const QString& text, const QString& title) { m_reported.emplace_back(text, title); });
     connect(m_window.get(), &FindFoodWindow::foodChosen, this,
             [this](const FoodRecord& food) { m_chosen.push_back(food); });
     m_window->show();
@@ -300,11 +302,11 @@ void FindFoodWindowTest::escapeCloses()
 
 void FindFoodWindowTest::tableFaultIsReportedOncePerOpening()
 {
-    const Fault fault{3, "the record has 4 of its 5 fields"};
-    open(std::nullopt, fault);
+    const QString note = QStringLiteral("proteintable.txt, line 3: the record has 4 of its 5 fields.");
+    open(std::nullopt, note);
     QTRY_COMPARE(m_reported.size(), std::size_t{1});
-    QCOMPARE(m_reported.front().line, 3);
-    QCOMPARE(m_reported.front().text, fault.text);
+    QCOMPARE(m_reported.front().first, note);
+    QCOMPARE(m_reported.front().second, QStringLiteral("Data File Error"));
     // Shown again without a new opening, the window does not report again.
     m_window->hide();
     m_window->show();

@@ -231,6 +231,8 @@ class HistoryChartTest final : public QObject {
 private slots:
     void layout_data();
     void layout();
+    void overBudgetOnlyAboveIt_data();
+    void overBudgetOnlyAboveIt();
     void toolTips_data();
     void toolTips();
     void drawing_data();
@@ -280,6 +282,27 @@ void HistoryChartTest::layout()
     }
     // Every complete block has a step, and no incomplete one.
     QCOMPARE(static_cast<int>(geometry.steps.size()), (expected.barCount - 1) / 7);
+}
+
+void HistoryChartTest::overBudgetOnlyAboveIt_data()
+{
+    // Today's bar against a budget of 60, beside a day of 40: a bar exactly
+    // at the budget keeps to it, one gram more goes over.
+    QTest::addColumn<double>("today");
+    QTest::addColumn<bool>("over");
+    QTest::newRow("one under") << 59.0 << false;
+    QTest::newRow("exactly at") << 60.0 << false;
+    QTest::newRow("one over") << 61.0 << true;
+}
+
+void HistoryChartTest::overBudgetOnlyAboveIt()
+{
+    QFETCH(double, today);
+    QFETCH(bool, over);
+    const ChartGeometry geometry = chartLayout(ledgerOf({40}, today, 60), QRectF(0, 0, 200, 100));
+    QCOMPARE(geometry.bars.size(), std::size_t{2});
+    QCOMPARE(geometry.bars[0].overBudget, false);
+    QCOMPARE(geometry.bars[1].overBudget, over);
 }
 
 void HistoryChartTest::toolTips_data()

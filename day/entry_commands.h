@@ -7,9 +7,12 @@
 
 namespace veltrano {
 
-// The edits of today's list that can be taken back. Each keeps TodayTotal and
-// the balance in step with the list; showing the figures and saving is the
-// caller's, after each step. Positions count from 0, the newest entry.
+class DayModel;
+
+// The edits of today's list that can be taken back, done on the model's
+// ledger and records. Each keeps TodayTotal and the balance in step with the
+// list; telling the windows and saving is the model's, after each step.
+// Positions count from 0, the newest entry.
 
 // Puts an entry into today's list, or takes one out: each is the other taken
 // back, so one class holds both.
@@ -17,22 +20,19 @@ class EntryCommand final : public QUndoCommand {
 public:
     // Puts `entry` at `position`; `action` names the step in the Undo and Redo
     // entries ("Add", "Add again", "Quick add").
-    static EntryCommand* insert(DayLedger& ledger, DietRecords& records, int position, DietEntry entry,
-                                const QString& action);
+    static EntryCommand* insert(DayModel& day, int position, DietEntry entry, const QString& action);
     // Takes the entry at `position` out ("Delete").
-    static EntryCommand* remove(DayLedger& ledger, DietRecords& records, int position);
+    static EntryCommand* remove(DayModel& day, int position);
 
     void redo() override;
     void undo() override;
 
 private:
-    EntryCommand(DayLedger& ledger, DietRecords& records, int position, DietEntry entry, bool inserts,
-                 const QString& text);
+    EntryCommand(DayModel& day, int position, DietEntry entry, bool inserts, const QString& text);
     void put();
     void takeOut();
 
-    DayLedger& m_ledger;
-    DietRecords& m_records;
+    DayModel& m_day;
     int m_position;
     DietEntry m_entry;
     bool m_inserts;
@@ -41,13 +41,12 @@ private:
 // Gives an entry of today's list new grams.
 class ChangeGramsCommand final : public QUndoCommand {
 public:
-    ChangeGramsCommand(DayLedger& ledger, DietRecords& records, int position, std::int16_t grams);
+    ChangeGramsCommand(DayModel& day, int position, std::int16_t grams);
     void redo() override;
     void undo() override;
 
 private:
-    DayLedger& m_ledger;
-    DietRecords& m_records;
+    DayModel& m_day;
     int m_position;
     std::int16_t m_oldGrams;
     std::int16_t m_newGrams;

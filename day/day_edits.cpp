@@ -1,0 +1,164 @@
+// The steps on the day: Add from the menu, the budget, and putting mistakes
+// right (deleting an entry of today, changing its grams, adding an earlier
+// entry again or a food the table lacks), each of which can be taken back and
+// done again.
+
+#include <QUndoStack>
+
+#include "day/day_model.h"
+#include "day/entry_commands.h"
+#include "ledger/field_writer.h"
+#include "ledger/numbers.h"
+#include "ledger/rollover.h"
+#include "ledger/today_edits.h"
+#include "ui/display_text.h"
+#include "ui/text.h"
+#include "ui/titles.h"
+
+namespace veltrano {
+
+namespace {
+
+constexpr double kBudgetAbove = 0;
+constexpr double kBudgetBelow = 2001;
+
+}  // namespace
+
+Fault DayModel::refuse(const QString& text, const QString& title)
+{
+    emit message(text, title);
+    return faultOf(toUtf8(text));
+}
+
+Fault DayModel::refuseOverLimit()
+{
+    return refuse(QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!"),
+                  kDietRecordsUpdateTitle);
+}
+
+Expected<std::int16_t> DayModel::Get_Value(const ChosenItem& item)
+{
+    if (item.AmountMode == 1 && item.ServingSize == 0) {
+        return refuse(
+            QStringLiteral("The serving size of %1 is 0, so a portion of it cannot be worked out. Nothing was added.")
+                .arg(displayText(item.ItemName)),
+            kDietRecordsUpdateTitle);
+    }
+    // A portion divides first, then multiplies.
+    const double amount = item.AmountMode == 0 ? item.perServing * item.Multiplier
+                                               : item.perServing / item.ServingSize * item.PortionSize;
+    if (const auto value = ToInt16(amount)) return *value;
+    return refuse(QStringLiteral("%1 grams is outside what one entry can hold (-32768 to 32767). Nothing was added.")
+                      .arg(fromUtf8(NumberText(amount))),
+                  kDietRecordsUpdateTitle);
+}
+
+Expected<void> DayModel::addItem(const ChosenItem& item)
+{
+    if (isNewDay(m_ledger, m_today())) {
+        New_Day();
+    }
+    if (m_records.Today.Count >= kTodayEntryLimit) {
+        // A refused entry changes nothing: its grams are not counted either.
+        return refuseOverLimit();
+    }
+    const Expected<std::int16_t> value = Get_Value(item);
+    if (value) {
+        // The new entry takes slot 0 as a step that can be taken back.
+        m_edits.push(
+            EntryCommand::insert(*this, 0, DietEntry{encodableText(item.ItemName), *value}, QStringLiteral("Add")));
+    }
+    emit changed();
+    // Saved also when nothing was added: a new day above is then kept.
+    Save_Data();
+    if (!value) return value.error();
+    emit recordsChanged();
+    return {};
+}
+
+Expected<void> DayModel::Get_Budget(double value)
+{
+    const bool accepted = value > kBudgetAbove && value < kBudgetBelow;
+    if (accepted) m_ledger.Budget = value;
+    Get_Balance(m_ledger);
+    emit changed();
+    Save_Data();
+    if (!accepted) return faultOf("a budget is more than 0 and less than 2001");
+    return {};
+}
+
+Expected<void> DayModel::addEntry(const DietEntry& entry, const QString& action)
+{
+    if (isNewDay(m_ledger, m_today())) New_Day();
+    // A new day leaves today's list empty, so a refused entry never follows one.
+    if (m_records.Today.Count >= kTodayEntryLimit) return refuseOverLimit();
+    pushEdit(EntryCommand::insert(*this, 0, entry, action));
+    return {};
+}
+
+bool DayModel::refusedByNewDay(const QString& why)
+{
+    if (!isNewDay(m_ledger, m_today())) return false;
+    New_Day();
+    Save_Data();
+    emit message(why, kEntriesTitle);
+    return true;
+}
+
+Expected<void> DayModel::deleteEntry(int position)
+{
+    const QString why =
+        QStringLiteral("The day has changed: that entry now belongs to the previous day. Nothing was deleted.");
+    if (refusedByNewDay(why)) return faultOf(toUtf8(why));
+    if (position < 0 || position >= m_records.Today.Count) return faultOf("there is no such entry of today");
+    pushEdit(EntryCommand::remove(*this, position));
+    return {};
+}
+
+Expected<void> DayModel::changeGrams(int position, std::int16_t grams)
+{
+    const QString why =
+        QStringLiteral("The day has changed: that entry now belongs to the previous day. Nothing was changed.");
+    if (refusedByNewDay(why)) return faultOf(toUtf8(why));
+    if (position < 0 || position >= m_records.Today.Count) return faultOf("there is no such entry of today");
+    if (m_records.Today.Entries.at(static_cast<std::size_t>(position)).Grams == grams) return {};
+    pushEdit(new ChangeGramsCommand(*this, position, grams));
+    return {};
+}
+
+Expected<void> DayModel::undoEdit()
+{
+    const QString why = QStringLiteral(
+        "The day has changed: today's steps now belong to the previous day and can no longer be taken back.");
+    if (refusedByNewDay(why)) return faultOf(toUtf8(why));
+    if (!m_edits.canUndo()) return faultOf("there is no step to take back");
+    m_edits.undo();
+    afterEdit();
+    return {};
+}
+
+Expected<void> DayModel::redoEdit()
+{
+    const QString why = QStringLiteral(
+        "The day has changed: today's steps now belong to the previous day and can no longer be done again.");
+    if (refusedByNewDay(why)) return faultOf(toUtf8(why));
+    if (!m_edits.canRedo()) return faultOf("there is no step to do again");
+    m_edits.redo();
+    afterEdit();
+    return {};
+}
+
+void DayModel::pushEdit(QUndoCommand* edit)
+{
+    m_edits.push(edit);
+    afterEdit();
+}
+
+void DayModel::afterEdit()
+{
+    emit changed();
+    Save_Data();
+    emit recordsChanged();
+}
+
+}  // namespace veltrano

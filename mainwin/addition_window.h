@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+
+class QAction;
+class QWidget;
+
+namespace veltrano {
+
+// What every window of the additions shares, so that a user learns them once.
+
+// Escape closes `window`, wherever its focus is. Each addition calls it as it
+// is built.
+void closeOnEscape(QWidget& window);
+
+// Shows `window` as one of `owner`'s own windows: modeless beside it, closed
+// with it, gone when it closes; wholly on the screen, no larger than it; with
+// the shortcuts of `keys` working there as they do in the owner.
+void showBeside(QWidget& window, const QWidget& owner, const QList<QAction*>& keys);
+
+// Brings an open window back, from the task bar as well, at the size it had.
+void raiseAddition(QWidget& window);
+
+}  // namespace veltrano

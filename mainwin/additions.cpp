@@ -1,0 +1,192 @@
+// The additions around the main window's designed controls: its context menu,
+// every entry with its shortcut (working with the menu closed, while the main
+// window or a window of an addition is active), and the windows the entries
+// open, each opened once, shown beside the main window and following the
+// model while it is open.
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QUndoStack>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "ledger/record_file.h"
+#include "mainwin/about.h"
+#include "mainwin/addition_window.h"
+#include "mainwin/budget_box.h"
+#include "mainwin/entries_window.h"
+#include "mainwin/find_food_window.h"
+#include "mainwin/frm_veltrano.h"
+#include "mainwin/history_chart.h"
+#include "mainwin/quick_add_dialog.h"
+#include "table/food_search.h"
+#include "table/protein_table.h"
+#include "ui/text.h"
+
+namespace veltrano {
+
+void frmVeltrano::buildContextMenu()
+{
+    m_contextMenu = new QMenu(this);
+    // The budget box's own menu would stand in for this one over the box.
+    txtBudget->setContextMenuPolicy(Qt::NoContextMenu);
+
+    // In the order a user meets them: taking back, finding and adding,
+    // seeing, and help.
+    // The entries follow the model's steps; the model takes them, rolling the
+    // day over first, as every step on an entry does.
+    const QUndoStack& edits = m_day->edits();
+    m_undo = addMenuEntry(edits.createUndoAction(this, QStringLiteral("&Undo")),
+                          QKeySequence::keyBindings(QKeySequence::Undo));
+    m_redo = addMenuEntry(edits.createRedoAction(this, QStringLiteral("&Redo")),
+                          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* action : {m_undo, m_redo}) disconnect(action, &QAction::triggered, &edits, nullptr);
+    connect(m_undo, &QAction::triggered, m_day, &DayModel::undoEdit);
+    connect(m_redo, &QAction::triggered, m_day, &DayModel::redoEdit);
+    m_contextMenu->addSeparator();
+    connect(addMenuEntry(QStringLiteral("&Find Food..."), QKeySequence::keyBindings(QKeySequence::Find)),
+            &QAction::triggered, this, &frmVeltrano::openFindFood);
+    connect(addMenuEntry(QStringLiteral("&Quick Add..."), {QKeySequence(Qt::CTRL | Qt::Key_J)}), &QAction::triggered,
+            this, &frmVeltrano::openQuickAdd);
+    connect(addMenuEntry(QStringLiteral("Today's &Entries..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}),
+            &QAction::triggered, this, &frmVeltrano::openEntries);
+    // Ctrl+H alone is a standard key of some platforms (Replace), so it takes Shift.
+    connect(addMenuEntry(QStringLiteral("&History Chart..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}),
+            &QAction::triggered, this, &frmVeltrano::openHistoryChart);
+    m_contextMenu->addSeparator();
+    connect(addMenuEntry(QStringLiteral("User Guide"), QKeySequence::keyBindings(QKeySequence::HelpContents)),
+            &QAction::triggered, this, &frmVeltrano::openUserGuide);
+    connect(addMenuEntry(QStringLiteral("About Veltrano"), {}), &QAction::triggered, this, &frmVeltrano::showAboutBox);
+
+    // Shift+F10 opens the menu as the Menu key does, at the focus.
+    auto* openMenu = new QAction(this);
+    openMenu->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    connect(openMenu, &QAction::triggered, this, [this] {
+        const QWidget* at = focusWidget() ? focusWidget() : this;
+        m_contextMenu->popup(at->mapToGlobal(at->rect().center()));
+    });
+    addAction(openMenu);
+}
+
+QAction* frmVeltrano::addMenuEntry(const QString& text, const QList<QKeySequence>& shortcuts)
+{
+    return addMenuEntry(new QAction(text, this), shortcuts);
+}
+
+QAction* frmVeltrano::addMenuEntry(QAction* action, const QList<QKeySequence>& shortcuts)
+{
+    action->setShortcuts(shortcuts);
+    action->setShortcutVisibleInContextMenu(true);
+    // A shortcut of an action of the window works while the menu is closed.
+    addAction(action);
+    m_contextMenu->addAction(action);
+    return action;
+}
+
+void frmVeltrano::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_contextMenu->popup(event->globalPos());
+    event->accept();
+}
+
+template <typename Window, typename Make>
+void frmVeltrano::openAddition(QPointer<Window>& window, Make make)
+{
+    if (window) {
+        raiseAddition(*window);
+        return;
+    }
+    window = make();
+    if (window) showBeside(*window, *this, m_contextMenu->actions());
+}
+
+EntriesWindow* frmVeltrano::entriesWindow() const { return m_entries; }
+
+void frmVeltrano::openEntries()
+{
+    openAddition(m_entries, [this] {
+        auto* entries = new EntriesWindow(*m_day, m_undo, m_redo, m_env.showMessage, this);
+        connect(entries, &EntriesWindow::deleteRequested, m_day, &DayModel::deleteEntry);
+        connect(entries, &EntriesWindow::changeGramsRequested, m_day, &DayModel::changeGrams);
+        connect(entries, &EntriesWindow::addAgainRequested, m_day, [this](const DietEntry& entry) {
+            static_cast<void>(m_day->addEntry(entry, QStringLiteral("Add again")));  // a refusal was told of
+        });
+        return entries;
+    });
+}
+
+QuickAddDialog* frmVeltrano::quickAddDialog() const { return m_quickAdd; }
+
+void frmVeltrano::openQuickAdd()
+{
+    openAddition(m_quickAdd, [this] {
+        auto* quickAdd = new QuickAddDialog(m_env.showMessage, this);
+        connect(quickAdd, &QuickAddDialog::entryChosen, m_day, [this](const DietEntry& entry) {
+            static_cast<void>(m_day->addEntry(entry, QStringLiteral("Quick add")));  // a refusal was told of
+        });
+        return quickAdd;
+    });
+}
+
+FindFoodWindow* frmVeltrano::findFoodWindow() const { return m_findFood; }
+
+void frmVeltrano::openFindFood()
+{
+    openAddition(m_findFood, [this]() -> FindFoodWindow* {
+        // The foods a group click could list now, of every group: with the
+        // limit on, those above the balance are shown but cannot be chosen.
+        const std::int16_t listed = menuBound(false, {});
+        auto table = loadFoods(m_env.workFolder, m_env.shippedTableFolder, listed);
+        if (!table) {
+            m_env.showMessage(fromUtf8(table.error().text), kDataFileErrorTitle);
+            return nullptr;
+        }
+        std::optional<QString> tableNote;
+        if (table->fault) tableNote = tableFaultMessage(*table->fault, table->badRecords);
+        auto* findFood =
+            new FindFoodWindow(std::move(table->foods), limitBound(), std::move(tableNote), m_env.showMessage, this);
+        connect(findFood, &FindFoodWindow::foodChosen, this, [this, findFood](const FoodRecord& food) {
+            const std::vector<FoodRecord>& foods = findFood->foods();
+            const auto chosen = std::find(foods.begin(), foods.end(), food);
+            if (chosen != foods.end()) {
+                chooseFood(food, itemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin())));
+            }
+        });
+        return findFood;
+    });
+}
+
+HistoryChart* frmVeltrano::historyChart() const { return m_historyChart; }
+
+void frmVeltrano::openHistoryChart()
+{
+    openAddition(m_historyChart, [this] {
+        auto* chart = new HistoryChart(desktopChartEnvironment(m_env.printWindow, m_env.showMessage), this);
+        chart->showLedger(m_day->ledger());
+        // The chart is the receiver, so the connection ends with it.
+        connect(m_day, &DayModel::changed, chart, [this, chart] { chart->showLedger(m_day->ledger()); });
+        return chart;
+    });
+}
+
+void frmVeltrano::showAboutBox()
+{
+    // The table a group click would read now.
+    m_env.showMessage(
+        aboutText(m_env.workFolder / kRecordFileName, findProteinTable(m_env.workFolder, m_env.shippedTableFolder)),
+        kAboutTitle);
+}
+
+void frmVeltrano::openUserGuide()
+{
+    // The viewer may answer after this window has gone.
+    veltrano::openUserGuide(m_env.programFolder, m_env.openUrl,
+                            [window = QPointer<frmVeltrano>(this)](const Fault& fault) {
+                                if (window) window->m_env.showMessage(fromUtf8(fault.text) % u'.', kUserGuideTitle);
+                            });
+}
+
+}  // namespace veltrano
