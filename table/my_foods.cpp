@@ -25,8 +25,6 @@ std::string groupsText()
     return text;
 }
 
-bool isBlankText(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
-
 // A text the record file carries as it is: FieldWriter changes none of its characters.
 bool isCarried(std::string_view text) { return encodableText(text) == text; }
 
@@ -63,15 +61,23 @@ std::vector<FoodRecord> numbered(std::vector<FoodRecord> foods)
 
 }  // namespace
 
+Expected<void> checkNameText(std::string_view name, std::string_view whose)
+{
+    if (name.find_first_not_of(" \t") == std::string_view::npos) {
+        return faultOf(std::string(whose) + " has no name");
+    }
+    if (!isCarried(name)) {
+        return faultOf(std::string(whose) + "'s name cannot hold a double quote or a line break");
+    }
+    return {};
+}
+
 std::string comparableName(std::string_view name) { return foldForSearch(name); }
 
 Expected<void> checkFoodFields(const FoodRecord& food)
 {
-    if (isBlankText(food.name)) {
-        return faultOf("the food has no name");
-    }
-    if (!isCarried(food.name)) {
-        return faultOf("the name cannot hold a double quote or a line break");
+    if (auto name = checkNameText(food.name, "the food"); !name) {
+        return name;
     }
     if (!isCarried(food.unit)) {
         return faultOf("the unit cannot hold a double quote or a line break");

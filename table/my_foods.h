@@ -41,6 +41,11 @@ Expected<FoodTable> readMyFoods(const std::filesystem::path& folder);
 // spells it; a serving size and protein grams in their ranges.
 Expected<void> checkFoodFields(const FoodRecord& food);
 
+// Whether `name` can name a food or a meal: not blank, and without a
+// character that the record file cannot carry (a double quote or a line
+// break). `whose` begins the fault: "the food" has no name.
+Expected<void> checkNameText(std::string_view name, std::string_view whose);
+
 // The name as names are compared, so that two names the user sees as the
 // same (differing only in letter case or accents) are one name.
 std::string comparableName(std::string_view name);
