@@ -72,7 +72,10 @@ Expected<std::vector<FoodRecord>> deleteMyFood(std::vector<FoodRecord> myFoods, 
 // a line, texts in double quotes, each line ended by CR LF.
 std::string myFoodsBytes(const std::vector<FoodRecord>& myFoods);
 
-// Writes folder/myfoods.txt durably (WriteFileDurably).
+// Writes folder/myfoods.txt durably (WriteFileDurably). The file is written
+// whole from `myFoods`: lines that ParseMyFoods left out are not in it, so a
+// file read with a fault is kept aside (keepFileAside) before it is first
+// written over, and one that could not be read at all is not written over.
 Expected<Written> writeMyFoods(const std::filesystem::path& folder, const std::vector<FoodRecord>& myFoods);
 
 }  // namespace veltrano
