@@ -460,6 +460,17 @@ TEST_F(TableFolders, LoadMenuSelectsFromTheUsersOwnTable)
     EXPECT_EQ(menu->fault, std::nullopt);
 }
 
+TEST_F(TableFolders, LoadMenuListsTheUsersOwnFoodsAfterTheTables)
+{
+    test::writeBytes(work() / kProteinTableFileName, "\"Dairy\",\"Kefir\",8,\"fl oz\",9\r\n");
+    const std::vector<FoodRecord> mine = {{"Dairy", "Skyr, mine", 6, "oz", 19, 1, true},
+                                          {"Dairy", "Whey, mine", 1, "scoop", 24, 2, true}};
+    const auto menu = loadMenu(work(), shipped(), "Dairy", 20, mine);
+    ASSERT_TRUE(menu) << menu.error().text;
+    EXPECT_EQ(rows(*menu), (std::vector<std::string>{"Kefir | 8 | fl oz | 9", "Skyr, mine | 6 | oz | 19"}));
+    EXPECT_EQ(menu->own, (std::vector<bool>{false, true}));
+}
+
 TEST_F(TableFolders, LoadMenuWithoutATableSaysWhereToCopyIt)
 {
     const auto menu = loadMenu(work(), shipped(), "Dairy", 2001);
