@@ -52,8 +52,9 @@ public:
     // folded on both sides. Best first: the names that start with the first
     // word, then the others; within each, by group (Breads, Dairy, Fruits,
     // Grains, Meats, Vegetables, then any other group by its name), the
-    // table's foods before the user's own, and then in their file's order. A query without words finds nothing, so that
-    // an empty field shows an empty list rather than the whole table.
+    // table's foods before the user's own, and then in their file's order. A
+    // query without words finds nothing, so that an empty field shows an
+    // empty list rather than the whole table.
     std::vector<std::size_t> search(std::string_view query) const;
 
 private:

@@ -35,24 +35,24 @@ struct Meal {
 // The meals from the bytes of meals.txt: for each, a line of its name and how
 // many foods it holds, then a line of each food's name and grams, as a day
 // list of the record file. Blank lines may follow the last meal. A file that
-// does not read so, or holds a meal that CheckMeal refuses, is damaged as a
+// does not read so, or holds a meal that checkMeal refuses, is damaged as a
 // whole: the fault says on which line and why, and no meal is given.
 Expected<std::vector<Meal>> parseMeals(std::string_view bytes);
 
-// Reads folder/meals.txt (ParseMeals); no file is no meals. A file that is
+// Reads folder/meals.txt (parseMeals); no file is no meals. A file that is
 // there but cannot be read gives the reason, of line 0. A damaged file is the
 // caller's to keep aside (keepFileAside) before meals are written anew.
 Expected<std::vector<Meal>> readMeals(const std::filesystem::path& folder);
 
 // Whether `meal` can be kept beside `meals`: a name that the file can carry
 // (no double quote, no line break) and no other meal has (compared as
-// ComparableName); 1 to kMealFoodLimit foods, each with a name that the record
+// comparableName); 1 to kMealFoodLimit foods, each with a name that the record
 // file can carry and kLeastMealGrams to kMostMealGrams grams. `replacing`
 // names the meal that `meal` is to replace (empty for a new one), which may
 // keep its own name.
 Expected<void> checkMeal(const Meal& meal, const std::vector<Meal>& meals, std::string_view replacing = {});
 
-// The list with `meal` added at its end, or the fault of CheckMeal.
+// The list with `meal` added at its end, or the fault of checkMeal.
 Expected<std::vector<Meal>> addMeal(std::vector<Meal> meals, Meal meal);
 // The list with the meal named `name` given the name `newName`, in its place.
 Expected<std::vector<Meal>> renameMeal(std::vector<Meal> meals, std::string_view name, std::string newName);
@@ -65,11 +65,11 @@ Expected<std::vector<Meal>> deleteMeal(std::vector<Meal> meals, std::string_view
 // which takes no more than kTodayEntryLimit.
 Expected<void> checkMealFits(const Meal& meal, int todayCount);
 
-// The bytes of meals.txt for `meals` (ParseMeals's format, texts in double
+// The bytes of meals.txt for `meals` (parseMeals's format, texts in double
 // quotes, each line ended by CR LF).
 std::string mealsBytes(const std::vector<Meal>& meals);
 
-// Writes folder/meals.txt durably (WriteFileDurably).
+// Writes folder/meals.txt durably (writeFileDurably).
 Expected<Written> writeMeals(const std::filesystem::path& folder, const std::vector<Meal>& meals);
 
 }  // namespace veltrano

@@ -38,7 +38,7 @@ Expected<void> checkRange(std::string_view what, std::string_view verb, std::int
     return {};
 }
 
-// The position in `foods` of the one named `name` (compared as ComparableName), or end.
+// The position in `foods` of the one named `name` (compared as comparableName), or end.
 std::vector<FoodRecord>::iterator findNamed(std::vector<FoodRecord>& foods, std::string_view name)
 {
     const std::string wanted = comparableName(name);

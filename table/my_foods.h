@@ -31,14 +31,14 @@ inline constexpr std::int16_t kMostFoodGrams = 2001;
 // number, and all are counted.
 FoodTable parseMyFoods(std::string_view bytes);
 
-// Reads folder/myfoods.txt (ParseMyFoods); no file is no foods. A file that
+// Reads folder/myfoods.txt (parseMyFoods); no file is no foods. A file that
 // is there but cannot be read gives the reason, of line 0.
 Expected<FoodTable> readMyFoods(const std::filesystem::path& folder);
 
-// Whether `food` can be kept as it stands, whatever else is kept: a name,
-// with no character the record file cannot carry (a double quote or a line
-// break), as its unit; one of the six groups, spelled as the group list
-// spells it; a serving size and protein grams in their ranges.
+// Whether `food` can be kept as it stands, whatever else is kept: a name
+// (checkNameText) and a unit without a character the record file cannot
+// carry; one of the six groups, spelled as the group list spells it; a
+// serving size and protein grams in their ranges.
 Expected<void> checkFoodFields(const FoodRecord& food);
 
 // Whether `name` can name a food or a meal: not blank, and without a
@@ -50,8 +50,8 @@ Expected<void> checkNameText(std::string_view name, std::string_view whose);
 // same (differing only in letter case or accents) are one name.
 std::string comparableName(std::string_view name);
 
-// CheckFoodFields, and a name that no other of `myFoods` has (compared as
-// ComparableName) and no food of the table `tableBytes` has in the same group:
+// checkFoodFields, and a name that no other of `myFoods` has (compared as
+// comparableName) and no food of the table `tableBytes` has in the same group:
 // in one item list, two rows of one name could not be told apart, nor could
 // the entries an Add of each writes, which hold the name alone. `replacing`
 // names the food of `myFoods` that `food` is to replace (empty for a new one),
@@ -59,7 +59,7 @@ std::string comparableName(std::string_view name);
 Expected<void> checkMyFood(const FoodRecord& food, const std::vector<FoodRecord>& myFoods, std::string_view tableBytes,
                            std::string_view replacing = {});
 
-// The list with `food` added at its end, or the fault of CheckMyFood.
+// The list with `food` added at its end, or the fault of checkMyFood.
 Expected<std::vector<FoodRecord>> addMyFood(std::vector<FoodRecord> myFoods, FoodRecord food,
                                             std::string_view tableBytes);
 // The list with the food named `name` replaced by `food`, in its place.
@@ -72,8 +72,8 @@ Expected<std::vector<FoodRecord>> deleteMyFood(std::vector<FoodRecord> myFoods, 
 // a line, texts in double quotes, each line ended by CR LF.
 std::string myFoodsBytes(const std::vector<FoodRecord>& myFoods);
 
-// Writes folder/myfoods.txt durably (WriteFileDurably). The file is written
-// whole from `myFoods`: lines that ParseMyFoods left out are not in it, so a
+// Writes folder/myfoods.txt durably (writeFileDurably). The file is written
+// whole from `myFoods`: lines that parseMyFoods left out are not in it, so a
 // file read with a fault is kept aside (keepFileAside) before it is first
 // written over, and one that could not be read at all is not written over.
 Expected<Written> writeMyFoods(const std::filesystem::path& folder, const std::vector<FoodRecord>& myFoods);
