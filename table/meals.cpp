@@ -22,7 +22,13 @@ std::vector<Meal>::iterator findNamed(std::vector<Meal>& meals, std::string_view
                         [&](const Meal& meal) { return comparableName(meal.name) == wanted; });
 }
 
-Fault notAMeal(std::string_view name) { return faultOf("\"" + std::string(name) + "\" is not one of your meals"); }
+Fault notAMeal(std::string_view name)
+{
+    std::string text = "\"";
+    text += name;
+    text += "\" is not one of your meals";
+    return faultOf(std::move(text));
+}
 
 // Reads the meals one by one, each checked against those before it.
 class MealsParser final {

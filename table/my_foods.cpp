@@ -46,7 +46,13 @@ std::vector<FoodRecord>::iterator findNamed(std::vector<FoodRecord>& foods, std:
                         [&](const FoodRecord& food) { return comparableName(food.name) == wanted; });
 }
 
-Fault notMine(std::string_view name) { return faultOf("\"" + std::string(name) + "\" is not one of your foods"); }
+Fault notMine(std::string_view name)
+{
+    std::string text = "\"";
+    text += name;
+    text += "\" is not one of your foods";
+    return faultOf(std::move(text));
+}
 
 // Marks each food as the user's with the line it has in the file they are written to.
 std::vector<FoodRecord> numbered(std::vector<FoodRecord> foods)
