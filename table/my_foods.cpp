@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "ledger/field_writer.h"
@@ -108,6 +109,9 @@ FoodTable parseMyFoods(std::string_view bytes)
         if (!mine.fault || mine.fault->line > line) mine.fault = std::move(fault);
         ++mine.badRecords;
     };
+    // The line of each name kept, as comparableName gives it: one look-up a
+    // line, so that a long file reads in one pass.
+    std::unordered_map<std::string, int> names;
     for (const TableRecord& record : all.records) {
         FoodRecord food{std::string(record.group),
                         std::string(record.name),
@@ -118,8 +122,8 @@ FoodTable parseMyFoods(std::string_view bytes)
                         true};
         if (auto fields = checkFoodFields(food); !fields) {
             refuse(fields.error(), record.line);
-        } else if (const auto earlier = findNamed(mine.foods, food.name); earlier != mine.foods.end()) {
-            refuse(faultOf("the name \"" + food.name + "\" is already used on line " + std::to_string(earlier->line)),
+        } else if (const auto [earlier, isNew] = names.try_emplace(comparableName(food.name), record.line); !isNew) {
+            refuse(faultOf("the name \"" + food.name + "\" is already used on line " + std::to_string(earlier->second)),
                    record.line);
         } else {
             mine.foods.push_back(std::move(food));
