@@ -1,7 +1,8 @@
 // Choosing a group's items from a table of 100,000 records and from the
 // shipped table, each beside cutting the same bytes into lines; and a group
 // click's table step over that table and 1,000 of the user's own foods,
-// beside reading the table's file and cutting it into lines.
+// beside reading the table's file and cutting it into lines; and reading
+// those foods of the user's, beside cutting their bytes into lines.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/figures.h"
+#include "table/my_foods.h"
 #include "table/protein_table.h"
 
 namespace veltrano::bench {
@@ -110,6 +112,21 @@ void tableStepFloor(benchmark::State& state)
     }
 }
 
+// Reading myfoods.txt's bytes, as the model of the day does at the start.
+void readMyFoods(benchmark::State& state)
+{
+    const std::string bytes = myFoodsBytes(myFoods());
+    std::size_t read = 0;
+    for (auto _ : state) {
+        const FoodTable mine = parseMyFoods(bytes);
+        read = mine.foods.size();
+        benchmark::DoNotOptimize(mine);
+    }
+    state.counters["read"] = static_cast<double>(read);
+}
+
+void readMyFoodsFloor(benchmark::State& state) { floor(state, myFoodsBytes(myFoods())); }
+
 void selectItems(benchmark::State& state) { select(state, table()); }
 void selectItemsFloor(benchmark::State& state) { floor(state, table()); }
 void selectShippedItems(benchmark::State& state) { select(state, shippedTable()); }
@@ -127,6 +144,8 @@ BENCHMARK(selectShippedItems)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(selectShippedItemsFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(tableStepWithMyFoods)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(tableStepFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(readMyFoods)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(readMyFoodsFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
@@ -134,5 +153,6 @@ int main(int argc, char** argv)
                       {{"selectMenuItems alone, 100,000 records", "selectItems", "selectItemsFloor", 0},
                        {"selectMenuItems alone, the shipped table", "selectShippedItems", "selectShippedItemsFloor", 0},
                        {"Table step, 100,000 records and 1,000 of the user's own", "tableStepWithMyFoods",
-                        "tableStepFloor", 0, "<= 16 ms"}});
+                        "tableStepFloor", 0, "<= 16 ms"},
+                       {"Reading 1,000 of the user's own foods", "readMyFoods", "readMyFoodsFloor", 0}});
 }
