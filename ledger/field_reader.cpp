@@ -145,6 +145,15 @@ Expected<Date> FieldReader::readDate()
     return fault("no date of the form #yyyy-mm-dd#");
 }
 
+std::string_view withoutByteOrderMark(std::string_view bytes)
+{
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark)) {
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
+    return bytes;
+}
+
 bool LayoutReader::fail(std::string text) { return fail(Fault{m_reader.line(), std::move(text)}); }
 
 bool LayoutReader::fail(Fault fault)

@@ -50,6 +50,11 @@ private:
     std::size_t m_lineFeed = std::string_view::npos;
 };
 
+// The bytes after the UTF-8 byte order mark that some editors write at the
+// start of a file; all of them when they begin with none. The file is the
+// same without it, and is saved without it.
+std::string_view withoutByteOrderMark(std::string_view bytes);
+
 // Reads the fields of a file whose every line holds a fixed number of them,
 // and checks after each field that its line goes on or ends as the layout
 // wants: every field but the last of a line ends with a comma, the last with

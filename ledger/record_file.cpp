@@ -148,12 +148,7 @@ void resetToNewFile(DayLedger& ledger, DietRecords& records, Date today)
 
 Expected<void> parseRecordFile(std::string_view bytes, DayLedger& ledger, DietRecords& records)
 {
-    // Some editors begin a UTF-8 file with a byte order mark; the file is the
-    // same without it, and is saved without it.
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (bytes.starts_with(kByteOrderMark)) {
-        bytes.remove_prefix(kByteOrderMark.size());
-    }
+    bytes = withoutByteOrderMark(bytes);
     // A damaged file changes nothing: parse into a copy of the ledger and lists
     // whose names still lie in the bytes, and take them only when whole. Each
     // name then goes into its slot's own storage, which a reload mostly reuses.

@@ -92,7 +92,7 @@ private:
 Expected<std::vector<Meal>> parseMeals(std::string_view bytes)
 {
     std::vector<Meal> meals;
-    MealsParser parser(bytes);
+    MealsParser parser(withoutByteOrderMark(bytes));
     if (!parser.parse(meals)) {
         return parser.fault();
     }

@@ -34,7 +34,8 @@ struct Meal {
 
 // The meals from the bytes of meals.txt: for each, a line of its name and how
 // many foods it holds, then a line of each food's name and grams, as a day
-// list of the record file. Blank lines may follow the last meal. A file that
+// list of the record file. A byte order mark before the first line is
+// passed over (withoutByteOrderMark); blank lines may follow the last meal. A file that
 // does not read so, or holds a meal that checkMeal refuses, is damaged as a
 // whole: the fault says on which line and why, and no meal is given.
 Expected<std::vector<Meal>> parseMeals(std::string_view bytes);

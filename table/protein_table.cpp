@@ -120,17 +120,15 @@ bool isBlankLine(std::string_view line)
     return true;
 }
 
-// What some editors write before the first line of a UTF-8 file.
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
 // Calls `visit(line, lineNumber)` for each line of the table that is not
 // blank; a line runs to its LF, which FieldReader takes as a line end with or
 // without a CR before it.
 template <typename Visit>
 void forEachLine(std::string_view tableBytes, Visit visit)
 {
+    tableBytes = withoutByteOrderMark(tableBytes);
     int lineNumber = 0;
-    std::size_t start = tableBytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+    std::size_t start = 0;
     while (start < tableBytes.size()) {
         const std::size_t lf = tableBytes.find('\n', start);
         const std::size_t next = lf == std::string_view::npos ? tableBytes.size() : lf + 1;

@@ -63,6 +63,11 @@ const ParseCase kParseCases[] = {
       "Lunch: Cr\xC3\xA8me fra\xC3\xAE"
       "che 1; Jam\xF3n 9;"},
      std::nullopt},
+    {"ByteOrderMarkPassedOver", "\xEF\xBB\xBF\"Breakfast\",1\r\n\"Egg\",6\r\n", {"Breakfast: Egg 6;"}, std::nullopt},
+    {"ByteOrderMarkBeforeASecondMealIsDamage",
+     "\"Breakfast\",1\r\n\"Egg\",6\r\n\xEF\xBB\xBF\"Lunch\",1\r\n\"Ham\",20\r\n",
+     {},
+     Fault{3, "the meal's name cannot hold a double quote or a line break"}},
     {"LastLineWithoutLineEnd", "\"Breakfast\",1\r\n\"Egg\",6", {"Breakfast: Egg 6;"}, std::nullopt},
     {"FewerFoodsThanCounted", "\"Breakfast\",3\r\n\"Egg\",6\r\n\"Rye\",3\r\n", {}, Fault{4, "the file ends early"}},
     {"CountOfNoFoods", "\"Nothing\",0\r\n", {}, Fault{1, "the count 0 is outside 1 to 100"}},
