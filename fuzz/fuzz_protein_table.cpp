@@ -47,8 +47,9 @@ using Item = std::array<std::string_view, 4>;
 std::vector<Item> itemsOf(const MenuSelection& selection)
 {
     const std::size_t count = selection.names.size();
-    Check(selection.servingSizes.size() == count && selection.units.size() == count && selection.grams.size() == count,
-          "the four columns are of one length");
+    Check(selection.servingSizes.size() == count && selection.units.size() == count &&
+              selection.grams.size() == count && selection.own.size() == count,
+          "the columns are of one length");
     std::vector<Item> items;
     for (std::size_t i = 0; i < count; ++i) {
         items.push_back({selection.names[i], selection.servingSizes[i], selection.units[i], selection.grams[i]});

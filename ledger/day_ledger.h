@@ -32,6 +32,8 @@ struct DayLedger {
 struct DietEntry {
     std::string Name;  // the bytes the food table gave, unchanged
     std::int16_t Grams = 0;
+
+    bool operator==(const DietEntry&) const = default;
 };
 
 // Slots 0 to Count - 1 hold entries, slot 0 the newest; slots from Count on

@@ -1,5 +1,6 @@
 #include "ledger/field_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ledger/numbers.h"
@@ -142,6 +143,43 @@ Expected<Date> FieldReader::readDate()
         }
     }
     return fault("no date of the form #yyyy-mm-dd#");
+}
+
+std::string_view withoutByteOrderMark(std::string_view bytes)
+{
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark)) {
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
+    return bytes;
+}
+
+bool LayoutReader::fail(std::string text) { return fail(Fault{m_reader.line(), std::move(text)}); }
+
+bool LayoutReader::fail(Fault fault)
+{
+    m_fault = std::move(fault);
+    return false;
+}
+
+bool LayoutReader::onlyBlanksLeft() const
+{
+    return m_reader.rest().find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+bool LayoutReader::failOnStray()
+{
+    const std::string_view rest = m_reader.rest();
+    const std::size_t stray = rest.find_first_not_of(" \t\r\n");
+    const int line = m_reader.line() + 1 + static_cast<int>(std::count(rest.begin(), rest.begin() + stray, '\n'));
+    return fail(Fault{line, "unexpected data after the last record"});
+}
+
+bool LayoutReader::lastFieldHasData() const
+{
+    const std::size_t separator = m_bytes.find_last_of(",\n");
+    const std::string_view last = m_bytes.substr(separator == std::string_view::npos ? 0 : separator + 1);
+    return last.find_first_not_of(" \t\r") != std::string_view::npos;
 }
 
 }  // namespace veltrano

@@ -189,6 +189,32 @@ Expected<bool> renameWithoutReplacing(const fs::path& from, const fs::path& to)
     return failure("cannot rename", from, errno);
 }
 
+Expected<fs::path> keepFileAside(const fs::path& file, const std::string& stamp)
+{
+    // A file that is a link keeps leading where it did: the file it leads to
+    // is moved aside in its own folder, and the new file is made there,
+    // through the link, so that every folder linked to it still shares one.
+    const auto target = resolveLinks(file);
+    if (!target) {
+        return target.error();
+    }
+    const fs::path where = target->parent_path().empty() ? fs::path(".") : target->parent_path();
+    const std::string base = target->filename().string() + ".damaged-" + stamp;
+    for (int n = 1;; ++n) {
+        fs::path aside = target->parent_path() / (n == 1 ? base : base + '-' + std::to_string(n));
+        const auto moved = renameWithoutReplacing(*target, aside);
+        if (!moved) {
+            return moved.error();
+        }
+        if (*moved) {
+            // The move is done whatever the sync says; the next save of a new
+            // file syncs the folder again and reports a failure then.
+            (void)syncFolder(where);
+            return aside;
+        }
+    }
+}
+
 Expected<std::string> readWholeFile(const fs::path& file)
 {
     // O_NONBLOCK keeps a named pipe from blocking the open; it is refused below.

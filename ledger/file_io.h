@@ -44,6 +44,12 @@ void removeStaleTemporaries(const std::filesystem::path& target);
 // true when moved, false when `to` is taken.
 Expected<bool> renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Moves a damaged `file` aside in its folder as <name>.damaged-<stamp> (a
+// further -N when that name is taken), never over an earlier one. Where
+// `file` is a link, the file it leads to is moved aside in its folder, under
+// its own name, and the link stays. Returns the new name.
+Expected<std::filesystem::path> keepFileAside(const std::filesystem::path& file, const std::string& stamp);
+
 // Reads a whole regular file; the fault's text is the reason alone ("No such
 // file or directory", "it is a folder, not a file").
 Expected<std::string> readWholeFile(const std::filesystem::path& file);

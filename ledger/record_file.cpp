@@ -40,32 +40,32 @@ struct ParsedList {
 // Today, Prev, Prev2 and Prev3.
 using ParsedLists = std::array<ParsedList, 4>;
 
-// Reads the record file field by field and checks its line structure: every
-// field but the last of a line ends with a comma, the last with a line end.
+// Reads the record file field by field and checks its line structure
+// (LayoutReader).
 class RecordParser final {
 public:
-    explicit RecordParser(std::string_view bytes) : m_bytes(bytes), m_reader(bytes) {}
+    explicit RecordParser(std::string_view bytes) : m_layout(bytes), m_reader(m_layout.fields()) {}
 
     bool parse(DayLedger& ledger, ParsedLists& lists)
     {
         const auto date = m_reader.readDate();
-        if (!ended(date, false)) {
+        if (!m_layout.ended(date, false)) {
             return false;
         }
         const auto budget = m_reader.readNumber();
-        if (!ended(budget, false)) {
+        if (!m_layout.ended(budget, false)) {
             return false;
         }
         const auto todayTotal = m_reader.readNumber();
-        if (!ended(todayTotal, false)) {
+        if (!m_layout.ended(todayTotal, false)) {
             return false;
         }
         const auto dayCount = m_reader.readInt16();
-        if (!ended(dayCount, true)) {
+        if (!m_layout.ended(dayCount, true)) {
             return false;
         }
         if (*dayCount < 0 || *dayCount > kDailyTotalSlots) {
-            return fail("the day count " + NumberText(*dayCount) + " is outside 0 to 49");
+            return m_layout.fail("the day count " + NumberText(*dayCount) + " is outside 0 to 49");
         }
         ledger.RecordDate = *date;
         ledger.Budget = *budget;
@@ -73,7 +73,7 @@ public:
         ledger.DayCount = *dayCount;
         for (int i = 0; i < *dayCount; ++i) {
             const auto total = m_reader.readInt16();
-            if (!ended(total, true)) {
+            if (!m_layout.ended(total, true)) {
                 return false;
             }
             ledger.DailyTotals[static_cast<std::size_t>(i)] = *total;
@@ -84,36 +84,29 @@ public:
             }
         }
         // Blank lines may follow the last record, nothing else.
-        const std::string_view rest = m_reader.rest();
-        const std::size_t stray = rest.find_first_not_of(" \t\r\n");
-        if (stray != std::string_view::npos) {
-            m_fault.line = m_reader.line() + 1 + static_cast<int>(std::count(rest.begin(), rest.begin() + stray, '\n'));
-            m_fault.text = "unexpected data after the last record";
-            return false;
-        }
-        return true;
+        return m_layout.onlyBlanksLeft() || m_layout.failOnStray();
     }
 
-    const Fault& fault() const { return m_fault; }
+    const Fault& fault() const { return m_layout.fault(); }
 
 private:
     bool parseList(ParsedList& list)
     {
         const auto count = m_reader.readInt16();
-        if (!ended(count, true)) {
+        if (!m_layout.ended(count, true)) {
             return false;
         }
         if (*count < 0 || *count > kDayListSlots) {
-            return fail("the count " + NumberText(*count) + " is outside 0 to 101");
+            return m_layout.fail("the count " + NumberText(*count) + " is outside 0 to 101");
         }
         list.count = *count;
         for (std::size_t i = 0; i < static_cast<std::size_t>(*count); ++i) {
             const auto name = m_reader.readText();
-            if (!ended(name, false)) {
+            if (!m_layout.ended(name, false)) {
                 return false;
             }
             const auto grams = m_reader.readInt16();
-            if (!ended(grams, true)) {
+            if (!m_layout.ended(grams, true)) {
                 return false;
             }
             list.names[i] = *name;
@@ -122,49 +115,8 @@ private:
         return true;
     }
 
-    // Whether the field was read and ended as the line's layout wants. A field
-    // that the end of the file cut short is reported as that, whatever its value.
-    // The last field of a line may end with the file, as in a file whose last
-    // line lacks its line end; a further field that the layout wants is then
-    // missing, and the next read says that the file ends early.
-    template <typename T>
-    bool ended(const Expected<T>& field, bool lastOfLine)
-    {
-        if (m_reader.lastSeparator() == FieldReader::Separator::EndOfFile &&
-            !(lastOfLine && field && lastFieldHasData())) {
-            return fail("the file ends early");
-        }
-        if (!field) {
-            return fail(field.error().text);
-        }
-        const bool lineEnded = m_reader.lastSeparator() != FieldReader::Separator::Comma;
-        if (lastOfLine && !lineEnded) {
-            return fail("the line holds more fields than it should");
-        }
-        if (!lastOfLine && lineEnded) {
-            return fail("the line holds fewer fields than it should");
-        }
-        return true;
-    }
-
-    // Whether the file's last field, after its last comma or line end, holds
-    // more than blanks: a file cut right after a comma has lost that field.
-    bool lastFieldHasData() const
-    {
-        const std::size_t separator = m_bytes.find_last_of(",\n");
-        const std::string_view last = m_bytes.substr(separator == std::string_view::npos ? 0 : separator + 1);
-        return last.find_first_not_of(" \t\r") != std::string_view::npos;
-    }
-
-    bool fail(std::string text)
-    {
-        m_fault = Fault{m_reader.line(), std::move(text)};
-        return false;
-    }
-
-    std::string_view m_bytes;
-    FieldReader m_reader;
-    Fault m_fault;
+    LayoutReader m_layout;
+    FieldReader& m_reader;
 };
 
 }  // namespace
@@ -196,12 +148,7 @@ void resetToNewFile(DayLedger& ledger, DietRecords& records, Date today)
 
 Expected<void> parseRecordFile(std::string_view bytes, DayLedger& ledger, DietRecords& records)
 {
-    // Some editors begin a UTF-8 file with a byte order mark; the file is the
-    // same without it, and is saved without it.
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (bytes.starts_with(kByteOrderMark)) {
-        bytes.remove_prefix(kByteOrderMark.size());
-    }
+    bytes = withoutByteOrderMark(bytes);
     // A damaged file changes nothing: parse into a copy of the ledger and lists
     // whose names still lie in the bytes, and take them only when whole. Each
     // name then goes into its slot's own storage, which a reload mostly reuses.
@@ -248,29 +195,7 @@ Expected<Written> writeRecordFile(const fs::path& folder, const DayLedger& ledge
 
 Expected<fs::path> keepDamagedAside(const fs::path& folder, const std::string& stamp)
 {
-    // A record.dat that is a link keeps leading where it did: the file it
-    // leads to is moved aside in its own folder, and the new record file is
-    // made there, through the link, so that every folder linked to it still
-    // shares one record.
-    const auto record = resolveLinks(folder / kRecordFileName);
-    if (!record) {
-        return record.error();
-    }
-    const fs::path where = record->parent_path().empty() ? fs::path(".") : record->parent_path();
-    const std::string base = record->filename().string() + ".damaged-" + stamp;
-    for (int n = 1;; ++n) {
-        fs::path aside = record->parent_path() / (n == 1 ? base : base + '-' + std::to_string(n));
-        const auto moved = renameWithoutReplacing(*record, aside);
-        if (!moved) {
-            return moved.error();
-        }
-        if (*moved) {
-            // The move is done whatever the sync says; the next save of a new
-            // record file syncs the folder again and reports a failure then.
-            (void)syncFolder(where);
-            return aside;
-        }
-    }
+    return keepFileAside(folder / kRecordFileName, stamp);
 }
 
 }  // namespace veltrano

@@ -33,10 +33,11 @@ Expected<void> readRecordFile(const std::filesystem::path& folder, DayLedger& le
 Expected<Written> writeRecordFile(const std::filesystem::path& folder, const DayLedger& ledger,
                                   const DietRecords& records);
 
-// Moves a damaged folder/record.dat aside as record.dat.damaged-<stamp>
-// (a further -N when that name is taken), never over an earlier one. Where
-// record.dat is a link, the file it leads to is moved aside in its folder,
-// under its own name, and the link stays. Returns the new name.
+// Moves a damaged folder/record.dat aside (keepFileAside) as
+// record.dat.damaged-<stamp> (a further -N when that name is taken), never
+// over an earlier one. Where record.dat is a link, the file it leads to is
+// moved aside in its folder, under its own name, and the link stays. Returns
+// the new name.
 Expected<std::filesystem::path> keepDamagedAside(const std::filesystem::path& folder, const std::string& stamp);
 
 }  // namespace veltrano

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -152,11 +153,10 @@ void appendFolded(char32_t codePoint, std::string& out)
 
 // Where a group stands in the ranking: the six groups of the group list in
 // its order, then all others.
-constexpr std::array<std::string_view, 6> kGroupOrder = {"Breads", "Dairy", "Fruits", "Grains", "Meats", "Vegetables"};
 
 std::size_t groupRank(std::string_view group)
 {
-    return static_cast<std::size_t>(std::find(kGroupOrder.begin(), kGroupOrder.end(), group) - kGroupOrder.begin());
+    return static_cast<std::size_t>(std::find(kFoodGroups.begin(), kFoodGroups.end(), group) - kFoodGroups.begin());
 }
 
 // Appends the folded form of `bytes` to `out`; `codePoints` is room to work in.
@@ -202,12 +202,13 @@ FoodIndex::FoodIndex(std::vector<FoodRecord> records) : m_records(std::move(reco
     struct RankKey {
         std::size_t groupRank;
         std::string_view otherGroup;  // only the groups after the six are ordered by their names
+        bool own;
         int line;
         std::size_t position;
         bool operator<(const RankKey& other) const
         {
-            return std::tie(groupRank, otherGroup, line, position) <
-                   std::tie(other.groupRank, other.otherGroup, other.line, other.position);
+            return std::tie(groupRank, otherGroup, own, line, position) <
+                   std::tie(other.groupRank, other.otherGroup, other.own, other.line, other.position);
         }
     };
     std::vector<RankKey> keys;
@@ -215,7 +216,8 @@ FoodIndex::FoodIndex(std::vector<FoodRecord> records) : m_records(std::move(reco
     for (std::size_t position = 0; position < m_records.size(); ++position) {
         const FoodRecord& record = m_records[position];
         const std::size_t rank = groupRank(record.group);
-        keys.push_back({rank, rank < kGroupOrder.size() ? std::string_view() : record.group, record.line, position});
+        keys.push_back(
+            {rank, rank < kFoodGroups.size() ? std::string_view() : record.group, record.own, record.line, position});
     }
     std::sort(keys.begin(), keys.end());
     m_rankedPositions.reserve(keys.size());
@@ -254,7 +256,7 @@ std::vector<std::size_t> FoodIndex::search(std::string_view query) const
 }
 
 Expected<FoodTable> loadFoods(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
-                              std::int16_t bound)
+                              std::int16_t bound, const std::vector<FoodRecord>& myFoods)
 {
     const auto bytes = readProteinTable(workFolder, shippedFolder);
     if (!bytes) {
@@ -268,6 +270,8 @@ Expected<FoodTable> loadFoods(const std::filesystem::path& workFolder, const std
                                              std::string(record.unit), record.grams, record.line});
         }
     }
+    std::copy_if(myFoods.begin(), myFoods.end(), std::back_inserter(table.foods),
+                 [bound](const FoodRecord& food) { return food.grams <= bound; });
     return table;
 }
 

@@ -9,23 +9,13 @@
 #include <vector>
 
 #include "ledger/expected.h"
+#include "table/protein_table.h"
 
 namespace veltrano {
 
-// A food of the table as the search sees it.
-struct FoodRecord {
-    std::string group;
-    std::string name;  // the table's bytes, which go to the record file unchanged
-    std::int16_t servingSize = 0;
-    std::string unit;
-    std::int16_t grams = 0;
-    int line = 0;  // the record's 1-based line in the table
-
-    bool operator==(const FoodRecord&) const = default;
-};
-
-// The readable foods of the table, of every group, in the order of the file,
-// with the first record that could not be read and how many could not.
+// The readable foods of a table (or of the user's own foods), of every group,
+// in the order of the file, with the first record that could not be read and
+// how many could not.
 struct FoodTable {
     std::vector<FoodRecord> foods;
     std::optional<Fault> fault;
@@ -33,10 +23,10 @@ struct FoodTable {
 };
 
 // Finds and reads the table as a group click does (readProteinTable, with its
-// messages) and gives every food within `bound` grams per serving: those a
-// group click could list.
+// messages) and gives every food within `bound` grams per serving, then those
+// of `myFoods`: those a group click could list.
 Expected<FoodTable> loadFoods(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
-                              std::int16_t bound);
+                              std::int16_t bound, const std::vector<FoodRecord>& myFoods = {});
 
 // Where `foods[index]` stands in the item list of its group that a group click
 // on the same table and bound fills: the foods of its group before it.
@@ -61,9 +51,10 @@ public:
     // `query` (UTF-8, words split at blanks), each anywhere in the name,
     // folded on both sides. Best first: the names that start with the first
     // word, then the others; within each, by group (Breads, Dairy, Fruits,
-    // Grains, Meats, Vegetables, then any other group by its name) and then
-    // in the table's order. A query without words finds nothing, so that an
-    // empty field shows an empty list rather than the whole table.
+    // Grains, Meats, Vegetables, then any other group by its name), the
+    // table's foods before the user's own, and then in their file's order. A
+    // query without words finds nothing, so that an empty field shows an
+    // empty list rather than the whole table.
     std::vector<std::size_t> search(std::string_view query) const;
 
 private:

@@ -126,6 +126,7 @@ bool isBlankLine(std::string_view line)
 template <typename Visit>
 void forEachLine(std::string_view tableBytes, Visit visit)
 {
+    tableBytes = withoutByteOrderMark(tableBytes);
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < tableBytes.size()) {
@@ -161,6 +162,17 @@ bool mayBelongTo(std::string_view line, std::string_view group)
     return !field.empty() && field[0] == group[0] && field.starts_with(group);
 }
 
+// Lists an item in the columns of `selection`.
+void listItem(MenuSelection& selection, std::string_view name, std::int16_t servingSize, std::string_view unit,
+              std::int16_t grams, bool own)
+{
+    selection.names.emplace_back(name);
+    selection.servingSizes.push_back(NumberText(servingSize));
+    selection.units.emplace_back(unit);
+    selection.grams.push_back(NumberText(grams));
+    selection.own.push_back(own);
+}
+
 }  // namespace
 
 Expected<TableRecord> readTableRecord(std::string_view line) { return RecordReader(line).read(); }
@@ -192,7 +204,8 @@ std::int16_t menuBound(bool limitOn, std::string_view balanceCaption)
     return balance < 0 ? std::numeric_limits<std::int16_t>::min() : std::numeric_limits<std::int16_t>::max();
 }
 
-MenuSelection selectMenuItems(std::string_view tableBytes, std::string_view group, std::int16_t bound)
+MenuSelection selectMenuItems(std::string_view tableBytes, std::string_view group, std::int16_t bound,
+                              const std::vector<FoodRecord>& myFoods)
 {
     MenuSelection selection;
     forEachLine(tableBytes, [&](std::string_view line, int lineNumber) {
@@ -212,12 +225,14 @@ MenuSelection selectMenuItems(std::string_view tableBytes, std::string_view grou
             return;
         }
         if (record->grams <= bound) {
-            selection.names.emplace_back(record->name);
-            selection.servingSizes.push_back(NumberText(record->servingSize));
-            selection.units.emplace_back(record->unit);
-            selection.grams.push_back(NumberText(record->grams));
+            listItem(selection, record->name, record->servingSize, record->unit, record->grams, false);
         }
     });
+    for (const FoodRecord& food : myFoods) {
+        if (food.group == group && food.grams <= bound) {
+            listItem(selection, food.name, food.servingSize, food.unit, food.grams, true);
+        }
+    }
     return selection;
 }
 
@@ -251,13 +266,13 @@ Expected<std::string> readProteinTable(const std::filesystem::path& workFolder,
 }
 
 Expected<MenuSelection> loadMenu(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
-                                 std::string_view group, std::int16_t bound)
+                                 std::string_view group, std::int16_t bound, const std::vector<FoodRecord>& myFoods)
 {
     const auto bytes = readProteinTable(workFolder, shippedFolder);
     if (!bytes) {
         return bytes.error();
     }
-    return selectMenuItems(*bytes, group, bound);
+    return selectMenuItems(*bytes, group, bound, myFoods);
 }
 
 }  // namespace veltrano

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,24 @@
 namespace veltrano {
 
 inline constexpr const char* kProteinTableFileName = "proteintable.txt";
+
+// The groups of the group list, in its order.
+inline constexpr std::array<std::string_view, 6> kFoodGroups = {"Breads", "Dairy", "Fruits",
+                                                                "Grains", "Meats", "Vegetables"};
+
+// A food of the table or one of the user's own, as the search and the
+// user's own foods hold it.
+struct FoodRecord {
+    std::string group;
+    std::string name;  // the bytes of its file, which go to the record file unchanged
+    std::int16_t servingSize = 0;
+    std::string unit;
+    std::int16_t grams = 0;
+    int line = 0;      // the record's 1-based line in its file
+    bool own = false;  // one of the user's own foods, from myfoods.txt
+
+    bool operator==(const FoodRecord&) const = default;
+};
 
 // A record of the table; its texts are views into the table's bytes.
 struct TableRecord {
@@ -30,7 +49,8 @@ struct TableRecord {
 // 0: the caller knows which line of the table it gave.
 Expected<TableRecord> readTableRecord(std::string_view line);
 
-// Every record of a table, of every group, in the order of the file.
+// Every record of a table, of every group, in the order of the file. A UTF-8
+// byte order mark before the first line, as some editors write, is passed over.
 struct TableRecords {
     std::vector<TableRecord> records;
     std::optional<Fault> fault;  // the first bad record, if any
@@ -45,6 +65,7 @@ struct MenuSelection {
     TextList servingSizes;
     TextList units;
     TextList grams;
+    std::vector<bool> own;       // for each name, whether it is one of the user's own foods
     std::optional<Fault> fault;  // the first bad record, if any
     int badRecords = 0;          // how many records were skipped
 };
@@ -55,8 +76,10 @@ struct MenuSelection {
 std::int16_t menuBound(bool limitOn, std::string_view balanceCaption);
 
 // The records of `group` (equal letter for letter) whose grams do not exceed
-// `bound`, from the bytes of a table.
-MenuSelection selectMenuItems(std::string_view tableBytes, std::string_view group, std::int16_t bound);
+// `bound`, from the bytes of a table, then the user's own foods of the group
+// within the same bound, in their order, marked as the user's.
+MenuSelection selectMenuItems(std::string_view tableBytes, std::string_view group, std::int16_t bound,
+                              const std::vector<FoodRecord>& myFoods = {});
 
 // Where the table is read from: the user's own in `workFolder`, else the one
 // shipped in `shippedFolder`. nullopt when neither exists.
@@ -70,8 +93,9 @@ Expected<std::string> readProteinTable(const std::filesystem::path& workFolder,
                                        const std::filesystem::path& shippedFolder);
 
 // Finds the table (findProteinTable), reads it and selects `group`'s records
-// within `bound`, with readProteinTable's messages.
+// within `bound`, then those of `myFoods`, with readProteinTable's messages.
 Expected<MenuSelection> loadMenu(const std::filesystem::path& workFolder, const std::filesystem::path& shippedFolder,
-                                 std::string_view group, std::int16_t bound);
+                                 std::string_view group, std::int16_t bound,
+                                 const std::vector<FoodRecord>& myFoods = {});
 
 }  // namespace veltrano

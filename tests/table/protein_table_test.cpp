@@ -273,6 +273,13 @@ const SelectCase kSelectCases[] = {
      {"Milk | 8 | fl oz | 8"},
      Fault{1, "the serving size 70000 is outside -32768 to 32767"},
      3},
+    {"ByteOrderMarkBeforeTheFirstLinePassedOver",
+     "\xEF\xBB\xBF\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n\"Dairy\",\"\xEF\xBB\xBFWhey\",1,\"oz\",24\r\n",
+     "Dairy",
+     2001,
+     {"Milk | 8 | fl oz | 8", "\xEF\xBB\xBFWhey | 1 | oz | 24"},
+     std::nullopt,
+     0},
     {"UnclosedQuoteSpoilsOnlyItsLine",
      "\"Dairy\",\"Milk,8,fl oz,8\r\n\"Dairy\",\"Cheese\",1,\"oz\",7\r\n",
      "Dairy",
@@ -451,6 +458,17 @@ TEST_F(TableFolders, LoadMenuSelectsFromTheUsersOwnTable)
     ASSERT_TRUE(menu) << menu.error().text;
     EXPECT_EQ(rows(*menu), (std::vector<std::string>{"Cream | 1 | tbsp | 0"}));
     EXPECT_EQ(menu->fault, std::nullopt);
+}
+
+TEST_F(TableFolders, LoadMenuListsTheUsersOwnFoodsAfterTheTables)
+{
+    test::writeBytes(work() / kProteinTableFileName, "\"Dairy\",\"Kefir\",8,\"fl oz\",9\r\n");
+    const std::vector<FoodRecord> mine = {{"Dairy", "Skyr, mine", 6, "oz", 19, 1, true},
+                                          {"Dairy", "Whey, mine", 1, "scoop", 24, 2, true}};
+    const auto menu = loadMenu(work(), shipped(), "Dairy", 20, mine);
+    ASSERT_TRUE(menu) << menu.error().text;
+    EXPECT_EQ(rows(*menu), (std::vector<std::string>{"Kefir | 8 | fl oz | 9", "Skyr, mine | 6 | oz | 19"}));
+    EXPECT_EQ(menu->own, (std::vector<bool>{false, true}));
 }
 
 TEST_F(TableFolders, LoadMenuWithoutATableSaysWhereToCopyIt)
