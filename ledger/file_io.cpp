@@ -220,4 +220,22 @@ Expected<std::string> readWholeFile(const fs::path& file)
     return bytes;
 }
 
+Expected<fs::path> keepFileAside(const fs::path& file, const std::string& name)
+{
+    const fs::path folder = file.parent_path();
+    for (int n = 1;; ++n) {
+        fs::path aside = folder / (n == 1 ? name : name + '-' + std::to_string(n));
+        const auto moved = renameWithoutReplacing(file, aside);
+        if (!moved) {
+            return moved.error();
+        }
+        if (*moved) {
+            // The move is done whatever the sync says; the next durable write
+            // in the folder syncs it again and reports a failure then.
+            (void)syncFolder(folder.empty() ? fs::path(".") : folder);
+            return aside;
+        }
+    }
+}
+
 }  // namespace veltrano

@@ -35,6 +35,11 @@ void removeStaleTemporaries(const std::filesystem::path& target);
 // true when moved, false when `to` is taken.
 Expected<bool> renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Moves `file` aside as `name` in its folder (a further -N when that name is
+// taken), never over an earlier file, and syncs the folder as far as it can.
+// Returns the new path.
+Expected<std::filesystem::path> keepFileAside(const std::filesystem::path& file, const std::string& name);
+
 // Reads a whole regular file; the fault's text is the reason alone ("No such
 // file or directory", "it is a folder, not a file").
 Expected<std::string> readWholeFile(const std::filesystem::path& file);

@@ -242,21 +242,7 @@ Expected<Written> writeRecordFile(const fs::path& folder, const DayLedger& ledge
 
 Expected<fs::path> keepDamagedAside(const fs::path& folder, const std::string& stamp)
 {
-    const fs::path record = folder / kRecordFileName;
-    const std::string base = std::string(kRecordFileName) + ".damaged-" + stamp;
-    for (int n = 1;; ++n) {
-        fs::path aside = folder / (n == 1 ? base : base + '-' + std::to_string(n));
-        const auto moved = renameWithoutReplacing(record, aside);
-        if (!moved) {
-            return moved.error();
-        }
-        if (*moved) {
-            // The move is done whatever the sync says; the next save of a new
-            // record file syncs the folder again and reports a failure then.
-            (void)syncFolder(folder.empty() ? fs::path(".") : folder);
-            return aside;
-        }
-    }
+    return keepFileAside(folder / kRecordFileName, std::string(kRecordFileName) + ".damaged-" + stamp);
 }
 
 }  // namespace veltrano
