@@ -62,37 +62,44 @@ std::vector<JournalEntry> entriesOf(const DayList& list)
 }
 
 // The record file's entries with the times and groups it does not keep:
-// from `details` where given, else from the journal's matching entry (same
-// name and grams, at the same slot first), else not known.
+// from `details` where given, else from the journal's matching entry (the
+// same name and grams, at the same slot first; failing that, the same name, as
+// for an entry given new grams), else not known.
 std::vector<JournalEntry> mergedEntries(const DayList& list, const std::vector<JournalEntry>& stored,
                                         const std::vector<EntryDetails>& details)
 {
     std::vector<JournalEntry> entries = entriesOf(list);
     std::vector<bool> used(stored.size(), false);
-    const auto matches = [&](std::size_t index, const JournalEntry& entry) {
-        return !used[index] && stored[index].name == entry.name && stored[index].grams == entry.grams;
-    };
-    for (std::size_t slot = 0; slot < entries.size(); ++slot) {
-        JournalEntry& entry = entries[slot];
-        if (slot < details.size() && (!details[slot].added.empty() || !details[slot].group.empty())) {
-            entry.added = details[slot].added;
-            entry.group = details[slot].group;
-            continue;
-        }
-        std::optional<std::size_t> match;
-        if (slot < stored.size() && matches(slot, entry)) {
-            match = slot;
-        } else {
+    std::vector<bool> done(entries.size(), false);
+    for (std::size_t slot = 0; slot < entries.size() && slot < details.size(); ++slot) {
+        if (details[slot].added.empty() && details[slot].group.empty()) continue;
+        entries[slot].added = details[slot].added;
+        entries[slot].group = details[slot].group;
+        done[slot] = true;
+    }
+    const auto take = [&](bool sameGrams) {
+        for (std::size_t slot = 0; slot < entries.size(); ++slot) {
+            if (done[slot]) continue;
+            JournalEntry& entry = entries[slot];
+            const auto matches = [&](std::size_t index) {
+                return !used[index] && stored[index].name == entry.name &&
+                       (!sameGrams || stored[index].grams == entry.grams);
+            };
+            std::optional<std::size_t> match;
+            if (slot < stored.size() && matches(slot)) match = slot;
             for (std::size_t index = 0; index < stored.size() && !match; ++index) {
-                if (matches(index, entry)) match = index;
+                if (matches(index)) match = index;
+            }
+            if (match) {
+                used[*match] = true;
+                done[slot] = true;
+                entry.added = stored[*match].added;
+                entry.group = stored[*match].group;
             }
         }
-        if (match) {
-            used[*match] = true;
-            entry.added = stored[*match].added;
-            entry.group = stored[*match].group;
-        }
-    }
+    };
+    take(true);
+    take(false);
     return entries;
 }
 

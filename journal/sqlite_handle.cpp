@@ -7,23 +7,23 @@ namespace veltrano {
 Fault sqliteFault(int code)
 {
     switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return faultOf("the journal is locked by another program");
-    case SQLITE_FULL:
-        return faultOf("the disk is full");
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-        return faultOf("the journal is read-only");
-    case SQLITE_CANTOPEN:
-        return faultOf("the journal cannot be opened");
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return faultOf("the journal is damaged");
-    case SQLITE_IOERR:
-        return faultOf("the journal could not be read or written on the disk");
-    default:
-        return faultOf(std::string("the journal cannot be used: ") + sqlite3_errstr(code));
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return faultOf("the journal is locked by another program");
+        case SQLITE_FULL:
+            return faultOf("the disk is full");
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return faultOf("the journal is read-only");
+        case SQLITE_CANTOPEN:
+            return faultOf("the journal cannot be opened");
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return faultOf("the journal is damaged");
+        case SQLITE_IOERR:
+            return faultOf("the journal could not be read or written on the disk");
+        default:
+            return faultOf(std::string("the journal cannot be used: ") + sqlite3_errstr(code));
     }
 }
 
@@ -88,15 +88,9 @@ Expected<void> SqliteStatement::run()
     return {};
 }
 
-void SqliteStatement::reset()
-{
-    sqlite3_reset(m_statement.get());
-}
+void SqliteStatement::reset() { sqlite3_reset(m_statement.get()); }
 
-bool SqliteStatement::isNull(int column) const
-{
-    return sqlite3_column_type(m_statement.get(), column) == SQLITE_NULL;
-}
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(m_statement.get(), column) == SQLITE_NULL; }
 
 std::int64_t SqliteStatement::integer(int column) const { return sqlite3_column_int64(m_statement.get(), column); }
 
@@ -135,9 +129,8 @@ Expected<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& file)
 Expected<SqliteStatement> SqliteDatabase::prepare(std::string_view sql)
 {
     sqlite3_stmt* statement = nullptr;
-    const int result =
-        sqlite3_prepare_v3(m_database.get(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                           &statement, nullptr);
+    const int result = sqlite3_prepare_v3(m_database.get(), sql.data(), static_cast<int>(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     SqliteStatement prepared(statement);
     if (result != SQLITE_OK) return sqliteFault(result);
     return prepared;

@@ -89,9 +89,8 @@ TEST_P(ReconcileTest, JournalHoldsEveryDayAfterTheNextStart)
                 std::int16_t grams = 0;
                 words >> day >> slot >> grams;
                 DietEntry& entry = earlierList(state.records, day).Entries[static_cast<std::size_t>(slot)];
-                state.ledger.DailyTotals[static_cast<std::size_t>(day - 1)] =
-                    static_cast<std::int16_t>(state.ledger.DailyTotals[static_cast<std::size_t>(day - 1)] + grams -
-                                              entry.Grams);
+                state.ledger.DailyTotals[static_cast<std::size_t>(day - 1)] = static_cast<std::int16_t>(
+                    state.ledger.DailyTotals[static_cast<std::size_t>(day - 1)] + grams - entry.Grams);
                 entry.Grams = grams;
             } else if (verb == "hand") {
                 int day = 0;
@@ -127,12 +126,10 @@ TEST_P(ReconcileTest, JournalHoldsEveryDayAfterTheNextStart)
 }
 
 const ReconcileCase kCases[] = {
-    {"SyncedAfterEverySave",
-     "on 2024-03-01, add Egg 10, sync, add Ham 20, sync, on 2024-03-02, sync, add Tea 5, sync",
+    {"SyncedAfterEverySave", "on 2024-03-01, add Egg 10, sync, add Ham 20, sync, on 2024-03-02, sync, add Tea 5, sync",
      "2024-03-01 700 30: Ham 20, Egg 10\n"
      "2024-03-02 700 5: Tea 5\n"},
-    {"CrashAfterTheSaveOfAnAdd", "on 2024-03-01, add Egg 10, sync, add Ham 20",
-     "2024-03-01 700 30: Ham 20, Egg 10\n"},
+    {"CrashAfterTheSaveOfAnAdd", "on 2024-03-01, add Egg 10, sync, add Ham 20", "2024-03-01 700 30: Ham 20, Egg 10\n"},
     {"CrashAfterTheSaveOfADelete", "on 2024-03-01, add Egg 10, add Ham 20, sync, delete 0",
      "2024-03-01 700 10: Egg 10\n"},
     {"CrashAfterTheSaveOfABudget", "on 2024-03-01, add Egg 10, sync, budget 650", "2024-03-01 650 10: Egg 10\n"},
@@ -171,8 +168,7 @@ const ReconcileCase kCases[] = {
      "2024-03-02 700 5: Tea 5\n"
      "2024-03-03 700 30: Rice 30\n"
      "2024-03-04 700 0:\n"},
-    {"ClockMovedBack",
-     "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, sync, on 2024-02-20, add Ham 20",
+    {"ClockMovedBack", "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, sync, on 2024-02-20, add Ham 20",
      "2024-03-01 700 10: Egg 10\n"
      "2024-03-02 700 5: Tea 5\n"
      "2024-02-20 700 20: Ham 20\n"},
