@@ -2,10 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace veltrano {
 
-Fault sqliteFault(int code)
+Fault sqliteFault(int code, int systemError)
 {
+    // The system's reason is the surer one where SQLite names only the call.
+    if (systemError == ENOSPC || systemError == EDQUOT) return faultOf("the disk is full");
+    if (systemError == EROFS || systemError == EACCES) return faultOf("the journal is read-only");
     switch (code & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -16,7 +21,8 @@ Fault sqliteFault(int code)
         case SQLITE_PERM:
             return faultOf("the journal is read-only");
         case SQLITE_CANTOPEN:
-            return faultOf("the journal cannot be opened");
+            // In write-ahead mode also when its index file cannot be made beside it.
+            return faultOf("the journal or its folder cannot be written");
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
             return faultOf("the journal is damaged");
@@ -70,7 +76,7 @@ Expected<bool> SqliteStatement::step()
     const int result = sqlite3_step(m_statement.get());
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) return false;
-    return sqliteFault(result);
+    return sqliteFault(result, sqlite3_system_errno(sqlite3_db_handle(m_statement.get())));
 }
 
 Expected<void> SqliteStatement::run()
@@ -121,7 +127,7 @@ Expected<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& file)
     const int result = sqlite3_open_v2(file.c_str(), &handle,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     SqliteDatabase database(handle);
-    if (result != SQLITE_OK) return sqliteFault(result);
+    if (result != SQLITE_OK) return sqliteFault(result, handle ? sqlite3_system_errno(handle) : 0);
     sqlite3_extended_result_codes(handle, 1);
     return database;
 }
@@ -132,14 +138,14 @@ Expected<SqliteStatement> SqliteDatabase::prepare(std::string_view sql)
     const int result = sqlite3_prepare_v3(m_database.get(), sql.data(), static_cast<int>(sql.size()),
                                           SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     SqliteStatement prepared(statement);
-    if (result != SQLITE_OK) return sqliteFault(result);
+    if (result != SQLITE_OK) return sqliteFault(result, sqlite3_system_errno(m_database.get()));
     return prepared;
 }
 
 Expected<void> SqliteDatabase::execute(const std::string& sql)
 {
     const int result = sqlite3_exec(m_database.get(), sql.c_str(), nullptr, nullptr, nullptr);
-    if (result != SQLITE_OK) return sqliteFault(result);
+    if (result != SQLITE_OK) return sqliteFault(result, sqlite3_system_errno(m_database.get()));
     return {};
 }
 

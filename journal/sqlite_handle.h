@@ -81,7 +81,8 @@ private:
 };
 
 // A sentence for the user on SQLite's result `code` (a primary or extended
-// code): "the journal is locked by another program".
-Fault sqliteFault(int code);
+// code) and the system's errno behind it, 0 for none: "the journal is locked
+// by another program".
+Fault sqliteFault(int code, int systemError);
 
 }  // namespace veltrano

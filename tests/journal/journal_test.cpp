@@ -1,6 +1,4 @@
 // Opening the journal, its schema and its damage, and what it gives back.
-#include <sqlite3.h>
-
 #include <string>
 #include <vector>
 
@@ -22,39 +20,14 @@ namespace fs = std::filesystem;
 using test::dateOf;
 using test::PrintTo;
 
-// Runs `sql` on `file` through SQLite itself, as a person with sqlite3 would.
-void runSql(const fs::path& file, const std::string& sql)
-{
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << message;
-    sqlite3_free(message);
-    sqlite3_close(database);
-}
-
-struct RecordState {
-    DayLedger ledger;
-    DietRecords records;
-};
-
-// Today 2024-03-02 with Tea 5, and 2024-03-01 before it with Ham 20 and Egg 10.
-RecordState twoDays()
-{
-    RecordState state;
-    resetToNewFile(state.ledger, state.records, dateOf("2024-03-01"));
-    insertTodayEntry(state.ledger, state.records, 0, {"Egg", 10});
-    insertTodayEntry(state.ledger, state.records, 0, {"Ham", 20});
-    New_Day(state.ledger, state.records, dateOf("2024-03-02"));
-    insertTodayEntry(state.ledger, state.records, 0, {"Tea", 5});
-    return state;
-}
+using test::RecordState;
+using test::runSql;
 
 TEST(JournalTest, ReadsTheSpanAndTheDaysItHolds)
 {
     const test::TempFolder folder;
     Journal journal = test::openJournal(folder.path());
-    const RecordState state = twoDays();
+    const RecordState state = test::twoDaysOfUse();
     ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
 
     const auto span = journal.readSpan(dateOf("2024-03-02"), dateOf("2024-03-31"));
@@ -78,7 +51,7 @@ TEST(JournalTest, TimesAndGroupsStayThroughLaterChanges)
 {
     const test::TempFolder folder;
     Journal journal = test::openJournal(folder.path());
-    RecordState state = twoDays();
+    RecordState state = test::twoDaysOfUse();
     RecordDetails details;
     details[0] = {{"08:15:00", "Beverages"}};
     details[1] = {{"19:30:00", "Meats"}, {"07:05:00", ""}};
@@ -127,7 +100,7 @@ TEST(JournalSchemaTest, JournalOfTheFirstSchemaOpensAndIsKept)
         "2024-03-02 650 5: Tea 5 (08:15:00 Beverages)\n";
     EXPECT_EQ(test::journalText(journal), held);
     // The record file that wrote it agrees with it: nothing changes.
-    RecordState state = twoDays();
+    RecordState state = test::twoDaysOfUse();
     state.ledger.Budget = 650;
     ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
     EXPECT_EQ(test::journalText(journal), held);
@@ -184,7 +157,7 @@ TEST_P(DamagedJournalTest, IsMovedAsideOnceAndANewOneMade)
                                             "); it was kept as journal.sqlite.damaged-20240305-120000 and a new "
                                             "one is made from record.dat");
     EXPECT_EQ(test::readBytes(folder.path() / "journal.sqlite.damaged-20240305-120000"), bytes);
-    const RecordState state = twoDays();
+    const RecordState state = test::twoDaysOfUse();
     ASSERT_TRUE(opened->journal.reconcile(state.ledger, state.records));
     EXPECT_EQ(test::journalText(opened->journal),
               "? - 30: Ham 20, Egg 10\n"

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "ledger/numbers.h"
+#include "ledger/record_file.h"
+#include "ledger/rollover.h"
+#include "ledger/today_edits.h"
 
 namespace veltrano::test {
 
@@ -46,6 +51,27 @@ std::string journalText(Journal& journal)
         text += '\n';
     }
     return text;
+}
+
+RecordState twoDaysOfUse()
+{
+    RecordState state;
+    resetToNewFile(state.ledger, state.records, dateOf("2024-03-01"));
+    insertTodayEntry(state.ledger, state.records, 0, {"Egg", 10});
+    insertTodayEntry(state.ledger, state.records, 0, {"Ham", 20});
+    New_Day(state.ledger, state.records, dateOf("2024-03-02"));
+    insertTodayEntry(state.ledger, state.records, 0, {"Tea", 5});
+    return state;
+}
+
+void runSql(const std::filesystem::path& file, const std::string& sql)
+{
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << message;
+    sqlite3_free(message);
+    sqlite3_close(database);
 }
 
 Journal openJournal(const std::filesystem::path& folder)

@@ -20,6 +20,19 @@ DayList dayListOf(const std::vector<DietEntry>& entries);
 // and budget are not known; or the fault.
 std::string journalText(Journal& journal);
 
+// A record file's state.
+struct RecordState {
+    DayLedger ledger;
+    DietRecords records;
+};
+
+// Today 2024-03-02 with Tea 5, after 2024-03-01 with Ham 20 and Egg 10 (in
+// that order, Egg first), with the budget of a new record file, 700.
+RecordState twoDaysOfUse();
+
+// Runs `sql` on `file` through SQLite itself, as a person with sqlite3 would.
+void runSql(const std::filesystem::path& file, const std::string& sql);
+
 // Opens the journal in `folder`, failing the test when it cannot.
 Journal openJournal(const std::filesystem::path& folder);
 
