@@ -280,6 +280,9 @@ Expected<void> Journal::prepareStatements()
         {&m_rollback, "ROLLBACK"},
         {&m_span, "SELECT use_order, date, budget, total FROM day WHERE date BETWEEN ?1 AND ?2 ORDER BY date"},
         {&m_undated, "SELECT use_order, date, budget, total FROM day WHERE date IS NULL ORDER BY use_order"},
+        {&m_spanEntries,
+         "SELECT date, food, grams, added, food_group FROM day JOIN entry ON entry.day = day.id "
+         "WHERE date BETWEEN ?1 AND ?2 ORDER BY date, slot DESC"},
         {&m_entries, "SELECT food, grams, added, food_group FROM entry WHERE day = ?1 ORDER BY slot"},
         {&m_dayByDate, "SELECT id, use_order, date, budget, total FROM day WHERE date = ?1"},
         {&m_dayByOrder, "SELECT id, use_order, date, budget, total FROM day WHERE use_order = ?1"},
@@ -348,6 +351,26 @@ Expected<std::vector<JournalDay>> Journal::readSpan(Date from, Date to)
     m_span.bindText(1, isoDateText(from));
     m_span.bindText(2, isoDateText(to));
     return daysFrom(m_span);
+}
+
+Expected<std::vector<DatedEntry>> Journal::readSpanEntries(Date from, Date to)
+{
+    m_spanEntries.bindText(1, isoDateText(from));
+    m_spanEntries.bindText(2, isoDateText(to));
+    std::vector<DatedEntry> entries;
+    for (;;) {
+        const auto row = m_spanEntries.step();
+        if (!row) {
+            m_spanEntries.reset();
+            return row.error();
+        }
+        if (!*row) break;
+        entries.push_back({isoDate(m_spanEntries.text(0)).value_or(Date{}),
+                           {m_spanEntries.text(1), static_cast<std::int16_t>(m_spanEntries.integer(2)),
+                            m_spanEntries.text(3), m_spanEntries.text(4)}});
+    }
+    m_spanEntries.reset();
+    return entries;
 }
 
 Expected<std::vector<JournalDay>> Journal::readUndated() { return daysFrom(m_undated); }

@@ -32,6 +32,12 @@ struct JournalEntry {
     bool operator==(const JournalEntry&) const = default;
 };
 
+// An entry of a dated day, for reading a span.
+struct DatedEntry {
+    Date date;
+    JournalEntry entry;
+};
+
 // A day of use: dated, or one of the older days of the record file whose date
 // is not known. `order` orders the days of use, later ones higher.
 struct JournalDay {
@@ -86,6 +92,9 @@ public:
 
     // The dated days from `from` to `to`, both included, oldest first.
     Expected<std::vector<JournalDay>> readSpan(Date from, Date to);
+    // The entries of the dated days from `from` to `to`, by date, and within a
+    // day oldest first.
+    Expected<std::vector<DatedEntry>> readSpanEntries(Date from, Date to);
     // The days of use whose dates are not known, oldest first.
     Expected<std::vector<JournalDay>> readUndated();
     // The entries of the day dated `date`, newest first; empty for a date
@@ -113,6 +122,7 @@ private:
     SqliteStatement m_span;
     SqliteStatement m_undated;
     SqliteStatement m_entries;
+    SqliteStatement m_spanEntries;
     SqliteStatement m_dayByDate;
     SqliteStatement m_dayByOrder;
     SqliteStatement m_daysBefore;
