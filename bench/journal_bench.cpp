@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "bench/bench_support.h"
 #include "bench/figures.h"
 #include "journal/journal.h"
