@@ -132,6 +132,23 @@ Journal openedJournal()
     return std::move(opened->journal);
 }
 
+// Opening at start, with the journal's integrity check.
+void openAtStart(benchmark::State& state)
+{
+    tenYears();
+    for (auto _ : state) benchmark::DoNotOptimize(openedJournal());
+}
+
+// The floor: bare SQLite opens the file and reads its schema.
+void openAtStartFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const Database database = openBare(tenYears().bareFile);
+        const Statement version = prepared(database.get(), "PRAGMA user_version");
+        benchmark::DoNotOptimize(sqlite3_step(version.get()));
+    }
+}
+
 void spanRead(benchmark::State& state)
 {
     Journal journal = openedJournal();
@@ -306,6 +323,8 @@ void recordSave(benchmark::State& state)
 
 using namespace veltrano::bench;
 
+BENCHMARK(openAtStart)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(openAtStartFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(spanRead)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(spanReadFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(reconcileAtStart)->UseRealTime()->Unit(benchmark::kMicrosecond);

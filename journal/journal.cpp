@@ -171,8 +171,6 @@ Journal::Journal(SqliteDatabase database) : m_database(std::move(database)) {}
 
 namespace {
 
-bool isDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
-
 // What opening one file found: the database, or a fault, and whether that
 // fault is damage (the file is then moved aside).
 struct Attempt {
@@ -181,10 +179,21 @@ struct Attempt {
     bool damaged = false;
 };
 
+// A fault of `database`; when it is damage, the fault says what is wrong
+// with the file.
 Attempt failed(SqliteDatabase& database, const Fault& fault)
 {
-    return Attempt{std::nullopt, fault, isDamage(database.lastCode())};
+    switch (database.lastCode()) {
+        case SQLITE_NOTADB:
+            return Attempt{std::nullopt, faultOf("it is not a database"), true};
+        case SQLITE_CORRUPT:
+            return Attempt{std::nullopt, faultOf("its pages are damaged"), true};
+        default:
+            return Attempt{std::nullopt, fault, false};
+    }
 }
+
+Attempt damaged(const std::string& what) { return Attempt{std::nullopt, faultOf(what), true}; }
 
 // Opens `file`, checks it and brings its schema up to date.
 Attempt openChecked(const fs::path& file)
@@ -199,13 +208,14 @@ Attempt openChecked(const fs::path& file)
     if (!check) return failed(database, check.error());
     const auto row = check->step();
     if (!row) return failed(database, row.error());
-    if (!*row || check->text(0) != "ok") return Attempt{std::nullopt, faultOf("the journal is damaged"), true};
+    if (!*row || check->text(0) != "ok") return damaged("it fails its integrity check");
     check->reset();
 
     auto version = database.prepare("PRAGMA user_version");
     if (!version) return failed(database, version.error());
     if (const auto read = version->step(); !read || !*read) {
-        return failed(database, read ? faultOf("the journal is damaged") : read.error());
+        if (read) return damaged("it has no schema version");
+        return failed(database, read.error());
     }
     const std::int64_t found = version->integer(0);
     version->reset();
@@ -218,7 +228,7 @@ Attempt openChecked(const fs::path& file)
         if (!tables) return failed(database, tables.error());
         if (const auto read = tables->step(); !read) return failed(database, read.error());
         if (tables->integer(0) != 0) {
-            return Attempt{std::nullopt, faultOf("the journal holds tables of some other program"), true};
+            return damaged("it holds the tables of another program");
         }
     }
     // Write-ahead logging with a full sync at each commit: one fsync a write.
@@ -246,8 +256,9 @@ Expected<OpenedJournal> Journal::open(const fs::path& folder, const std::string&
     Attempt attempt = openChecked(file);
     std::optional<Fault> movedAside;
     if (!attempt.database && attempt.damaged) {
-        // The file and its log go aside together; a log left beside a new file
-        // would be read into it. The shared-memory index is made again.
+        // Closing the damaged file folds its log in where SQLite can; a log
+        // still left goes aside with it, since beside a new file it would be
+        // read into that. The shared-memory index is made again.
         const std::string aside = std::string(kJournalFileName) + ".damaged-" + stamp;
         const auto kept = keepFileAside(file, aside);
         if (!kept) return faultOf("the journal is damaged and could not be moved aside: " + kept.error().text);
@@ -262,9 +273,11 @@ Expected<OpenedJournal> Journal::open(const fs::path& folder, const std::string&
         index += "-shm";
         std::error_code ignored;
         fs::remove(index, ignored);
-        movedAside = faultOf("the journal was damaged (" + attempt.fault.text + "); it was kept as " +
-                             kept->filename().string() + " and a new one is made from record.dat");
+        const std::string told =
+            "the journal was damaged (" + attempt.fault.text + "); it was kept as " + kept->filename().string();
         attempt = openChecked(file);
+        if (!attempt.database) return faultOf(told + ", and a new one cannot be made: " + attempt.fault.text);
+        movedAside = faultOf(told + " and a new one is made from record.dat");
     }
     if (!attempt.database) return attempt.fault;
     Journal journal(std::move(*attempt.database));

@@ -170,9 +170,9 @@ TEST_P(DamagedJournalTest, IsMovedAsideOnceAndANewOneMade)
 }
 
 const DamagedCase kDamagedCases[] = {
-    {"NotADatabase", notADatabase, "the journal is damaged"},
-    {"DatabaseOfAnotherProgram", otherProgramsDatabase, "the journal holds tables of some other program"},
-    {"PagesOverwritten", brokenPages, "the journal is damaged"},
+    {"NotADatabase", notADatabase, "it is not a database"},
+    {"DatabaseOfAnotherProgram", otherProgramsDatabase, "it holds the tables of another program"},
+    {"PagesOverwritten", brokenPages, "it fails its integrity check"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedJournalTest, ::testing::ValuesIn(kDamagedCases), test::CaseName{});
