@@ -481,15 +481,20 @@ Expected<void> Journal::reconcile(const DayLedger& ledger, const DietRecords& re
 {
     if (const auto begun = m_begin.run(); !begun) return begun;
     auto done = reconcileInTransaction(ledger, records, details);
-    if (done) {
-        if (const auto committed = m_commit.run(); !committed) done = committed;
+    if (!done) {
+        (void)m_rollback.run();
+        return done.error();
     }
-    if (!done) (void)m_rollback.run();
-    return done;
+    if (const auto committed = m_commit.run(); !committed) {
+        (void)m_rollback.run();
+        return committed;
+    }
+    m_placed = *done;
+    return {};
 }
 
-Expected<void> Journal::reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,
-                                               const RecordDetails& details)
+Expected<Journal::Placed> Journal::reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,
+                                                          const RecordDetails& details)
 {
     const DayList* const lists[] = {&records.Prev, &records.Prev2, &records.Prev3};
     const int pastDays = std::clamp<int>(ledger.DayCount, 0, kDailyTotalSlots);
@@ -548,8 +553,16 @@ Expected<void> Journal::reconcileInTransaction(const DayLedger& ledger, const Di
         return oneEditApart(record.entries, stored.entries);
     };
 
-    // Each listed day, latest first, is the first day of use that agrees with
-    // it among those older than the one the day before it was found to be.
+    // The days this journal placed the listed days on at its last write, on
+    // the same record date: they are those days whatever edits the writes
+    // since then missed. After a new day the record file cannot say how many
+    // days of use went by, so the days are found again.
+    std::array<std::optional<std::int64_t>, 3> known;
+    if (m_placed && m_placed->recordDate == ledger.RecordDate) known = m_placed->past;
+
+    // Each listed day, latest first, is the day this journal knows it as, or
+    // else the first day of use that agrees with it among those older than
+    // the one the day before it was found to be.
     std::vector<std::optional<std::size_t>> placed(past.size());
     std::size_t next = 0;
     for (std::size_t k = 0; k < past.size() && !seeding; ++k) {
@@ -557,7 +570,8 @@ Expected<void> Journal::reconcileInTransaction(const DayLedger& ledger, const Di
             const auto candidate = candidateAt(index);
             if (!candidate) return candidate.error();
             if (*candidate == nullptr) break;
-            if (agrees(past[k], **candidate)) {
+            const bool isKnown = k < known.size() && known[k] == (*candidate)->order;
+            if (isKnown || (!known[std::min<std::size_t>(k, known.size() - 1)] && agrees(past[k], **candidate))) {
                 placed[k] = index;
                 next = index + 1;
                 break;
@@ -595,6 +609,7 @@ Expected<void> Journal::reconcileInTransaction(const DayLedger& ledger, const Di
         };
         std::for_each(candidates.begin(), candidates.end(), shift);
         std::for_each(changed.begin(), changed.end(), shift);
+        std::for_each(past.begin(), past.end(), shift);
         shift(today);
         for (std::size_t i = 0; i < days.size(); ++i) {
             days[i]->order = order + count - 1 - static_cast<std::int64_t>(i);
@@ -611,17 +626,21 @@ Expected<void> Journal::reconcileInTransaction(const DayLedger& ledger, const Di
             moved = true;
             continue;
         }
-        if (const auto inserted = insertBefore(following->order, waiting); !inserted) return inserted;
+        if (const auto inserted = insertBefore(following->order, waiting); !inserted) return inserted.error();
         waiting.clear();
         if (k < past.size()) following = &candidates[*placed[k]];
     }
     for (StoredDay& day : changed) {
-        if (const auto stored = storeDay(day); !stored) return stored;
+        if (const auto stored = storeDay(day); !stored) return stored.error();
     }
     if (!(today == todayBefore) || moved) {
-        if (const auto stored = storeDay(today); !stored) return stored;
+        if (const auto stored = storeDay(today); !stored) return stored.error();
     }
-    return {};
+    Placed now{ledger.RecordDate, today.order, {}};
+    for (std::size_t k = 0; k < past.size() && k < now.past.size(); ++k) {
+        now.past[k] = placed[k] ? candidates[*placed[k]].order : past[k].order;
+    }
+    return now;
 }
 
 }  // namespace veltrano

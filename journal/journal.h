@@ -83,7 +83,10 @@ public:
     // Brings the journal level with the record file's state, in one
     // transaction: today (RecordDate) and the three earlier days of use take
     // the record file's budget, totals and entries; the earlier days are
-    // found by the rule in docs/decisions.md ("The journal"). A journal with
+    // found by the rule in docs/decisions.md ("A journal keeps every day
+    // beside the record file"), or as the days this journal placed them on at
+    // its last write, so that edits a failed write missed land on the
+    // right days. A journal with
     // no days is seeded with every day the record file holds. Writes nothing
     // when the journal already agrees, so it serves at start, after each save,
     // and again after a failed write to catch up. On failure the journal is as
@@ -106,8 +109,15 @@ public:
 private:
     explicit Journal(SqliteDatabase database);
     Expected<void> prepareStatements();
-    Expected<void> reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,
-                                          const RecordDetails& details);
+    // The days of use of the record file's today and listed earlier days
+    // after this journal's last write (an undated day has an order too).
+    struct Placed {
+        Date recordDate;
+        std::int64_t today = 0;
+        std::array<std::optional<std::int64_t>, 3> past;
+    };
+    Expected<Placed> reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,
+                                            const RecordDetails& details);
 
     struct StoredDay;
     Expected<std::optional<StoredDay>> storedDay(SqliteStatement& query);
@@ -116,6 +126,7 @@ private:
     Expected<void> makeRoomBefore(std::int64_t order, std::int64_t count);
 
     SqliteDatabase m_database;
+    std::optional<Placed> m_placed;
     SqliteStatement m_begin;
     SqliteStatement m_commit;
     SqliteStatement m_rollback;

@@ -66,6 +66,31 @@ TEST(JournalTest, TimesAndGroupsStayThroughLaterChanges)
               "2024-03-02 700 14: Milk 8, Tea 6 (08:15:00 Beverages)\n");
 }
 
+TEST(JournalTest, EditsThatFailedWritesMissedLandOnTheirDay)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    RecordState state;
+    resetToNewFile(state.ledger, state.records, dateOf("2024-03-01"));
+    insertTodayEntry(state.ledger, state.records, 0, {"Egg", 10});
+    insertTodayEntry(state.ledger, state.records, 0, {"Ham", 20});
+    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    New_Day(state.ledger, state.records, dateOf("2024-03-02"));
+    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    // Two edits of the day before, saved to record.dat while the journal's
+    // writes failed: then the next write.
+    state.records.Prev = test::dayListOf({{"Ham", 15}, {"Egg", 5}});
+    state.ledger.DailyTotals[0] = 20;
+    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    const std::string held =
+        "2024-03-01 700 20: Ham 15, Egg 5\n"
+        "2024-03-02 700 0:\n";
+    EXPECT_EQ(test::journalText(journal), held);
+    Journal atNextStart = test::openJournal(folder.path());
+    ASSERT_TRUE(atNextStart.reconcile(state.ledger, state.records));
+    EXPECT_EQ(test::journalText(atNextStart), held);
+}
+
 // The journal as its first schema made it, written out by hand.
 constexpr const char* kFirstSchemaJournal = R"(
 CREATE TABLE day (
