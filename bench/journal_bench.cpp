@@ -98,7 +98,9 @@ struct TenYears {
                                      {name, static_cast<std::int16_t>(1 + (n + i * 3) % 40)});
                 }
                 for (int i = kEntriesADay - 1; i >= 0; --i) {
-                    details[0].push_back({(i < 10 ? "0" : "") + std::to_string(i) + ":30:00", "Meats"});
+                    std::string added = std::to_string(i) + ":30:00";
+                    if (i < 10) added.insert(added.begin(), '0');
+                    details[0].push_back({added, "Meats"});
                 }
                 if (const auto written = opened->journal.reconcile(state.ledger, state.records, details); !written) {
                     throw std::runtime_error(written.error().text);
@@ -340,6 +342,7 @@ int main(int argc, char** argv)
     return runFigures(
         argc, argv,
         {
+            {"Journal, open with its integrity check, ten years", "openAtStart", "openAtStartFloor", 0},
             {"Journal, chart span of ten years", "spanRead", "spanReadFloor", 0, "<= 50 ms"},
             {"Journal, reconcile at start, ten years", "reconcileAtStart", "reconcileAtStartFloor", 0, "<= 2 ms"},
             {"Journal, export of ten years to CSV", "exportAll", "exportAllFloor", 0, "<= 1 s"},

@@ -16,7 +16,8 @@ namespace veltrano {
 
 // The few calls of SQLite's C interface that the journal makes, each owning
 // what it opens and turning SQLite's result codes into Faults in words for the
-// user. A thin layer of our own: see docs/decisions.md, "The journal".
+// user. A thin layer of our own: see docs/decisions.md, "A journal keeps
+// every day beside the record file".
 
 // One prepared statement, reset before each use.
 class SqliteStatement final {
