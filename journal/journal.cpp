@@ -19,10 +19,11 @@ constexpr const char* kSchema = R"(
 CREATE TABLE day (
     id INTEGER PRIMARY KEY,
     use_order INTEGER NOT NULL UNIQUE,
-    date TEXT UNIQUE CHECK (date IS NULL OR date GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'),
+    date TEXT CHECK (date IS NULL OR date GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'),
     budget REAL,
     total REAL NOT NULL
 );
+CREATE INDEX day_by_date ON day (date, use_order);
 CREATE TABLE entry (
     day INTEGER NOT NULL REFERENCES day (id) ON DELETE CASCADE,
     slot INTEGER NOT NULL,
@@ -291,13 +292,15 @@ Expected<void> Journal::prepareStatements()
         {&m_begin, "BEGIN IMMEDIATE"},
         {&m_commit, "COMMIT"},
         {&m_rollback, "ROLLBACK"},
-        {&m_span, "SELECT use_order, date, budget, total FROM day WHERE date BETWEEN ?1 AND ?2 ORDER BY date"},
+        {&m_span,
+         "SELECT use_order, date, budget, total FROM day WHERE date BETWEEN ?1 AND ?2 ORDER BY date, use_order"},
         {&m_undated, "SELECT use_order, date, budget, total FROM day WHERE date IS NULL ORDER BY use_order"},
         {&m_spanEntries,
          "SELECT date, food, grams, added, food_group FROM day JOIN entry ON entry.day = day.id "
-         "WHERE date BETWEEN ?1 AND ?2 ORDER BY date, slot DESC"},
+         "WHERE date BETWEEN ?1 AND ?2 ORDER BY date, use_order, slot DESC"},
         {&m_entries, "SELECT food, grams, added, food_group FROM entry WHERE day = ?1 ORDER BY slot"},
-        {&m_dayByDate, "SELECT id, use_order, date, budget, total FROM day WHERE date = ?1"},
+        {&m_dayByDate,
+         "SELECT id, use_order, date, budget, total FROM day WHERE date = ?1 ORDER BY use_order DESC LIMIT 1"},
         {&m_dayByOrder, "SELECT id, use_order, date, budget, total FROM day WHERE use_order = ?1"},
         {&m_daysBefore,
          "SELECT id, use_order, date, budget, total FROM day WHERE use_order < ?1 ORDER BY use_order DESC LIMIT 1"},
@@ -503,9 +506,32 @@ Expected<Journal::Placed> Journal::reconcileInTransaction(const DayLedger& ledge
     if (!latest) return latest.error();
     const bool seeding = *latest == 0;
 
+    std::vector<StoredDay> past;  // the record file's days before today, latest first
+    const int listed = seeding ? pastDays : std::min(pastDays, 3);
+    for (int k = 0; k < listed; ++k) {
+        StoredDay day;
+        day.total = ledger.DailyTotals[static_cast<std::size_t>(k)];
+        if (k < 3) day.entries = entriesOf(*lists[k]);
+        past.push_back(std::move(day));
+    }
+    const auto agrees = [](const StoredDay& record, const StoredDay& stored) {
+        if (record.entries.empty() && stored.entries.empty()) return filed(stored.total) == filed(record.total);
+        return oneEditApart(record.entries, stored.entries);
+    };
+
     m_dayByDate.bindText(1, isoDateText(ledger.RecordDate));
     auto found = storedDay(m_dayByDate);
     if (!found) return found.error();
+    // A clock moved back to a date already used: the record file's day before
+    // today is the journal's latest day of use, later than the day of that
+    // date. Today is then a day of use of its own, and the earlier day of
+    // that date stays as it is.
+    if (*found && (*found)->order != *latest && !past.empty()) {
+        m_dayByOrder.bind(1, *latest);
+        const auto last = storedDay(m_dayByOrder);
+        if (!last) return last.error();
+        if (*last && agrees(past[0], **last)) *found = std::nullopt;
+    }
 
     StoredDay today;
     if (*found) {
@@ -538,19 +564,6 @@ Expected<Journal::Placed> Journal::reconcileInTransaction(const DayLedger& ledge
             }
         }
         return index < candidates.size() ? &candidates[index] : nullptr;
-    };
-
-    std::vector<StoredDay> past;  // the record file's days before today, latest first
-    const int listed = seeding ? pastDays : std::min(pastDays, 3);
-    for (int k = 0; k < listed; ++k) {
-        StoredDay day;
-        day.total = ledger.DailyTotals[static_cast<std::size_t>(k)];
-        if (k < 3) day.entries = entriesOf(*lists[k]);
-        past.push_back(std::move(day));
-    }
-    const auto agrees = [](const StoredDay& record, const StoredDay& stored) {
-        if (record.entries.empty() && stored.entries.empty()) return filed(stored.total) == filed(record.total);
-        return oneEditApart(record.entries, stored.entries);
     };
 
     // The days this journal placed the listed days on at its last write, on

@@ -93,14 +93,16 @@ public:
     // it was.
     Expected<void> reconcile(const DayLedger& ledger, const DietRecords& records, const RecordDetails& details = {});
 
-    // The dated days from `from` to `to`, both included, oldest first.
+    // The dated days from `from` to `to`, both included, by date (and days of
+    // one date in the order of use).
     Expected<std::vector<JournalDay>> readSpan(Date from, Date to);
     // The entries of the dated days from `from` to `to`, by date, and within a
     // day oldest first.
     Expected<std::vector<DatedEntry>> readSpanEntries(Date from, Date to);
     // The days of use whose dates are not known, oldest first.
     Expected<std::vector<JournalDay>> readUndated();
-    // The entries of the day dated `date`, newest first; empty for a date
+    // The entries of the latest day of use dated `date` (two share a date
+    // only when the clock was moved back), newest first; empty for a date
     // without use.
     Expected<std::vector<JournalEntry>> readDay(Date date);
     // The entries of the day of use `order`, newest first.

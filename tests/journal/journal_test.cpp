@@ -96,10 +96,11 @@ constexpr const char* kFirstSchemaJournal = R"(
 CREATE TABLE day (
     id INTEGER PRIMARY KEY,
     use_order INTEGER NOT NULL UNIQUE,
-    date TEXT UNIQUE CHECK (date IS NULL OR date GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'),
+    date TEXT CHECK (date IS NULL OR date GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'),
     budget REAL,
     total REAL NOT NULL
 );
+CREATE INDEX day_by_date ON day (date, use_order);
 CREATE TABLE entry (
     day INTEGER NOT NULL REFERENCES day (id) ON DELETE CASCADE,
     slot INTEGER NOT NULL,

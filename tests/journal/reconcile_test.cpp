@@ -177,6 +177,16 @@ const ReconcileCase kCases[] = {
      "2024-03-01 700 10: Egg 10\n"
      "2024-03-02 700 5: Tea 5\n"
      "2024-02-20 700 20: Ham 20\n"},
+    {"ClockMovedBackToADateAlreadyUsed",
+     "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, sync, on 2024-03-01, add Ham 20",
+     "2024-03-01 700 10: Egg 10\n"
+     "2024-03-02 700 5: Tea 5\n"
+     "2024-03-01 700 20: Ham 20\n"},
+    {"ClockMovedBackToADateAlreadyUsedAndSynced",
+     "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, sync, on 2024-03-01, sync, add Ham 20, sync",
+     "2024-03-01 700 10: Egg 10\n"
+     "2024-03-02 700 5: Tea 5\n"
+     "2024-03-01 700 20: Ham 20\n"},
     {"DayOfTheRecordFileMissingFromTheJournal",
      "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, on 2024-03-03, add Rice 30, sync",
      "2024-03-01 700 10: Egg 10\n"

@@ -41,7 +41,7 @@ std::string journalText(Journal& journal)
     for (const JournalDay& day : days) {
         text += day.date ? isoDateText(*day.date) : "?";
         text += ' ' + (day.budget ? NumberText(*day.budget) : "-") + ' ' + NumberText(day.total) + ':';
-        const auto entries = day.date ? journal.readDay(*day.date) : journal.readDayOfUse(day.order);
+        const auto entries = journal.readDayOfUse(day.order);
         if (!entries) return "fault: " + entries.error().text;
         for (std::size_t i = 0; i < entries->size(); ++i) {
             const JournalEntry& entry = (*entries)[i];
