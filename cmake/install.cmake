@@ -83,9 +83,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The Qt libraries come from the program's own links. What it needs without
 # linking it is named here: Qt's platform plugins (X11 and others, only
 # recommended by libqt6gui6, so a system without recommends would start no
-# window), and the fonts that stand in for the window's Times New Roman.
+# window), the fonts that stand in for the window's Times New Roman, and
+# SQLite, which writes the journal.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, libsqlite3-0")
 # Without it Qt runs under Wayland through XWayland, which is enough for this window.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS qt6-wayland)
 include(CPack)

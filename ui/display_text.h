@@ -5,9 +5,8 @@
 
 namespace veltrano {
 
-// Names pass from the food table to the record file as bytes, unchanged. On
-// screen, valid UTF-8 shows as UTF-8 and anything else as Windows-1252, so older
-// 8-bit tables show their accents.
+// A name stored as the food table's bytes, as text for the screen: as
+// utf8Text (ledger/stored_text.h) reads it.
 QString displayText(std::string_view bytes);
 
 }  // namespace veltrano

@@ -1,0 +1,160 @@
+// A journal that cannot be written: locked by another program, on a
+// read-only folder or on a full disk. The write is refused with one clear
+// sentence, the journal keeps what it held, and the next write that can be
+// made brings it up to date.
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+#include "journal/journal.h"
+#include "journal_support.h"
+#include "ledger/today_edits.h"
+#include "private_mounts.h"
+#include "temp_folder.h"
+
+namespace veltrano {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PrintTo;
+
+struct CloseDatabase {
+    void operator()(sqlite3* database) const { sqlite3_close(database); }
+};
+
+// A work folder with a journal in it, and the fault's means.
+struct Scene {
+    test::TempFolder root;
+    fs::path work = root.path();
+    std::vector<test::Mounted> mounts;  // declared after root: unmounted before it is removed
+    std::unique_ptr<sqlite3, CloseDatabase> otherProgram;
+};
+
+struct JournalFault {
+    std::string name;
+    // Readies the folder for the journal (before it is made).
+    std::string (*ready)(Scene&);
+    // Makes the next write fail; returns why that cannot be done here, or empty.
+    std::string (*arrange)(Scene&);
+    void (*lift)(Scene&);
+    std::string reason;
+};
+
+std::string nothingToReady(Scene&) { return {}; }
+
+std::string smallDisk(Scene& scene)
+{
+    if (std::string why = test::privateMounts(); !why.empty()) return why;
+    scene.work = scene.root.path() / "small";
+    fs::create_directory(scene.work);
+    scene.mounts.push_back(test::Mounted::smallDisk(scene.work, "256k"));
+    return {};
+}
+
+std::string fillTheDisk(Scene& scene)
+{
+    const int fd = ::open((scene.work / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+    return {};
+}
+
+void emptyTheDisk(Scene& scene) { fs::remove(scene.work / "filler"); }
+
+std::string readOnlyFolder(Scene& scene)
+{
+    if (std::string why = test::privateMounts(); !why.empty()) return why;
+    scene.mounts.push_back(test::Mounted::readOnly(scene.work));
+    return {};
+}
+
+void unmount(Scene& scene) { scene.mounts.pop_back(); }
+
+// Another program holds the journal's write lock.
+std::string lockByAnotherProgram(Scene& scene)
+{
+    sqlite3* database = nullptr;
+    if (sqlite3_open((scene.work / kJournalFileName).c_str(), &database) != SQLITE_OK) return "cannot open";
+    scene.otherProgram.reset(database);
+    if (sqlite3_exec(database, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return "cannot lock";
+    return {};
+}
+
+void unlock(Scene& scene) { scene.otherProgram.reset(); }
+
+const JournalFault kFaults[] = {
+    {"LockedByAnotherProgram", nothingToReady, lockByAnotherProgram, unlock,
+     "the journal is locked by another program"},
+    {"ReadOnlyFolder", nothingToReady, readOnlyFolder, unmount, "the journal or its folder cannot be written"},
+    {"DiskFull", smallDisk, fillTheDisk, emptyTheDisk, "the disk is full"},
+};
+
+// The state of the record file after the change the journal cannot take:
+// today's list grown by many long names, more than one page of the journal.
+test::RecordState grown()
+{
+    test::RecordState state = test::twoDaysOfUse();
+    for (int i = 0; i < 60; ++i) {
+        insertTodayEntry(state.ledger, state.records, 0, {std::string(200, static_cast<char>('a' + i % 26)), 1});
+    }
+    return state;
+}
+
+class JournalFaultTest : public ::testing::TestWithParam<JournalFault> {};
+
+TEST_P(JournalFaultTest, WriteIsRefusedAndMadeAtTheNextChance)
+{
+    const JournalFault& fault = GetParam();
+    Scene scene;
+    if (const std::string why = fault.ready(scene); !why.empty()) GTEST_SKIP() << why;
+    const test::RecordState before = test::twoDaysOfUse();
+    std::string held;
+    {
+        Journal journal = test::openJournal(scene.work);
+        ASSERT_TRUE(journal.reconcile(before.ledger, before.records));
+        held = test::journalText(journal);
+    }
+    if (const std::string why = fault.arrange(scene); !why.empty()) GTEST_SKIP() << why;
+
+    const test::RecordState after = grown();
+    auto opened = Journal::open(scene.work, "20240305-120000");
+    std::string told;
+    if (!opened) {
+        told = opened.error().text;
+    } else {
+        EXPECT_FALSE(opened->movedAside);
+        const auto written = opened->journal.reconcile(after.ledger, after.records);
+        told = written ? "written" : written.error().text;
+    }
+    EXPECT_EQ(told, fault.reason);
+
+    fault.lift(scene);
+    if (opened) {
+        // The journal still open writes again once it can: the model's next save.
+        EXPECT_EQ(test::journalText(opened->journal), held);
+        ASSERT_TRUE(opened->journal.reconcile(after.ledger, after.records));
+    }
+    Journal journal = test::openJournal(scene.work);
+    if (!opened) {
+        EXPECT_EQ(test::journalText(journal), held);
+    }
+    ASSERT_TRUE(journal.reconcile(after.ledger, after.records));
+    const std::string caughtUp = test::journalText(journal);
+    EXPECT_NE(caughtUp, held);
+    EXPECT_TRUE(caughtUp.starts_with("? - 30: Ham 20, Egg 10\n2024-03-02 700 65: ")) << caughtUp;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, JournalFaultTest, ::testing::ValuesIn(kFaults), test::CaseName{});
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,218 @@
+// Opening the journal, its schema and its damage, and what it gives back.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "case_name.h"
+#include "expected_view.h"
+#include "journal/journal.h"
+#include "journal_support.h"
+#include "ledger/record_file.h"
+#include "ledger/rollover.h"
+#include "ledger/today_edits.h"
+#include "temp_folder.h"
+
+namespace veltrano {
+namespace {
+
+namespace fs = std::filesystem;
+using test::dateOf;
+using test::PrintTo;
+
+using test::RecordState;
+using test::runSql;
+
+TEST(JournalTest, ReadsTheSpanAndTheDaysItHolds)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    const RecordState state = test::twoDaysOfUse();
+    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+
+    const auto span = journal.readSpan(dateOf("2024-03-02"), dateOf("2024-03-31"));
+    ASSERT_TRUE(span) << span.error().text;
+    ASSERT_EQ(span->size(), 1u);
+    EXPECT_EQ((*span)[0].date, dateOf("2024-03-02"));
+    EXPECT_EQ((*span)[0].budget, 700.0);
+    EXPECT_EQ((*span)[0].total, 5.0);
+    const auto undated = journal.readUndated();
+    ASSERT_TRUE(undated);
+    ASSERT_EQ(undated->size(), 1u);
+    EXPECT_EQ((*undated)[0].total, 30.0);
+    EXPECT_EQ((*undated)[0].budget, std::nullopt);
+    EXPECT_EQ(test::valueOf(journal.readDayOfUse((*undated)[0].order)),
+              (std::vector<JournalEntry>{{"Ham", 20, "", ""}, {"Egg", 10, "", ""}}));
+    EXPECT_EQ(test::valueOf(journal.readDay(dateOf("2024-03-02"))), (std::vector<JournalEntry>{{"Tea", 5, "", ""}}));
+    EXPECT_EQ(test::valueOf(journal.readDay(dateOf("2024-03-03"))), std::vector<JournalEntry>{});
+}
+
+TEST(JournalTest, TimesAndGroupsStayThroughLaterChanges)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    RecordState state = test::twoDaysOfUse();
+    RecordDetails details;
+    details[0] = {{"08:15:00", "Beverages"}};
+    details[1] = {{"19:30:00", "Meats"}, {"07:05:00", ""}};
+    ASSERT_TRUE(journal.reconcile(state.ledger, state.records, details));
+    // Another entry; its grams changed; the earlier day's first entry deleted.
+    insertTodayEntry(state.ledger, state.records, 0, {"Milk", 8});
+    setTodayGrams(state.ledger, state.records, 1, 6);
+    state.records.Prev = test::dayListOf({{"Egg", 10}});
+    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    EXPECT_EQ(test::journalText(journal),
+              "? - 30: Egg 10 (07:05:00 )\n"
+              "2024-03-02 700 14: Milk 8, Tea 6 (08:15:00 Beverages)\n");
+}
+
+TEST(JournalTest, EditsThatFailedWritesMissedLandOnTheirDay)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    RecordState state;
+    resetToNewFile(state.ledger, state.records, dateOf("2024-03-01"));
+    insertTodayEntry(state.ledger, state.records, 0, {"Egg", 10});
+    insertTodayEntry(state.ledger, state.records, 0, {"Ham", 20});
+    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    New_Day(state.ledger, state.records, dateOf("2024-03-02"));
+    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    // Two edits of the day before, saved to record.dat while the journal's
+    // writes failed: then the next write.
+    state.records.Prev = test::dayListOf({{"Ham", 15}, {"Egg", 5}});
+    state.ledger.DailyTotals[0] = 20;
+    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    const std::string held =
+        "2024-03-01 700 20: Ham 15, Egg 5\n"
+        "2024-03-02 700 0:\n";
+    EXPECT_EQ(test::journalText(journal), held);
+    Journal atNextStart = test::openJournal(folder.path());
+    ASSERT_TRUE(atNextStart.reconcile(state.ledger, state.records));
+    EXPECT_EQ(test::journalText(atNextStart), held);
+}
+
+// The journal as its first schema made it, written out by hand.
+constexpr const char* kFirstSchemaJournal = R"(
+CREATE TABLE day (
+    id INTEGER PRIMARY KEY,
+    use_order INTEGER NOT NULL UNIQUE,
+    date TEXT CHECK (date IS NULL OR date GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'),
+    budget REAL,
+    total REAL NOT NULL
+);
+CREATE INDEX day_by_date ON day (date, use_order);
+CREATE TABLE entry (
+    day INTEGER NOT NULL REFERENCES day (id) ON DELETE CASCADE,
+    slot INTEGER NOT NULL,
+    food BLOB NOT NULL,
+    grams INTEGER NOT NULL,
+    added TEXT,
+    food_group TEXT,
+    PRIMARY KEY (day, slot)
+) WITHOUT ROWID;
+INSERT INTO day VALUES (1, 1, NULL, NULL, 30), (2, 2, '2024-03-02', 650, 5);
+INSERT INTO entry VALUES (1, 0, 'Ham', 20, NULL, NULL), (1, 1, 'Egg', 10, '07:05:00', NULL),
+                         (2, 0, 'Tea', 5, '08:15:00', 'Beverages');
+PRAGMA user_version = 1;
+)";
+
+TEST(JournalSchemaTest, JournalOfTheFirstSchemaOpensAndIsKept)
+{
+    const test::TempFolder folder;
+    runSql(folder.path() / kJournalFileName, kFirstSchemaJournal);
+    Journal journal = test::openJournal(folder.path());
+    const std::string held =
+        "? - 30: Ham 20, Egg 10 (07:05:00 )\n"
+        "2024-03-02 650 5: Tea 5 (08:15:00 Beverages)\n";
+    EXPECT_EQ(test::journalText(journal), held);
+    // The record file that wrote it agrees with it: nothing changes.
+    RecordState state = test::twoDaysOfUse();
+    state.ledger.Budget = 650;
+    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    EXPECT_EQ(test::journalText(journal), held);
+}
+
+TEST(JournalSchemaTest, JournalOfANewerVersionIsLeftAsItIs)
+{
+    const test::TempFolder folder;
+    const fs::path file = folder.path() / kJournalFileName;
+    runSql(file, std::string(kFirstSchemaJournal) + "PRAGMA user_version = 2;");
+    const std::string bytes = test::readBytes(file);
+    EXPECT_EQ(test::faultText(Journal::open(folder.path(), "20240305-120000")),
+              "the journal was made by a newer version of Veltrano");
+    EXPECT_EQ(test::readBytes(file), bytes);
+}
+
+struct DamagedCase {
+    std::string name;
+    // Makes the damaged journal in `folder`.
+    void (*damage)(const fs::path& folder);
+    std::string reason;
+};
+
+void notADatabase(const fs::path& folder) { test::writeBytes(folder / kJournalFileName, "Egg,10\r\nHam,20\r\n"); }
+
+void otherProgramsDatabase(const fs::path& folder)
+{
+    runSql(folder / kJournalFileName, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');");
+}
+
+// A journal whose table pages were overwritten: it opens, but fails its check.
+void brokenPages(const fs::path& folder)
+{
+    const fs::path file = folder / kJournalFileName;
+    runSql(file, std::string(kFirstSchemaJournal) + "PRAGMA journal_mode = DELETE;");
+    std::string bytes = test::readBytes(file);
+    ASSERT_GT(bytes.size(), 4096u * 2);
+    for (std::size_t at = 4096 + 8; at < 4096 * 2; ++at) bytes[at] = '\x7f';
+    test::writeBytes(file, bytes);
+}
+
+class DamagedJournalTest : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedJournalTest, IsMovedAsideOnceAndANewOneMade)
+{
+    const test::TempFolder folder;
+    GetParam().damage(folder.path());
+    const fs::path file = folder.path() / kJournalFileName;
+    const std::string bytes = test::readBytes(file);
+    auto opened = Journal::open(folder.path(), "20240305-120000");
+    ASSERT_TRUE(opened) << opened.error().text;
+    ASSERT_TRUE(opened->movedAside);
+    EXPECT_EQ(opened->movedAside->text, "the journal was damaged (" + GetParam().reason +
+                                            "); it was kept as journal.sqlite.damaged-20240305-120000 and a new "
+                                            "one is made from record.dat");
+    EXPECT_EQ(test::readBytes(folder.path() / "journal.sqlite.damaged-20240305-120000"), bytes);
+    const RecordState state = test::twoDaysOfUse();
+    ASSERT_TRUE(opened->journal.reconcile(state.ledger, state.records));
+    EXPECT_EQ(test::journalText(opened->journal),
+              "? - 30: Ham 20, Egg 10\n"
+              "2024-03-02 700 5: Tea 5\n");
+    // The new journal is whole: the next start reports nothing and finds it.
+    Journal reopened = test::openJournal(folder.path());
+    EXPECT_EQ(test::journalText(reopened),
+              "? - 30: Ham 20, Egg 10\n"
+              "2024-03-02 700 5: Tea 5\n");
+}
+
+const DamagedCase kDamagedCases[] = {
+    {"NotADatabase", notADatabase, "it is not a database"},
+    {"DatabaseOfAnotherProgram", otherProgramsDatabase, "it holds the tables of another program"},
+    {"PagesOverwritten", brokenPages, "it fails its integrity check"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedJournalTest, ::testing::ValuesIn(kDamagedCases), test::CaseName{});
+
+TEST(DamagedJournalTest, SecondDamageOnTheSameStampTakesTheNextName)
+{
+    const test::TempFolder folder;
+    notADatabase(folder.path());
+    ASSERT_TRUE(Journal::open(folder.path(), "20240305-120000"));
+    test::writeBytes(folder.path() / kJournalFileName, "again");
+    const auto opened = Journal::open(folder.path(), "20240305-120000");
+    ASSERT_TRUE(opened && opened->movedAside);
+    EXPECT_EQ(test::readBytes(folder.path() / "journal.sqlite.damaged-20240305-120000-2"), "again");
+}
+
+}  // namespace
+}  // namespace veltrano

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "journal/journal.h"
+#include "ledger/day_ledger.h"
+
+namespace veltrano::test {
+
+// "2024-03-05" as a Date; the text must be a valid date.
+Date dateOf(const std::string& text);
+
+// A day list of `entries`, the first the newest.
+DayList dayListOf(const std::vector<DietEntry>& entries);
+
+// Every day of use in the journal, in the order of use, one line each:
+// "2024-03-01 700 30: Ham 20, Egg 10", "? - 15: Egg 15" for a day whose date
+// and budget are not known; or the fault.
+std::string journalText(Journal& journal);
+
+// A record file's state.
+struct RecordState {
+    DayLedger ledger;
+    DietRecords records;
+};
+
+// Today 2024-03-02 with Tea 5, after 2024-03-01 with Ham 20 and Egg 10 (in
+// that order, Egg first), with the budget of a new record file, 700.
+RecordState twoDaysOfUse();
+
+// Runs `sql` on `file` through SQLite itself, as a person with sqlite3 would.
+void runSql(const std::filesystem::path& file, const std::string& sql);
+
+// Opens the journal in `folder`, failing the test when it cannot.
+Journal openJournal(const std::filesystem::path& folder);
+
+}  // namespace veltrano::test
