@@ -14,27 +14,51 @@ namespace veltrano {
 
 namespace {
 
-// Where a window whose frame has `size` goes, wholly within `room`: against
-// one side of the frame `owner`, moved in to lie within the room, on the side
-// where it then covers least of the owner (right, left, below, above, among
-// equals). Where the screen has room, it covers none of it.
-QRect placeBeside(const QRect& owner, QSize size, const QRect& room)
+// Where a window whose frame has `size` goes, wholly within `room`, beside the
+// frame `owner`: against the side with room for all of it (right, left, below,
+// above, among equals); where no side has, against the side with room for the
+// most of it, shrunk to that room but not below `least`. Only where no side
+// has room even for `least` does it lie over the owner, moved in to lie
+// within the room, on the side where it then covers least of the owner.
+QRect placeBeside(const QRect& owner, QSize size, QSize least, const QRect& room)
 {
     const auto within = [&room](QRect place) {
         place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() + 1 - place.width())));
         place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() + 1 - place.height())));
         return place;
     };
-    const std::array<QPoint, 4> corners{{
-        {owner.right() + 1, owner.top()},
-        {owner.left() - size.width(), owner.top()},
-        {owner.left(), owner.bottom() + 1},
-        {owner.left(), owner.top() - size.height()},
+    // Each side's room, and where a window of a size goes against it.
+    struct Side {
+        QRect room;
+        QPoint (*corner)(const QRect& owner, QSize size);
+    };
+    const std::array<Side, 4> sides{{
+        {QRect(QPoint(owner.right() + 1, room.top()), room.bottomRight()),
+         [](const QRect& o, QSize) { return QPoint(o.right() + 1, o.top()); }},
+        {QRect(room.topLeft(), QPoint(owner.left() - 1, room.bottom())),
+         [](const QRect& o, QSize s) { return QPoint(o.left() - s.width(), o.top()); }},
+        {QRect(QPoint(room.left(), owner.bottom() + 1), room.bottomRight()),
+         [](const QRect& o, QSize) { return QPoint(o.left(), o.bottom() + 1); }},
+        {QRect(room.topLeft(), QPoint(room.right(), owner.top() - 1)),
+         [](const QRect& o, QSize s) { return QPoint(o.left(), o.top() - s.height()); }},
     }};
     QRect best;
+    long long bestArea = -1;
+    for (const Side& side : sides) {
+        const QSize fitted = size.boundedTo(side.room.size());
+        if (side.room.isEmpty() || fitted.width() < least.width() || fitted.height() < least.height()) continue;
+        const long long area = static_cast<long long>(fitted.width()) * fitted.height();
+        if (area <= bestArea) continue;
+        QRect place(side.corner(owner, fitted), fitted);
+        place.moveLeft(std::clamp(place.left(), side.room.left(), side.room.right() + 1 - fitted.width()));
+        place.moveTop(std::clamp(place.top(), side.room.top(), side.room.bottom() + 1 - fitted.height()));
+        best = place;
+        bestArea = area;
+    }
+    if (bestArea >= 0) return best;
     long long bestOverlap = -1;
-    for (const QPoint& corner : corners) {
-        const QRect place = within(QRect(corner, size));
+    for (const Side& side : sides) {
+        const QRect place = within(QRect(side.corner(owner, size), size));
         const QRect shared = place.intersected(owner);
         const long long overlap = shared.isEmpty() ? 0 : static_cast<long long>(shared.width()) * shared.height();
         if (bestOverlap < 0 || overlap < bestOverlap) {
@@ -76,7 +100,10 @@ void showBeside(QWidget& window, const QWidget& owner, const QList<QAction*>& ke
     // No larger than the screen, so that all of it, buttons too, can be seen.
     const QSize most = room.size().shrunkBy(frame);
     window.resize(window.size().boundedTo(most).expandedTo(window.minimumSize()));
-    window.move(placeBeside(outer, window.frameSize().grownBy(frame), room).topLeft());
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(frame);
+    const QRect place = placeBeside(outer, window.frameSize().grownBy(frame), least, room);
+    window.resize(place.size().shrunkBy(frame));
+    window.move(place.topLeft());
     window.show();
     window.activateWindow();
 }

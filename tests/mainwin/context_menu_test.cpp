@@ -168,6 +168,9 @@ private slots:
         m_fixture->writeTable({"\"Breads\",\"Rye\",1,\"slice\",3"});
         QVERIFY(m_fixture->start());
         frmVeltrano& window = m_fixture->window();
+        // In the middle of the screen, as a window manager puts it.
+        const QRect available = window.screen()->availableGeometry();
+        window.move(available.center() - window.frameGeometry().center() + window.frameGeometry().topLeft());
         QTest::keySequence(&window, open);
         QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow() != &window);
         const QWidget& addition = *QApplication::activeWindow();
@@ -187,9 +190,11 @@ private slots:
             const QRect shown(control->mapToGlobal(QPoint()), control->size());
             QVERIFY2(screen.contains(shown), qPrintable(control->objectName()));
         }
+        // Where a side has room for the window at its least size, it lies there.
+        const QSize least = addition.minimumSizeHint().expandedTo(addition.minimumSize());
         const bool roomBeside =
-            placed.width() <= screen.right() - main.right() || placed.width() <= main.left() - screen.left() ||
-            placed.height() <= screen.bottom() - main.bottom() || placed.height() <= main.top() - screen.top();
+            least.width() <= screen.right() - main.right() || least.width() <= main.left() - screen.left() ||
+            least.height() <= screen.bottom() - main.bottom() || least.height() <= main.top() - screen.top();
         if (roomBeside) QVERIFY(!placed.intersects(main));
     }
 
