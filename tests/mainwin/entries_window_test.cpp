@@ -62,17 +62,6 @@ const std::string kStart = record("26", kTodayLines);
 const QString kDayChanged = QStringLiteral("The day has changed: that entry now belongs to the previous day. ");
 const QString kLimit = QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!");
 
-QStringList rowTexts(const QTreeWidget& list)
-{
-    QStringList rows;
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        QStringList cells;
-        for (int c = 0; c < list.columnCount(); ++c) cells << list.topLevelItem(i)->text(c);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 // What the question for the grams showed after Enter: whether it stayed
 // open, and what was selected in its field then.
 struct GramsAnswer {
