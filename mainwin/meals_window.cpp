@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -78,6 +79,7 @@ MealsWindow::MealsWindow(const DayModel& day, ShowMessage showMessage, QWidget* 
     m_food->setObjectName(QStringLiteral("mealFood"));
     m_food->setAccessibleName(QStringLiteral("Food name"));
     m_food->setAccessibleDescription(QStringLiteral("Type a food, or pick one of today's entries"));
+    m_food->view()->setAccessibleName(QStringLiteral("Today's entries to pick from"));
     // A text field, read when a button is pressed, as Quick Add has it.
     m_grams = new QLineEdit(this);
     m_grams->setObjectName(QStringLiteral("mealGrams"));
