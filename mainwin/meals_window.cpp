@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -49,6 +50,9 @@ MealsWindow::MealsWindow(const DayModel& day, ShowMessage showMessage, QWidget* 
 
     m_meals = makeList({QStringLiteral("Meal"), QStringLiteral("Foods"), QStringLiteral("Grams")},
                        QStringLiteral("mealsList"), QStringLiteral("Your meals"), this);
+    // The meal's name takes the room, not its count of foods.
+    m_meals->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_meals->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     auto* mealsCaption = new QLabel(QStringLiteral("&Your meals:"), this);
     mealsCaption->setBuddy(m_meals);
     m_addMeal = makeButton(QStringLiteral("Add &Meal"), QStringLiteral("addMealButton"),
