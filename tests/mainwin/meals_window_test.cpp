@@ -86,6 +86,23 @@ private slots:
         QVERIFY(m_fixture->messages.isEmpty());
     }
 
+    void mealThatDoesNotFitAddsNothing()
+    {
+        // 98 entries of 1 gram: room for 2 more, and Breakfast holds 3.
+        std::string record = "#2026-12-22#,700,98,0\r\n98\r\n";
+        for (int i = 0; i < 98; ++i) record += "\"Pea\",1\r\n";
+        record += "0\r\n0\r\n0\r\n";
+        m_fixture->writeFile("meals.txt", kMeals);
+        QVERIFY(startWith(record));
+        QTest::mouseClick(button("addMealButton"), Qt::LeftButton);
+        const QString told = QStringLiteral(
+            "The meal Breakfast was not added: the meal's 3 foods do not fit into today's list, which has room for 2 "
+            "more of its 100 entries. Nothing was added.");
+        QCOMPARE(m_fixture->messages, (QList<Message>{{told, QStringLiteral("Diet Records Update"), true}}));
+        QCOMPARE(m_fixture->recordBytes(), record);
+        QVERIFY(!undoAction()->isEnabled());
+    }
+
     void formBuildsAndChangesAMeal()
     {
         QVERIFY(startWith(kStart));
