@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ledger/day_ledger.h"
 #include "ledger/expected.h"
+#include "table/meals.h"
 
 class QDateTime;
 class QUndoCommand;
@@ -82,6 +84,21 @@ public:
     // excluded, and saves; the fault: it was refused, and the budget stays.
     Expected<void> Get_Budget(double value);
 
+    // The user's meals, read from meals.txt by open(); a damaged file is kept
+    // aside, said once, and the user starts with no meals.
+    const std::vector<Meal>& meals() const { return m_meals; }
+    // Each change of the meals saves meals.txt at once; a refused or unsaved
+    // change leaves the meals as they were and gives its fault, which the user
+    // was told through `message`.
+    Expected<void> saveMeal(Meal meal);
+    Expected<void> renameMeal(const std::string& name, const std::string& newName);
+    Expected<void> changeMeal(const std::string& name, Meal meal);
+    Expected<void> deleteMeal(const std::string& name);
+    // Puts every food of the meal named `name` into today's list, in the
+    // meal's order, as one step that can be taken back; the rollover, the
+    // limit and the save as Add has them. A meal that does not fit adds nothing.
+    Expected<void> addMeal(const std::string& name);
+
 signals:
     // The figures have changed: an entry, a budget, a new day or a reload.
     void changed();
@@ -90,10 +107,13 @@ signals:
     void recordsChanged();
     // Something the user must read, under `title`: a fault, or a new day.
     void message(const QString& text, const QString& title);
+    // The meals have changed.
+    void mealsChanged();
 
 private:
     friend class EntryCommand;
     friend class ChangeGramsCommand;
+    friend class MealCommand;
 
     // Reads the record file, or makes a new one; rolls the day over when the
     // file is of an earlier day. The fault: the file was damaged.
@@ -114,6 +134,10 @@ private:
     Fault refuseOverLimit();
     // Tells the user `text` under `title` and gives it as the fault.
     Fault refuse(const QString& text, const QString& title);
+    // Reads meals.txt at open, keeping a damaged one aside.
+    void readMealsFile();
+    // Saves `meals` as the user's meals, or tells why not (`what` names the step).
+    Expected<void> keepMeals(Expected<std::vector<Meal>> meals, const QString& what);
 
     std::filesystem::path m_folder;
     std::function<Date()> m_today;
@@ -128,6 +152,10 @@ private:
     DayLedger m_ledger;
     DietRecords m_records;
     QUndoStack m_edits;
+    std::vector<Meal> m_meals;
+    // Set when a damaged meals.txt could not be moved aside: it is then never
+    // written over during this run.
+    QString m_keepMealsReason;
 };
 
 }  // namespace veltrano

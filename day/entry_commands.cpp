@@ -77,4 +77,22 @@ void ChangeGramsCommand::undo()
     Get_Balance(m_day.m_ledger);
 }
 
+MealCommand::MealCommand(DayModel& day, const QString& mealName, std::vector<DietEntry> entries)
+    : QUndoCommand(QStringLiteral("Add meal ") + mealName), m_day(day), m_entries(std::move(entries))
+{
+}
+
+void MealCommand::redo()
+{
+    for (const DietEntry& entry : m_entries) insertTodayEntry(m_day.m_ledger, m_day.m_records, 0, entry);
+    Get_Balance(m_day.m_ledger);
+}
+
+void MealCommand::undo()
+{
+    // The meal's foods are the newest entries: the steps after it were taken back first.
+    for (std::size_t i = 0; i < m_entries.size(); ++i) removeTodayEntry(m_day.m_ledger, m_day.m_records, 0);
+    Get_Balance(m_day.m_ledger);
+}
+
 }  // namespace veltrano

@@ -2,6 +2,7 @@
 
 #include <QUndoCommand>
 #include <cstdint>
+#include <vector>
 
 #include "ledger/day_ledger.h"
 
@@ -50,6 +51,20 @@ private:
     int m_position;
     std::int16_t m_oldGrams;
     std::int16_t m_newGrams;
+};
+
+// Puts the foods of a meal into today's list, in the meal's order, so that
+// the last of them is the newest entry; taken back as one step. It holds its
+// own copy of the foods: a later change of the meal changes no step.
+class MealCommand final : public QUndoCommand {
+public:
+    MealCommand(DayModel& day, const QString& mealName, std::vector<DietEntry> entries);
+    void redo() override;
+    void undo() override;
+
+private:
+    DayModel& m_day;
+    std::vector<DietEntry> m_entries;
 };
 
 }  // namespace veltrano

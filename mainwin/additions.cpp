@@ -21,6 +21,7 @@
 #include "mainwin/find_food_window.h"
 #include "mainwin/frm_veltrano.h"
 #include "mainwin/history_chart.h"
+#include "mainwin/meals_window.h"
 #include "mainwin/quick_add_dialog.h"
 #include "table/food_search.h"
 #include "table/protein_table.h"
@@ -56,6 +57,9 @@ void frmVeltrano::buildContextMenu()
     // Ctrl+H alone is a standard key of some platforms (Replace), so it takes Shift.
     connect(addMenuEntry(QStringLiteral("&History Chart..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}),
             &QAction::triggered, this, &frmVeltrano::openHistoryChart);
+    m_contextMenu->addSeparator();
+    connect(addMenuEntry(QStringLiteral("&Meals..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}),
+            &QAction::triggered, this, &frmVeltrano::openMeals);
     m_contextMenu->addSeparator();
     connect(addMenuEntry(QStringLiteral("User Guide"), QKeySequence::keyBindings(QKeySequence::HelpContents)),
             &QAction::triggered, this, &frmVeltrano::openUserGuide);
@@ -114,6 +118,7 @@ void frmVeltrano::openEntries()
         connect(entries, &EntriesWindow::addAgainRequested, m_day, [this](const DietEntry& entry) {
             static_cast<void>(m_day->addEntry(entry, QStringLiteral("Add again")));  // a refusal was told of
         });
+        connect(entries, &EntriesWindow::saveMealRequested, m_day, &DayModel::saveMeal);
         return entries;
     });
 }
@@ -169,6 +174,22 @@ void frmVeltrano::openHistoryChart()
         // The chart is the receiver, so the connection ends with it.
         connect(m_day, &DayModel::changed, chart, [this, chart] { chart->showLedger(m_day->ledger()); });
         return chart;
+    });
+}
+
+MealsWindow* frmVeltrano::mealsWindow() const { return m_mealsWindow; }
+
+void frmVeltrano::openMeals()
+{
+    openAddition(m_mealsWindow, [this] {
+        auto* meals = new MealsWindow(*m_day, m_env.showMessage, this);
+        // Each refusal was told of by the model.
+        connect(meals, &MealsWindow::addMealRequested, m_day, &DayModel::addMeal);
+        connect(meals, &MealsWindow::saveMealRequested, m_day, &DayModel::saveMeal);
+        connect(meals, &MealsWindow::renameMealRequested, m_day, &DayModel::renameMeal);
+        connect(meals, &MealsWindow::changeMealRequested, m_day, &DayModel::changeMeal);
+        connect(meals, &MealsWindow::deleteMealRequested, m_day, &DayModel::deleteMeal);
+        return meals;
     });
 }
 

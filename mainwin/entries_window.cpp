@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +13,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "mainwin/addition_window.h"
-#include "ledger/numbers.h"
+#include "mainwin/entry_lists.h"
 #include "mainwin/typed_grams.h"
 #include "ui/display_text.h"
 #include "ui/text.h"
@@ -26,32 +26,6 @@
 namespace veltrano {
 
 namespace {
-
-QTreeWidget* makeList(const QStringList& columns, const QString& name, const QString& spokenName, QWidget* parent)
-{
-    auto* list = new QTreeWidget(parent);
-    list->setColumnCount(static_cast<int>(columns.size()));
-    list->setHeaderLabels(columns);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->header()->setStretchLastSection(false);
-    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    list->header()->setSectionResizeMode(static_cast<int>(columns.size()) - 2, QHeaderView::Stretch);
-    list->setObjectName(name);
-    list->setAccessibleName(spokenName);
-    return list;
-}
-
-QTreeWidgetItem* makeRow(QStringList texts)
-{
-    auto* row = new QTreeWidgetItem(std::move(texts));
-    row->setTextAlignment(row->columnCount() - 1, Qt::AlignRight | Qt::AlignVCenter);
-    return row;
-}
-
-QString gramsText(double grams) { return fromUtf8(NumberText(grams)); }
 
 // Fills `list` with `rows`, keeping its chosen row where it was.
 void refill(QTreeWidget& list, QList<QTreeWidgetItem*> rows)
@@ -98,6 +72,32 @@ private:
     std::int16_t m_grams = 0;
 };
 
+// Asks for a meal's name. OK hands the name to `save`, which tells the user
+// why a name is refused; the question then stays open, the typing selected.
+class MealNameDialog final : public QInputDialog {
+public:
+    MealNameDialog(std::function<bool(const QString&)> save, QWidget* parent)
+        : QInputDialog(parent), m_save(std::move(save))
+    {
+    }
+    Q_DISABLE_COPY_MOVE(MealNameDialog)
+
+    void accept() override
+    {
+        if (m_save(textValue())) {
+            QInputDialog::accept();
+            return;
+        }
+        if (auto* field = findChild<QLineEdit*>()) {
+            field->setFocus();
+            field->selectAll();
+        }
+    }
+
+private:
+    std::function<bool(const QString&)> m_save;
+};
+
 QToolButton* actionButton(QAction* action, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -111,13 +111,15 @@ QToolButton* actionButton(QAction* action, QWidget* parent)
 
 EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, ShowMessage showMessage,
                              QWidget* parent)
-    : QWidget(parent), m_showMessage(std::move(showMessage))
+    : QWidget(parent), m_day(day), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("entriesWindow"));
     setWindowTitle(kEntriesTitle);
 
     m_today = makeList({QStringLiteral("Food"), QStringLiteral("Grams")}, QStringLiteral("todayList"),
                        QStringLiteral("Today's entries"), this);
+    // Several entries may be chosen, for a meal.
+    m_today->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto* todayCaption = new QLabel(QStringLiteral("&Today's entries, newest first:"), this);
     todayCaption->setBuddy(m_today);
     m_total = new QLabel(this);
@@ -129,9 +131,14 @@ EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, 
     m_change = new QPushButton(QStringLiteral("&Change Grams..."), this);
     m_change->setObjectName(QStringLiteral("changeButton"));
     m_change->setToolTip(QStringLiteral("Change the grams of the chosen entry (F2)"));
+    m_saveAsMeal = new QPushButton(QStringLiteral("Save as &Meal..."), this);
+    m_saveAsMeal->setObjectName(QStringLiteral("saveAsMealButton"));
+    m_saveAsMeal->setToolTip(
+        QStringLiteral("Make a meal of the chosen entries, or of all of them when none is chosen"));
     auto* todayButtons = new QHBoxLayout;
     todayButtons->addWidget(m_delete);
     todayButtons->addWidget(m_change);
+    todayButtons->addWidget(m_saveAsMeal);
     todayButtons->addStretch();
     todayButtons->addWidget(actionButton(undo, this));
     todayButtons->addWidget(actionButton(redo, this));
@@ -172,6 +179,7 @@ EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, 
     connect(m_delete, &QPushButton::clicked, this, &EntriesWindow::deleteCurrent);
     connect(m_change, &QPushButton::clicked, this, &EntriesWindow::changeCurrent);
     connect(m_addAgain, &QPushButton::clicked, this, &EntriesWindow::addAgainCurrent);
+    connect(m_saveAsMeal, &QPushButton::clicked, this, &EntriesWindow::saveAsMeal);
     connect(m_today, &QTreeWidget::currentItemChanged, this, &EntriesWindow::updateButtons);
     connect(m_earlier, &QTreeWidget::currentItemChanged, this, &EntriesWindow::updateButtons);
     updateButtons();
@@ -254,11 +262,42 @@ void EntriesWindow::addAgainCurrent()
     }
 }
 
+void EntriesWindow::saveAsMeal()
+{
+    QList<int> rows;
+    for (const QModelIndex& chosen : m_today->selectionModel()->selectedRows()) rows.append(chosen.row());
+    if (rows.isEmpty()) {
+        for (int row = 0; row < m_shown.Today.Count; ++row) rows.append(row);
+    }
+    // Oldest first, as they were added: a meal adds its foods in its order.
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    Meal meal;
+    for (int row : rows) meal.entries.push_back(m_shown.Today.Entries.at(static_cast<std::size_t>(row)));
+    QPointer<MealNameDialog> dialog = new MealNameDialog(
+        [this, meal](const QString& name) mutable {
+            meal.name = toUtf8(name.trimmed());
+            bool saved = false;
+            const QMetaObject::Connection watch =
+                connect(&m_day, &DayModel::mealsChanged, this, [&saved] { saved = true; });
+            emit saveMealRequested(meal);
+            disconnect(watch);
+            return saved;
+        },
+        this);
+    dialog->setWindowTitle(kSaveAsMealTitle);
+    dialog->setLabelText(meal.entries.size() == 1
+                             ? QStringLiteral("Name of the meal of 1 entry:")
+                             : QStringLiteral("Name of the meal of %1 entries:").arg(meal.entries.size()));
+    dialog->exec();
+    delete dialog;
+}
+
 void EntriesWindow::updateButtons()
 {
     const bool todayChosen = m_today->currentItem() != nullptr;
     m_delete->setEnabled(todayChosen);
     m_change->setEnabled(todayChosen);
+    m_saveAsMeal->setEnabled(m_shown.Today.Count > 0);
     m_addAgain->setEnabled(m_earlier->currentItem() != nullptr);
 }
 

@@ -19,7 +19,10 @@ namespace veltrano {
 // today again (Enter, a double-click). The window only shows `day` and asks:
 // the model does each step, and the window follows its recordsChanged().
 // Grams that no entry can hold are refused with a message through
-// `showMessage`, and the question stays open with them. Escape closes.
+// `showMessage`, and the question stays open with them. Save as Meal makes a
+// meal of the entries of today chosen (all of them when none is), in the
+// order they were added; a name the model refuses keeps the question open.
+// Escape closes.
 class EntriesWindow final : public QWidget {
     Q_OBJECT
 
@@ -33,6 +36,7 @@ signals:
     void deleteRequested(int position);
     void changeGramsRequested(int position, std::int16_t grams);
     void addAgainRequested(const veltrano::DietEntry& entry);
+    void saveMealRequested(const veltrano::Meal& meal);
 
 private:
     // Lists the records; the chosen row of each list stays where it was, or
@@ -41,14 +45,17 @@ private:
     void deleteCurrent();
     void changeCurrent();
     void addAgainCurrent();
+    void saveAsMeal();
     void updateButtons();
 
+    const DayModel& m_day;
     ShowMessage m_showMessage;
     DietRecords m_shown;
     QTreeWidget* m_today = nullptr;
     QLabel* m_total = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_change = nullptr;
+    QPushButton* m_saveAsMeal = nullptr;
     QTreeWidget* m_earlier = nullptr;
     QPushButton* m_addAgain = nullptr;
 };

@@ -33,6 +33,7 @@ class FindFoodWindow;
 class HistoryChart;
 class Label;
 class ListBox;
+class MealsWindow;
 class QuickAddDialog;
 class frm3Day;
 struct FoodRecord;
@@ -91,6 +92,7 @@ public:
     EntriesWindow* entriesWindow() const;
     QuickAddDialog* quickAddDialog() const;
     HistoryChart* historyChart() const;
+    MealsWindow* mealsWindow() const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -168,6 +170,9 @@ private:
     // The history chart, kept current while it is open.
     void openHistoryChart();
 
+    // The user's meals, each added to today in one step.
+    void openMeals();
+
     // Help: the About box and the installed user guide.
     void showAboutBox();
     void openUserGuide();
@@ -230,6 +235,7 @@ private:
     QPointer<EntriesWindow> m_entries;
     QPointer<QuickAddDialog> m_quickAdd;
     QPointer<HistoryChart> m_historyChart;
+    QPointer<MealsWindow> m_mealsWindow;
 };
 
 }  // namespace veltrano

@@ -35,10 +35,20 @@ struct Told {
 // messages it tells kept in order.
 class DayHost {
 public:
-    // The record file: dated Monday, the budget given, nothing eaten.
-    explicit DayHost(const std::string& budget = "100")
+    // The record file: dated Monday, the budget given, nothing eaten; and
+    // meals.txt with `meals` when they are given.
+    explicit DayHost(const std::string& budget = "100", const std::string& meals = {})
+        : DayHost(RecordBytes{test::recordFile("2026-03-16", budget, "0")}, meals)
     {
-        test::writeBytes(recordPath(), test::recordFile("2026-03-16", budget, "0"));
+    }
+    // A record file of the bytes given.
+    struct RecordBytes {
+        std::string bytes;
+    };
+    DayHost(const RecordBytes& record, const std::string& meals)
+    {
+        test::writeBytes(recordPath(), record.bytes);
+        if (!meals.empty()) test::writeBytes(mealsPath(), meals);
         day = std::make_unique<DayModel>(
             m_folder.path(), [this] { return today; }, [] { return QDateTime(QDate(2026, 3, 16), QTime(12, 0)); });
         QObject::connect(day.get(), &DayModel::message, [this](const QString& text, const QString& title) {
@@ -48,6 +58,7 @@ public:
     }
 
     std::filesystem::path recordPath() const { return m_folder.path() / kRecordFileName; }
+    std::filesystem::path mealsPath() const { return m_folder.path() / kMealsFileName; }
 
     // The record file as it is read back.
     DayLedger savedLedger() const
@@ -83,6 +94,13 @@ private slots:
     void newRecordFileEmptiesTheSteps();
     void recordReadAnewSignalsItsFigures();
     void failedSaveStaysUnsavedUntilOneSucceeds();
+    void addMealPutsEveryFoodAsOneStep();
+    void mealThatDoesNotFitAddsNothing();
+    void damagedMealsFileIsKeptAside();
+    void changingMealLeavesTodayAsItWas();
+    void badMealIsRefused_data();
+    void badMealIsRefused();
+    void failedMealsSaveKeepsTheMeals();
 };
 
 void DayModelTest::balanceAfterEachStepUndoAndRedo()
@@ -245,6 +263,174 @@ void DayModelTest::failedSaveStaysUnsavedUntilOneSucceeds()
     QVERIFY(!day.unsaved());
     QCOMPARE(host.savedLedger().TodayTotal, 30.0);
     QCOMPARE(host.savedRecords().Today.Entries[0].Name, std::string("Egg"));
+}
+
+namespace {
+
+// Breakfast: Egg 12, Rye 5, Milk 8, in the order eaten; Snack: Nuts 7.
+const std::string kMeals = "\"Breakfast\",3\r\n\"Egg\",12\r\n\"Rye\",5\r\n\"Milk\",8\r\n\"Snack\",1\r\n\"Nuts\",7\r\n";
+
+}  // namespace
+
+void DayModelTest::addMealPutsEveryFoodAsOneStep()
+{
+    DayHost host("100", kMeals);
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+    QCOMPARE(day.meals().size(), std::size_t{2});
+    QVERIFY(day.addEntry({"Fish", 20}, QStringLiteral("Quick add")).has_value());
+    const std::string fishOnly = "#2026-03-16#,100,20,0\r\n1\r\n\"Fish\",20\r\n0\r\n0\r\n0\r\n";
+    QCOMPARE(test::readBytes(host.recordPath()), fishOnly);
+
+    QSignalSpy recordsChanged(&day, &DayModel::recordsChanged);
+    QVERIFY(day.addMeal("Breakfast").has_value());
+    QCOMPARE(recordsChanged.count(), 1);
+    // The meal's last food is the newest entry; 20 + 12 + 5 + 8 = 45.
+    const std::string withBreakfast =
+        "#2026-03-16#,100,45,0\r\n4\r\n\"Milk\",8\r\n\"Rye\",5\r\n\"Egg\",12\r\n\"Fish\",20\r\n0\r\n0\r\n0\r\n";
+    QCOMPARE(test::readBytes(host.recordPath()), withBreakfast);
+    QCOMPARE(day.ledger().Balance, 55.0);
+    QCOMPARE(day.edits().undoText(), QStringLiteral("Add meal Breakfast"));
+
+    QVERIFY(day.undoEdit().has_value());
+    QCOMPARE(test::readBytes(host.recordPath()), fishOnly);
+    QCOMPARE(day.ledger().Balance, 80.0);
+    QCOMPARE(day.edits().undoText(), QStringLiteral("Quick add Fish"));
+    QVERIFY(day.redoEdit().has_value());
+    QCOMPARE(test::readBytes(host.recordPath()), withBreakfast);
+    QVERIFY(host.told.empty());
+}
+
+void DayModelTest::mealThatDoesNotFitAddsNothing()
+{
+    // 98 entries of 1 gram: room for 2 more, and Breakfast holds 3.
+    std::string record = "#2026-03-16#,100,98,0\r\n98\r\n";
+    for (int i = 0; i < 98; ++i) record += "\"Pea\",1\r\n";
+    record += "0\r\n0\r\n0\r\n";
+    DayHost host(DayHost::RecordBytes{record}, kMeals);
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+
+    const Expected<void> added = day.addMeal("Breakfast");
+    const QString why = QStringLiteral(
+        "The meal Breakfast was not added: the meal's 3 foods do not fit into today's list, which has room for 2 "
+        "more of its 100 entries. Nothing was added.");
+    QVERIFY(!added);
+    const std::vector<Told> told = {{why, QStringLiteral("Diet Records Update")}};
+    QVERIFY(host.told == told);
+    QCOMPARE(test::readBytes(host.recordPath()), record);
+    QCOMPARE(day.records().Today.Count, std::int16_t{98});
+    QVERIFY(!day.edits().canUndo());
+
+    // One food still fits.
+    QVERIFY(day.addMeal("Snack").has_value());
+    QCOMPARE(day.records().Today.Count, std::int16_t{99});
+}
+
+void DayModelTest::damagedMealsFileIsKeptAside()
+{
+    const std::string damaged = "\"Breakfast\",0\r\n";
+    DayHost host("100", damaged);
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+    QVERIFY(day.meals().empty());
+    const std::filesystem::path folder = host.mealsPath().parent_path();
+    const std::vector<Told> told = {
+        {QStringLiteral("The meals file ") + QString::fromStdString(host.mealsPath().string()) +
+             QStringLiteral(" is damaged (line 1: the count 0 is outside 1 to 100).\nIt was kept as "
+                            "meals.txt.damaged-20260316-120000 in ") +
+             QString::fromStdString(folder.string()) + QStringLiteral(". Veltrano starts with no meals."),
+         QStringLiteral("Data File Error")}};
+    QVERIFY(host.told == told);
+    QVERIFY(!std::filesystem::exists(host.mealsPath()));
+    QCOMPARE(test::readBytes(folder / "meals.txt.damaged-20260316-120000"), damaged);
+
+    // The user starts again with a meal of their own.
+    QVERIFY(day.saveMeal(Meal{"Snack", {{"Nuts", 7}}}).has_value());
+    QCOMPARE(test::readBytes(host.mealsPath()), std::string("\"Snack\",1\r\n\"Nuts\",7\r\n"));
+    QCOMPARE(host.told.size(), std::size_t{1});
+}
+
+void DayModelTest::changingMealLeavesTodayAsItWas()
+{
+    DayHost host("100", kMeals);
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+    QVERIFY(day.addMeal("Breakfast").has_value());
+    const std::string withBreakfast =
+        "#2026-03-16#,100,25,0\r\n3\r\n\"Milk\",8\r\n\"Rye\",5\r\n\"Egg\",12\r\n0\r\n0\r\n0\r\n";
+    QCOMPARE(test::readBytes(host.recordPath()), withBreakfast);
+
+    QSignalSpy mealsChanged(&day, &DayModel::mealsChanged);
+    QSignalSpy recordsChanged(&day, &DayModel::recordsChanged);
+    QVERIFY(day.changeMeal("Breakfast", Meal{"Breakfast", {{"Egg", 30}}}).has_value());
+    QVERIFY(day.renameMeal("Breakfast", "Early").has_value());
+    QCOMPARE(test::readBytes(host.mealsPath()),
+             std::string("\"Early\",1\r\n\"Egg\",30\r\n\"Snack\",1\r\n\"Nuts\",7\r\n"));
+    QCOMPARE(mealsChanged.count(), 2);
+    QCOMPARE(recordsChanged.count(), 0);
+    QCOMPARE(test::readBytes(host.recordPath()), withBreakfast);
+
+    // The step added keeps the foods it added.
+    QVERIFY(day.deleteMeal("Early").has_value());
+    QVERIFY(day.undoEdit().has_value());
+    QCOMPARE(test::readBytes(host.recordPath()), test::recordFile("2026-03-16", "100", "0"));
+    QVERIFY(day.redoEdit().has_value());
+    QCOMPARE(test::readBytes(host.recordPath()), withBreakfast);
+    QCOMPARE(test::readBytes(host.mealsPath()), std::string("\"Snack\",1\r\n\"Nuts\",7\r\n"));
+}
+
+void DayModelTest::badMealIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("empty") << QString() << QStringLiteral("the meal has no name");
+    QTest::newRow("blank") << QStringLiteral("  ") << QStringLiteral("the meal has no name");
+    QTest::newRow("taken, in other letters")
+        << QStringLiteral("SNACK") << QStringLiteral("the name \"SNACK\" is already one of your meals");
+    QTest::newRow("a double quote") << QStringLiteral("Big \"one\"")
+                                    << QStringLiteral("the meal's name cannot hold a double quote or a line break");
+}
+
+void DayModelTest::badMealIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, why);
+    DayHost host("100", kMeals);
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+    QSignalSpy mealsChanged(&day, &DayModel::mealsChanged);
+
+    QVERIFY(!day.saveMeal(Meal{name.toStdString(), {{"Egg", 12}}}));
+    QVERIFY(!day.renameMeal("Breakfast", name.toStdString()));
+    const Told told{QStringLiteral("The meal could not be saved: ") + why + QStringLiteral(". Nothing was changed."),
+                    QStringLiteral("Meals")};
+    const Told toldRename{
+        QStringLiteral("The meal could not be renamed: ") + why + QStringLiteral(". Nothing was changed."),
+        QStringLiteral("Meals")};
+    QVERIFY(host.told == std::vector<Told>({told, toldRename}));
+    QCOMPARE(mealsChanged.count(), 0);
+    QCOMPARE(day.meals().size(), std::size_t{2});
+    QCOMPARE(test::readBytes(host.mealsPath()), kMeals);
+}
+
+void DayModelTest::failedMealsSaveKeepsTheMeals()
+{
+    DayHost host("100", kMeals);
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+    // A folder in the file's place: no save can put the file there.
+    std::filesystem::remove(host.mealsPath());
+    std::filesystem::create_directory(host.mealsPath());
+
+    QVERIFY(!day.deleteMeal("Snack"));
+    QCOMPARE(day.meals().size(), std::size_t{2});
+    QCOMPARE(host.told.size(), std::size_t{1});
+    QCOMPARE(host.told[0].title, QStringLiteral("Data File Error"));
+    QVERIFY(host.told[0].text.startsWith(QStringLiteral("The meals file ") +
+                                         QString::fromStdString(host.mealsPath().string()) +
+                                         QStringLiteral(" could not be saved: ")));
+    QVERIFY(host.told[0].text.endsWith(QStringLiteral(".\nYour meals stay as they were.")));
 }
 
 }  // namespace veltrano

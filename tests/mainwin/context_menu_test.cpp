@@ -40,6 +40,8 @@ const QList<Entry>& expectedEntries()
         {"Today's &Entries...", {QKeySequence(QStringLiteral("Ctrl+Shift+E"))}, 0},
         {"&History Chart...", {QKeySequence(QStringLiteral("Ctrl+Shift+H"))}, 0},
         {"", {}, 0},
+        {"&Meals...", {QKeySequence(QStringLiteral("Ctrl+Shift+M"))}, 0},
+        {"", {}, 0},
         {"User Guide", QKeySequence::keyBindings(QKeySequence::HelpContents), QKeySequence::HelpContents},
         {"About Veltrano", {}, 0},
     };
@@ -120,6 +122,11 @@ private slots:
         QTest::newRow("Ctrl+Shift+H in Quick Add")
             << QKeySequence(QStringLiteral("Ctrl+J")) << QKeySequence(QStringLiteral("Ctrl+Shift+H"))
             << QStringLiteral("frmHistoryChart");
+        QTest::newRow("Ctrl+Shift+M in Today's Entries")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+E")) << QKeySequence(QStringLiteral("Ctrl+Shift+M"))
+            << QStringLiteral("mealsWindow");
+        QTest::newRow("Ctrl+J in Meals") << QKeySequence(QStringLiteral("Ctrl+Shift+M"))
+                                         << QKeySequence(QStringLiteral("Ctrl+J")) << QStringLiteral("quickAddDialog");
         QTest::newRow("F1 in the History Chart")
             << QKeySequence(QStringLiteral("Ctrl+Shift+H")) << QKeySequence(QStringLiteral("F1")) << QString();
     }
@@ -160,6 +167,7 @@ private slots:
         QTest::newRow("Quick Add") << QKeySequence(QStringLiteral("Ctrl+J"));
         QTest::newRow("Today's Entries") << QKeySequence(QStringLiteral("Ctrl+Shift+E"));
         QTest::newRow("History Chart") << QKeySequence(QStringLiteral("Ctrl+Shift+H"));
+        QTest::newRow("Meals") << QKeySequence(QStringLiteral("Ctrl+Shift+M"));
     }
 
     void additionsOpenBesideTheMainWindow()

@@ -62,17 +62,6 @@ const std::string kStart = record("26", kTodayLines);
 const QString kDayChanged = QStringLiteral("The day has changed: that entry now belongs to the previous day. ");
 const QString kLimit = QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!");
 
-QStringList rowTexts(const QTreeWidget& list)
-{
-    QStringList rows;
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        QStringList cells;
-        for (int c = 0; c < list.columnCount(); ++c) cells << list.topLevelItem(i)->text(c);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 // What the question for the grams showed after Enter: whether it stayed
 // open, and what was selected in its field then.
 struct GramsAnswer {
@@ -80,7 +69,7 @@ struct GramsAnswer {
     QString selected;
 };
 
-// Answers the next modal dialog (the grams asked for) by typing `typed` and
+// Answers the next modal dialog (the grams or a meal's name asked for) by typing `typed` and
 // pressing Enter; if the dialog stays open, by typing `then` and Enter, or by
 // Escape when `then` is empty.
 std::shared_ptr<GramsAnswer> answerGrams(const QString& typed, const QString& then = {})
@@ -88,7 +77,7 @@ std::shared_ptr<GramsAnswer> answerGrams(const QString& typed, const QString& th
     auto answer = std::make_shared<GramsAnswer>();
     QTimer::singleShot(0, [typed, then, answer] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        if (!dialog) qFatal("no grams were asked for");
+        if (!dialog) qFatal("no question was asked");
         auto* field = dialog->findChild<QLineEdit*>();
         field->selectAll();
         QTest::keyClicks(field, typed);
@@ -642,6 +631,77 @@ private slots:
         QCOMPARE(rowTexts(todayList()), today.isEmpty() ? QStringList() : today.split(QLatin1Char(',')));
     }
 
+    // Save as Meal: the entries chosen, or all of today's, oldest first, under
+    // the name typed.
+    void saveAsMealKeepsTheChosenEntries_data()
+    {
+        QTest::addColumn<QList<int>>("rows");  // clicked, the later ones with Ctrl
+        QTest::addColumn<QString>("meals");    // meals.txt after
+        QTest::newRow("none chosen: all")
+            << QList<int>{} << "\"Lunch\",3\r\n\"Milk\",8\r\n\"Egg\",12\r\n\"Pita\",6\r\n";
+        QTest::newRow("one") << QList<int>{1} << "\"Lunch\",1\r\n\"Egg\",12\r\n";
+        QTest::newRow("newest and oldest") << QList<int>{0, 2} << "\"Lunch\",2\r\n\"Milk\",8\r\n\"Pita\",6\r\n";
+    }
+
+    void saveAsMealKeepsTheChosenEntries()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, meals);
+        QVERIFY(startWith(kStart));
+        QTreeWidget& list = todayList();
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QPoint at = list.visualItemRect(list.topLevelItem(rows[i])).center();
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier, at);
+        }
+        auto* save = entries().findChild<QPushButton*>(QStringLiteral("saveAsMealButton"));
+        const std::shared_ptr<GramsAnswer> answer = answerGrams(QStringLiteral("Lunch"));
+        QTest::mouseClick(save, Qt::LeftButton);
+
+        QVERIFY(!answer->stayedOpen);
+        QCOMPARE(m_fixture->readFile("meals.txt"), meals.toStdString());
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        QVERIFY(m_fixture->messages.isEmpty());
+        // Delete still takes the entry with the focus.
+        QVERIFY(activate(entries()));
+        QVERIFY(clickRow(list, 1));
+        QTest::keyClick(&list, Qt::Key_Delete);
+        QCOMPARE(m_fixture->recordBytes(), record("14", {{"Pita", 6}, {"Milk", 8}}));
+    }
+
+    // A name the meals cannot take is refused with the reason, and the
+    // question stays open with it selected; meals.txt is as it was.
+    void saveAsMealRefusesABadName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("empty") << QString() << QStringLiteral("the meal has no name");
+        QTest::newRow("taken") << QStringLiteral("lunch")
+                               << QStringLiteral("the name \"lunch\" is already one of your meals");
+        QTest::newRow("a double quote") << QStringLiteral("A \"big\" one")
+                                        << QStringLiteral("the meal's name cannot hold a double quote or a line break");
+    }
+
+    void saveAsMealRefusesABadName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, why);
+        const std::string lunch = "\"Lunch\",1\r\n\"Tofu\",20\r\n";
+        m_fixture->writeFile("meals.txt", lunch);
+        QVERIFY(startWith(kStart));
+        const std::shared_ptr<GramsAnswer> answer = answerGrams(typed, QStringLiteral("Supper"));
+        QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("saveAsMealButton")), Qt::LeftButton);
+
+        QVERIFY(answer->stayedOpen);
+        QCOMPARE(answer->selected, typed);
+        const QString told = QStringLiteral("The meal could not be saved: ") + why + u". Nothing was changed."_s;
+        QCOMPARE(m_fixture->messages, (QList<Message>{{told, QStringLiteral("Meals"), true}}));
+        // Put right, the name is taken.
+        QCOMPARE(m_fixture->readFile("meals.txt"),
+                 lunch + "\"Supper\",3\r\n\"Milk\",8\r\n\"Egg\",12\r\n\"Pita\",6\r\n");
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+    }
+
+    // Last: Exit ends the program's event loop, and no modal question opens after it.
     void oneWindowClosedByEscapeAndByExit()
     {
         QVERIFY(startWith(kStart));

@@ -4,9 +4,21 @@
 
 #include <QAbstractItemView>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace veltrano::test {
+
+QStringList rowTexts(const QTreeWidget& list)
+{
+    QStringList rows;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < list.columnCount(); ++c) cells << list.topLevelItem(i)->text(c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
 
 QStringList texts(std::initializer_list<const char*> utf8)
 {

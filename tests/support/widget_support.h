@@ -7,6 +7,7 @@
 #include "ui/list_box.h"
 
 class QAbstractItemView;
+class QTreeWidget;
 class QWidget;
 
 namespace veltrano::test {
@@ -16,6 +17,9 @@ QStringList texts(std::initializer_list<const char*> utf8);
 
 // The entries of `list`, first to last.
 QStringList entriesOf(const ListBox& list);
+
+// The rows of `list`, top to bottom, each its cells joined by '|'.
+QStringList rowTexts(const QTreeWidget& list);
 
 // Whether a mouse click at `at` in `widget` reaches it: it shows, and nothing
 // of its window covers it there.
