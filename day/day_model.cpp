@@ -1,6 +1,7 @@
 #include "day/day_model.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <utility>
 
 #include "ledger/file_io.h"
@@ -32,6 +33,7 @@ Expected<void> DayModel::open()
         m_journalFailing = true;
     }
     const Expected<void> loaded = Load_Data();
+    resetDetails();
     Get_Balance(m_ledger);
     Get_Averages(m_ledger);
     return loaded;
@@ -75,6 +77,7 @@ Expected<void> DayModel::Load_Data()
                         "record that is kept in memory only.");
             emit message(text, kDataFileErrorTitle);
             resetToNewFile(m_ledger, m_records, m_today());
+            resetDetails();
         }
         return fault;
     }
@@ -92,6 +95,7 @@ Expected<void> DayModel::readAgain()
     // A record read anew from a file changed meanwhile is on show at once, and
     // its entries are not this run's steps.
     if (recordFileBytes(m_ledger, m_records) != held) {
+        resetDetails();
         Get_Balance(m_ledger);
         Get_Averages(m_ledger);
         m_edits.clear();
@@ -106,6 +110,7 @@ void DayModel::createRecordFile()
     emit message(QStringLiteral("No Record Data File in home directory. A new Data File is created."),
                  kDataFileOpenTitle);
     resetToNewFile(m_ledger, m_records, m_today());
+    resetDetails();
     m_edits.clear();
     Save_Data();
     emit recordsChanged();
@@ -168,12 +173,28 @@ void DayModel::New_Day()
 {
     emit message(QStringLiteral("A New Day!!! Data File Updated."), kNewDayTitle);
     veltrano::New_Day(m_ledger, m_records, m_today());
+    // The details move back with the lists.
+    std::move_backward(m_details.begin(), m_details.end() - 1, m_details.end());
+    m_details[0].clear();
     // Today's steps are the previous day's now: none of them can be taken back.
     m_edits.clear();
     // The figures on show are the new day's at once, whatever started it.
     Get_Balance(m_ledger);
     emit changed();
     emit recordsChanged();
+}
+
+void DayModel::resetDetails()
+{
+    const DayList* const lists[] = {&m_records.Today, &m_records.Prev, &m_records.Prev2, &m_records.Prev3};
+    for (std::size_t list = 0; list < m_details.size(); ++list) {
+        m_details[list].assign(static_cast<std::size_t>(std::clamp<int>(lists[list]->Count, 0, kDayListSlots)), {});
+    }
+}
+
+EntryDetails DayModel::detailsNow(std::string group) const
+{
+    return {m_now().toString(QStringLiteral("HH:mm:ss")).toStdString(), std::move(group)};
 }
 
 }  // namespace veltrano
