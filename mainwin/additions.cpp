@@ -114,6 +114,15 @@ void frmVeltrano::openEntries()
         connect(entries, &EntriesWindow::addAgainRequested, m_day, [this](const DietEntry& entry) {
             static_cast<void>(m_day->addEntry(entry, QStringLiteral("Add again")));  // a refusal was told of
         });
+        // A refusal of a step on an earlier day was told of.
+        connect(entries, &EntriesWindow::deleteEarlierRequested, m_day,
+                [this](int day, int position) { static_cast<void>(m_day->deleteEarlierEntry(day, position)); });
+        connect(entries, &EntriesWindow::changeEarlierGramsRequested, m_day,
+                [this](int day, int position, std::int16_t grams) {
+                    static_cast<void>(m_day->changeEarlierGrams(day, position, grams));
+                });
+        connect(entries, &EntriesWindow::addToDayRequested, m_day,
+                [this](int day, const DietEntry& entry) { static_cast<void>(m_day->addEarlierEntry(day, entry)); });
         return entries;
     });
 }
