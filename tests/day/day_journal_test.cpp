@@ -26,6 +26,7 @@ private slots:
     void journalOpensWhenAskedAndIsRead();
     void eachSaveLevelsTheJournalWithTheDetails();
     void lockedJournalIsToldOnceAndCatchesUp();
+    void damagedJournalIsMovedAsideAndToldOnce();
 };
 
 void DayJournalTest::journalOpensWhenAskedAndIsRead()
@@ -111,6 +112,25 @@ void DayJournalTest::lockedJournalIsToldOnceAndCatchesUp()
     QVERIFY(host.told == caughtUp);
     const std::vector<JournalEntry> entries = {{"Ham", 20, "12:00:00", ""}, {"Egg", 35, "12:00:00", ""}};
     QVERIFY(test::valueOf(day.journalDay(kMonday)) == entries);
+}
+
+void DayJournalTest::damagedJournalIsMovedAsideAndToldOnce()
+{
+    DayHost host;
+    DayModel& day = *host.day;
+    test::writeBytes(host.folder() / kJournalFileName, std::string(4096, 'x'));
+    day.openJournal();
+    const std::vector<Told> told = {
+        {QStringLiteral("The journal was damaged (it is not a database); it was kept as "
+                        "journal.sqlite.damaged-20260316-120000 and a new one is made from record.dat."),
+         QStringLiteral("Journal Error")}};
+    QVERIFY(host.told == told);
+    QVERIFY(std::filesystem::exists(host.folder() / "journal.sqlite.damaged-20260316-120000"));
+    // The new journal is seeded from the record file, and the next save says nothing more.
+    QVERIFY(day.addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
+    QVERIFY(host.told == told);
+    const std::vector<JournalDay> monday = {{kMonday, 1, 100.0, 30.0}};
+    QVERIFY(test::valueOf(day.journalSpan(kMonday, kMonday)) == monday);
 }
 
 }  // namespace veltrano
