@@ -171,6 +171,9 @@ EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, 
                                  QStringLiteral("Delete the chosen entry of an earlier day (Delete)"), this);
     m_changeEarlier = makeButton(QStringLiteral("Change &Grams..."), QStringLiteral("changeEarlierButton"),
                                  QStringLiteral("Change the grams of the chosen entry of an earlier day (F2)"), this);
+    // Read apart from today's buttons of the same captions.
+    m_deleteEarlier->setAccessibleName(QStringLiteral("Delete the earlier entry"));
+    m_changeEarlier->setAccessibleName(QStringLiteral("Change grams of the earlier entry"));
     auto* earlierButtons = new QHBoxLayout;
     earlierButtons->addWidget(m_addAgain);
     earlierButtons->addWidget(m_addToDay);
