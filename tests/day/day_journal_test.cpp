@@ -27,6 +27,7 @@ private slots:
     void eachSaveLevelsTheJournalWithTheDetails();
     void lockedJournalIsToldOnceAndCatchesUp();
     void damagedJournalIsMovedAsideAndToldOnce();
+    void exportReadsAJournalOfItsOwn();
 };
 
 void DayJournalTest::journalOpensWhenAskedAndIsRead()
@@ -131,6 +132,25 @@ void DayJournalTest::damagedJournalIsMovedAsideAndToldOnce()
     QVERIFY(host.told == told);
     const std::vector<JournalDay> monday = {{kMonday, 1, 100.0, 30.0}};
     QVERIFY(test::valueOf(day.journalSpan(kMonday, kMonday)) == monday);
+}
+
+void DayJournalTest::exportReadsAJournalOfItsOwn()
+{
+    DayHost host;
+    DayModel& day = *host.day;
+    const ExportFiles files{host.folder() / "entries.csv", host.folder() / "totals.csv"};
+    const ExportProgress goOn = [](std::size_t, std::size_t) { return true; };
+    QCOMPARE(test::faultText(day.exportJournal(kMonday, kMonday, files, goOn)),
+             std::optional<std::string>("the journal is not open, so the days it keeps cannot be read"));
+    day.openJournal();
+    QVERIFY(day.addEntry({"Egg, boiled", 30}, QStringLiteral("Quick add")).has_value());
+    QCOMPARE(test::valueOf(day.exportJournal(kMonday, kMonday, files, goOn)),
+             std::optional<ExportOutcome>(ExportOutcome::Written));
+    QCOMPARE(test::readBytes(files.entries),
+             std::string("\xEF\xBB\xBF"
+                         "date,time,food,grams\r\n2026-03-16,12:00:00,\"Egg, boiled\",30\r\n"));
+    QCOMPARE(test::readBytes(files.totals), std::string("\xEF\xBB\xBF"
+                                                        "date,total,budget,balance\r\n2026-03-16,30,100,70\r\n"));
 }
 
 }  // namespace veltrano
