@@ -166,7 +166,7 @@ EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, 
     m_addAgain->setObjectName(QStringLiteral("addAgainButton"));
     m_addAgain->setToolTip(QStringLiteral("Add the chosen entry to today (Enter)"));
     m_addToDay = makeButton(QStringLiteral("Add to T&his Day..."), QStringLiteral("addToDayButton"),
-                            QStringLiteral("Add a food to the day of the chosen entry"), this);
+                            QStringLiteral("Add a food to the day of the chosen entry, or to the previous day"), this);
     m_deleteEarlier = makeButton(QStringLiteral("De&lete"), QStringLiteral("deleteEarlierButton"),
                                  QStringLiteral("Delete the chosen entry of an earlier day (Delete)"), this);
     m_changeEarlier = makeButton(QStringLiteral("Change &Grams..."), QStringLiteral("changeEarlierButton"),
@@ -325,14 +325,15 @@ void EntriesWindow::changeEarlierCurrent()
 
 void EntriesWindow::addToDayCurrent()
 {
+    // The day of the chosen entry, or the previous day, which may have no
+    // entry to choose.
     const std::optional<EarlierEntry> chosen = chosenEarlier();
-    if (!chosen) return;
+    const int day = chosen ? chosen->day : 1;
     // The name and grams asked for as Quick Add asks, for the day chosen now.
     auto* dialog = new QuickAddDialog(m_showMessage, this);
     dialog->setObjectName(QStringLiteral("addToDayDialog"));
-    dialog->setWindowTitle(kAddToDayTitle.arg(dayName(chosen->day).toLower()));
+    dialog->setWindowTitle(kAddToDayTitle.arg(dayName(day).toLower()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const int day = chosen->day;
     connect(dialog, &QuickAddDialog::entryChosen, this,
             [this, day](const DietEntry& entry) { emit addToDayRequested(day, entry); });
     dialog->open();
@@ -344,7 +345,7 @@ void EntriesWindow::updateButtons()
     m_delete->setEnabled(todayChosen);
     m_change->setEnabled(todayChosen);
     const bool earlierChosen = m_earlier->currentItem() != nullptr;
-    for (QPushButton* button : {m_addAgain, m_addToDay, m_deleteEarlier, m_changeEarlier}) {
+    for (QPushButton* button : {m_addAgain, m_deleteEarlier, m_changeEarlier}) {
         button->setEnabled(earlierChosen);
     }
 }

@@ -519,6 +519,26 @@ private slots:
         QVERIFY(m_fixture->messages.isEmpty());
     }
 
+    // With no earlier entry chosen (or none to choose), a food goes to the previous day.
+    void addToThisDayWithNothingChosenAddsToThePreviousDay()
+    {
+        QVERIFY(startWith(kStart));
+        QVERIFY(earlierList().currentItem() == nullptr);
+        QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("addToDayButton")), Qt::LeftButton);
+        auto* dialog = entries().findChild<QuickAddDialog*>(QStringLiteral("addToDayDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), u"Add to the previous day"_s);
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("quickAddName")), QStringLiteral("Stew"));
+        auto* grams = dialog->findChild<QLineEdit*>(QStringLiteral("quickAddGrams"));
+        grams->selectAll();
+        QTest::keyClicks(grams, QStringLiteral("5"));
+        QTest::keyClick(grams, Qt::Key_Return);
+        QCOMPARE(m_fixture->recordBytes(), kHead + "26,1\r\n55\r\n" + listBytes(kTodayLines) +
+                                               listBytes({{"Stew", 5}, {"Tofu", 20}}) + listBytes({{"Bean", 9}}) +
+                                               listBytes({{"Fish", 22}, {"Rice", 4}}));
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
     // The record file keeps the history of one earlier day only: the older
     // days' entries are refused, with the file as it was.
     void earlierDayWithoutItsTotalIsRefused()
