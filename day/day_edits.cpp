@@ -87,12 +87,12 @@ Expected<void> DayModel::Get_Budget(double value)
     return {};
 }
 
-Expected<void> DayModel::addEntry(const DietEntry& entry, const QString& action)
+Expected<void> DayModel::addEntry(const DietEntry& entry, const QString& action, std::string group)
 {
     if (isNewDay(m_ledger, m_today())) New_Day();
     // A new day leaves today's list empty, so a refused entry never follows one.
     if (m_records.Today.Count >= kTodayEntryLimit) return refuseOverLimit();
-    pushEdit(EntryCommand::insert(*this, 0, 0, entry, detailsNow({}), action));
+    pushEdit(EntryCommand::insert(*this, 0, 0, entry, detailsNow(std::move(group)), action));
     return {};
 }
 

@@ -33,7 +33,6 @@ Expected<void> DayModel::open()
         m_journalFailing = true;
     }
     const Expected<void> loaded = Load_Data();
-    resetDetails();
     Get_Balance(m_ledger);
     Get_Averages(m_ledger);
     return loaded;
@@ -55,6 +54,7 @@ Expected<void> DayModel::Load_Data()
         createRecordFile();
         return {};
     }
+    const std::string held = recordFileBytes(m_ledger, m_records);
     if (const auto read = readRecordFile(folder, m_ledger, m_records); !read) {
         const Fault& fault = read.error();
         const QString where = fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(fromUtf8(fault.text))
@@ -81,6 +81,9 @@ Expected<void> DayModel::Load_Data()
         }
         return fault;
     }
+    // Other contents hold other entries, whose details are not known; the
+    // same contents keep theirs, which a new day then moves back.
+    if (recordFileBytes(m_ledger, m_records) != held) resetDetails();
     if (isNewDay(m_ledger, m_today())) {
         New_Day();
         Save_Data();
@@ -95,7 +98,6 @@ Expected<void> DayModel::readAgain()
     // A record read anew from a file changed meanwhile is on show at once, and
     // its entries are not this run's steps.
     if (recordFileBytes(m_ledger, m_records) != held) {
-        resetDetails();
         Get_Balance(m_ledger);
         Get_Averages(m_ledger);
         m_edits.clear();

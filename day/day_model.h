@@ -56,6 +56,9 @@ public:
     // another day's or are read anew. The windows make their Undo and Redo
     // entries from it and ask undoEdit and redoEdit to take the steps.
     const QUndoStack& edits() const { return m_edits; }
+    // The time and group of each entry of the four lists, by slot (empty when
+    // not known), for the windows that add an entry again.
+    const RecordDetails& entryDetails() const { return m_details; }
 
     // Start-up: clears what an interrupted save left, tells the user once when
     // the folder cannot be written, reads the record file (Load_Data) and
@@ -94,8 +97,9 @@ public:
     // The Add button: the chosen item as a new entry of today, worked out by Get_Value.
     Expected<void> addItem(const ChosenItem& item);
     // Add again and Quick add: the rollover, the limit, the step and the save,
-    // as Add has them. `action` names the step ("Quick add").
-    Expected<void> addEntry(const DietEntry& entry, const QString& action);
+    // as Add has them. `action` names the step ("Quick add"); `group` is the
+    // food group the entry came from, when known.
+    Expected<void> addEntry(const DietEntry& entry, const QString& action, std::string group = {});
     // Positions count from 0, the newest entry of today.
     Expected<void> deleteEntry(int position);
     Expected<void> changeGrams(int position, std::int16_t grams);

@@ -13,7 +13,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "ledger/numbers.h"
 #include "ledger/today_edits.h"
@@ -133,7 +135,7 @@ QToolButton* actionButton(QAction* action, QWidget* parent)
 
 EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, ShowMessage showMessage,
                              QWidget* parent)
-    : QWidget(parent), m_showMessage(std::move(showMessage))
+    : QWidget(parent), m_day(day), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("entriesWindow"));
     setWindowTitle(kEntriesTitle);
@@ -299,10 +301,13 @@ std::optional<EntriesWindow::EarlierEntry> EntriesWindow::chosenEarlier() const
 void EntriesWindow::addAgainCurrent()
 {
     if (const std::optional<EarlierEntry> chosen = chosenEarlier()) {
-        // A copy: the step may show the records anew before it reads the entry.
+        // Copies: the step may show the records anew before it reads the entry.
         const DietEntry entry =
             earlierList(m_shown, chosen->day).Entries.at(static_cast<std::size_t>(chosen->position));
-        emit addAgainRequested(entry);
+        const std::vector<EntryDetails>& details = m_day.entryDetails().at(static_cast<std::size_t>(chosen->day));
+        const auto slot = static_cast<std::size_t>(chosen->position);
+        const std::string group = slot < details.size() ? details[slot].group : std::string();
+        emit addAgainRequested(entry, group);
     }
 }
 

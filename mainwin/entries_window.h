@@ -34,7 +34,8 @@ public:
 signals:
     void deleteRequested(int position);
     void changeGramsRequested(int position, std::int16_t grams);
-    void addAgainRequested(const veltrano::DietEntry& entry);
+    // `group`: the food group the entry came from, empty when not known.
+    void addAgainRequested(const veltrano::DietEntry& entry, const std::string& group);
     // `day` 1 to 3: the previous day, the 2nd and the 3rd previous day.
     void deleteEarlierRequested(int day, int position);
     void changeEarlierGramsRequested(int day, int position, std::int16_t grams);
@@ -60,6 +61,7 @@ private:
     };
     std::optional<EarlierEntry> chosenEarlier() const;
 
+    const DayModel& m_day;
     ShowMessage m_showMessage;
     DietRecords m_shown;
     QTreeWidget* m_today = nullptr;

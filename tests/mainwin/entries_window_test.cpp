@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "expected_view.h"
 #include "journal_support.h"
 #include "mainwin/entries_window.h"
 #include "mainwin/quick_add_dialog.h"
@@ -517,6 +518,31 @@ private slots:
         QCOMPARE(journalText(journal),
                  std::string("? - 62: Soup 7 (10:15:00 ), Tofu 25\n2026-12-22 700 26: Pita 6, Egg 12, Milk 8\n"));
         QVERIFY(m_fixture->messages.isEmpty());
+    }
+
+    // A table food added on one day and added again on the next keeps its
+    // group: the journal holds it for the new entry too.
+    void addAgainKeepsTheFoodGroup()
+    {
+        m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Naan\",1,\"each\",9\r\n");
+        QVERIFY(startWith(kStart));
+        frmVeltrano& window = m_fixture->window();
+        QVERIFY(activate(window));
+        auto& groups = *findControl<ListBox>(window, "lstFoodGroup");
+        QVERIFY(clickRow(groups, 0));
+        QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodItem"), 0));
+        QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
+        // The next day starts at the next choice of a group.
+        m_fixture->today = 2026y / std::chrono::December / 23;
+        QVERIFY(clickRow(groups, 0));
+        QVERIFY(activate(entries()));
+        QTreeWidget& earlier = earlierList();
+        QCOMPARE(rowTexts(earlier).at(0), u"Previous day|Naan|9"_s);
+        QVERIFY(clickRow(earlier, 0));
+        QTest::keyClick(&earlier, Qt::Key_Return);
+        Journal journal = openJournal(m_fixture->folder());
+        QCOMPARE(test::valueOf(journal.readDay(2026y / std::chrono::December / 23)),
+                 std::optional<std::vector<JournalEntry>>({{"Naan", 9, "10:15:00", "Breads"}}));
     }
 
     // With no earlier entry chosen (or none to choose), a food goes to the previous day.
