@@ -101,6 +101,9 @@ Expected<void> DayModel::readAgain()
         Get_Balance(m_ledger);
         Get_Averages(m_ledger);
         m_edits.clear();
+        // The record file is the master of its days: a copy put back while
+        // Veltrano runs is in the journal at once.
+        if (!m_unsaved && m_keepFileReason.isEmpty()) reconcileJournal();
         emit changed();
         emit recordsChanged();
     }

@@ -28,6 +28,7 @@ private slots:
     void lockedJournalIsToldOnceAndCatchesUp();
     void damagedJournalIsMovedAsideAndToldOnce();
     void exportReadsAJournalOfItsOwn();
+    void recordReadAnewIsInTheJournalAtOnce();
 };
 
 void DayJournalTest::journalOpensWhenAskedAndIsRead()
@@ -151,6 +152,20 @@ void DayJournalTest::exportReadsAJournalOfItsOwn()
                          "date,time,food,grams\r\n2026-03-16,12:00:00,\"Egg, boiled\",30\r\n"));
     QCOMPARE(test::readBytes(files.totals), std::string("\xEF\xBB\xBF"
                                                         "date,total,budget,balance\r\n2026-03-16,30,100,70\r\n"));
+}
+
+void DayJournalTest::recordReadAnewIsInTheJournalAtOnce()
+{
+    DayHost host;
+    DayModel& day = *host.day;
+    day.openJournal();
+    QVERIFY(day.addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
+    // A copy put back while Veltrano runs: a budget of 150 with 40 eaten, no entries.
+    test::writeBytes(host.recordPath(), test::recordFile("2026-03-16", "150", "40"));
+    QVERIFY(day.readAgain().has_value());
+    const std::vector<JournalDay> monday = {{kMonday, 1, 150.0, 40.0}};
+    QVERIFY(test::valueOf(day.journalSpan(kMonday, kMonday)) == monday);
+    QVERIFY(test::valueOf(day.journalDay(kMonday)) == std::vector<JournalEntry>{});
 }
 
 }  // namespace veltrano
