@@ -110,7 +110,13 @@ Expected<void> DayModel::addMeal(const std::string& name)
                           .arg(displayText(meal->name), fromUtf8(fits.error().text)),
                       kDietRecordsUpdateTitle);
     }
-    pushEdit(new MealCommand(*this, displayText(meal->name), meal->entries));
+    // One step of the meal's foods in its order, so that its last food is the
+    // newest entry; Undo takes them out again newest first.
+    auto* step = new QUndoCommand(QStringLiteral("Add meal ") + displayText(meal->name));
+    for (const DietEntry& entry : meal->entries) {
+        EntryCommand::insert(*this, 0, 0, entry, detailsNow({}), QStringLiteral("Add meal"), step);
+    }
+    pushEdit(step);
     return {};
 }
 

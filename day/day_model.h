@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "journal/journal.h"
+#include "journal/journal_export.h"
 #include "ledger/day_ledger.h"
 #include "ledger/expected.h"
 #include "table/meals.h"
@@ -28,6 +31,7 @@ struct ChosenItem {
     std::int16_t ServingSize = 0;
     std::int16_t PortionSize = 0;
     std::int16_t AmountMode = 0;
+    std::string group;  // the food table's group it is listed under
 };
 
 // The day the windows show: the ledger and the diet records of the record file
@@ -53,6 +57,9 @@ public:
     // another day's or are read anew. The windows make their Undo and Redo
     // entries from it and ask undoEdit and redoEdit to take the steps.
     const QUndoStack& edits() const { return m_edits; }
+    // The time and group of each entry of the four lists, by slot (empty when
+    // not known), for the windows that add an entry again.
+    const RecordDetails& entryDetails() const { return m_details; }
 
     // Start-up: clears what an interrupted save left, tells the user once when
     // the folder cannot be written, reads the record file (Load_Data) and
@@ -70,14 +77,40 @@ public:
     // A damaged record file is kept in place: nothing is written over it.
     bool keepsDamagedFile() const { return !m_keepFileReason.isEmpty(); }
 
+    // Opens the journal beside the record file and brings it level with the
+    // record file; called once the first window shows, so that the journal
+    // never delays it. A journal that cannot be opened is told of once and
+    // tried again at each save.
+    void openJournal();
+    // The journal as the windows read it. The fault: the journal is not open,
+    // or could not be read.
+    // The dated days from `from` to `to`, both included, oldest first.
+    Expected<std::vector<JournalDay>> journalSpan(Date from, Date to) const;
+    // The days of use whose dates are not known, oldest first.
+    Expected<std::vector<JournalDay>> journalUndated() const;
+    // The entries of the day of `date`, newest first; empty for a day without use.
+    Expected<std::vector<JournalEntry>> journalDay(Date date) const;
+    // Writes the span as CSV (exportCsv) through a journal of its own on the
+    // same file, so that it may run in a worker thread.
+    Expected<ExportOutcome> exportJournal(Date from, Date to, const ExportFiles& files,
+                                          const ExportProgress& progress) const;
+
     // The Add button: the chosen item as a new entry of today, worked out by Get_Value.
     Expected<void> addItem(const ChosenItem& item);
     // Add again and Quick add: the rollover, the limit, the step and the save,
-    // as Add has them. `action` names the step ("Quick add").
-    Expected<void> addEntry(const DietEntry& entry, const QString& action);
+    // as Add has them. `action` names the step ("Quick add"); `group` is the
+    // food group the entry came from, when known.
+    Expected<void> addEntry(const DietEntry& entry, const QString& action, std::string group = {});
     // Positions count from 0, the newest entry of today.
     Expected<void> deleteEntry(int position);
     Expected<void> changeGrams(int position, std::int16_t grams);
+    // The previous days of use: `day` 1 to 3 names Prev, Prev2 and Prev3.
+    // Each step changes that day's list and its total in the history of 49
+    // days (and so the averages), as one step that can be taken back; a new
+    // day refuses it, as the days have then moved on by one.
+    Expected<void> addEarlierEntry(int day, const DietEntry& entry);
+    Expected<void> deleteEarlierEntry(int day, int position);
+    Expected<void> changeEarlierGrams(int day, int position, std::int16_t grams);
     Expected<void> undoEdit();
     Expected<void> redoEdit();
     // Takes `value` as the budget when it lies between 0 and 2001, both
@@ -109,11 +142,13 @@ signals:
     void message(const QString& text, const QString& title);
     // The meals have changed.
     void mealsChanged();
+    // The journal may have changed: it opened, or it was levelled with the
+    // record file after a save (a reconcile that finds it level writes nothing).
+    void journalChanged();
 
 private:
     friend class EntryCommand;
     friend class ChangeGramsCommand;
-    friend class MealCommand;
 
     // Reads the record file, or makes a new one; rolls the day over when the
     // file is of an earlier day. The fault: the file was damaged.
@@ -130,6 +165,18 @@ private:
     // When the day has rolled over since the figures on show, rolls over,
     // saves, tells the user `why` the step is not done, and gives true.
     bool refusedByNewDay(const QString& why);
+    // Refuses, with the message told, a step on the earlier day `day` that
+    // would change its total by `change`: after a new day, for a day whose
+    // total the history does not keep, or a total beyond 16 bits. `position`
+    // is the entry the step is on, or -1 for a new one; `nothingDone` ends the
+    // refusals ("Nothing was deleted.").
+    Expected<void> checkEarlierStep(int day, int position, int change, const QString& nothingDone);
+    // The grams of an entry of an earlier day, or 0 when there is none.
+    int earlierGrams(int day, int position) const;
+    // The details of an entry added now from `group`.
+    EntryDetails detailsNow(std::string group) const;
+    // Details not known for every entry of the lists, as after a reading.
+    void resetDetails();
     // The limit message of today's list, and its fault.
     Fault refuseOverLimit();
     // Tells the user `text` under `title` and gives it as the fault.
@@ -138,6 +185,15 @@ private:
     void readMealsFile();
     // Saves `meals` as the user's meals, or tells why not (`what` names the step).
     Expected<void> keepMeals(Expected<std::vector<Meal>> meals, const QString& what);
+
+    // Brings the journal level with the record file, which holds memory's
+    // state, and signals journalChanged; tells the user once while the
+    // journal cannot be written. True when the journal was levelled.
+    bool reconcileJournal();
+    // The open journal, or the fault that it is not open.
+    Expected<Journal*> readableJournal() const;
+    // "yyyyMMdd-HHmmss" of the model's clock, naming the files kept aside.
+    std::string stamp() const;
 
     std::filesystem::path m_folder;
     std::function<Date()> m_today;
@@ -156,6 +212,17 @@ private:
     // Set when a damaged meals.txt could not be moved aside: it is then never
     // written over during this run.
     QString m_keepMealsReason;
+    // Mutable: reading the journal steps its prepared statements, which
+    // changes no day it holds, and the windows read through a const model.
+    mutable std::optional<Journal> m_journal;
+    // What the record file does not keep of its entries, slot by slot beside
+    // the four lists: the time each was added and its food group.
+    RecordDetails m_details;
+    // Set while the journal cannot be opened or written: told once, until a
+    // reconcile succeeds again; not told in a folder that the user was told
+    // cannot be written, where no change of this run is kept anyway.
+    bool m_journalFailing = false;
+    bool m_journalFaultTold = false;
 };
 
 }  // namespace veltrano

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "day/day_model.h"
+#include "day_host.h"
 #include "ledger/record_file.h"
 #include "sample_files.h"
 #include "temp_folder.h"
@@ -20,70 +21,10 @@ using namespace std::chrono_literals;
 
 namespace veltrano {
 
-namespace {
-
-constexpr Date kMonday = 2026y / std::chrono::March / 16;
-constexpr Date kTuesday = 2026y / std::chrono::March / 17;
-
-struct Told {
-    QString text;
-    QString title;
-    bool operator==(const Told&) const = default;
-};
-
-// A model on a record file of its own, with a clock the test moves on and the
-// messages it tells kept in order.
-class DayHost {
-public:
-    // The record file: dated Monday, the budget given, nothing eaten; and
-    // meals.txt with `meals` when they are given.
-    explicit DayHost(const std::string& budget = "100", const std::string& meals = {})
-        : DayHost(RecordBytes{test::recordFile("2026-03-16", budget, "0")}, meals)
-    {
-    }
-    // A record file of the bytes given.
-    struct RecordBytes {
-        std::string bytes;
-    };
-    DayHost(const RecordBytes& record, const std::string& meals)
-    {
-        test::writeBytes(recordPath(), record.bytes);
-        if (!meals.empty()) test::writeBytes(mealsPath(), meals);
-        day = std::make_unique<DayModel>(
-            m_folder.path(), [this] { return today; }, [] { return QDateTime(QDate(2026, 3, 16), QTime(12, 0)); });
-        QObject::connect(day.get(), &DayModel::message, [this](const QString& text, const QString& title) {
-            told.push_back({text, title});
-        });
-        opened = day->open().has_value();
-    }
-
-    std::filesystem::path recordPath() const { return m_folder.path() / kRecordFileName; }
-    std::filesystem::path mealsPath() const { return m_folder.path() / kMealsFileName; }
-
-    // The record file as it is read back.
-    DayLedger savedLedger() const
-    {
-        DayLedger ledger;
-        DietRecords records;
-        return readRecordFile(m_folder.path(), ledger, records) ? ledger : DayLedger{};
-    }
-    DietRecords savedRecords() const
-    {
-        DayLedger ledger;
-        DietRecords records;
-        return readRecordFile(m_folder.path(), ledger, records) ? records : DietRecords{};
-    }
-
-    Date today = kMonday;
-    std::vector<Told> told;
-    std::unique_ptr<DayModel> day;
-    bool opened = false;
-
-private:
-    test::TempFolder m_folder;
-};
-
-}  // namespace
+using test::DayHost;
+using test::kMonday;
+using test::kTuesday;
+using test::Told;
 
 class DayModelTest final : public QObject {
     Q_OBJECT
@@ -101,7 +42,17 @@ private slots:
     void badMealIsRefused_data();
     void badMealIsRefused();
     void failedMealsSaveKeepsTheMeals();
+    void earlierDayEditMovesItsTotalAndTheAverages();
+    void earlierDayEditAfterMidnightIsKeptAndNotTakenBack();
 };
+
+namespace {
+
+// Monday, after seven days of use (the previous day, 10 grams: Tofu, first).
+const DayHost::RecordBytes kAfterAWeek{
+    "#2026-03-16#,100,0,7\r\n10\r\n20\r\n30\r\n40\r\n50\r\n60\r\n70\r\n0\r\n1\r\n\"Tofu\",10\r\n0\r\n0\r\n"};
+
+}  // namespace
 
 void DayModelTest::balanceAfterEachStepUndoAndRedo()
 {
@@ -431,6 +382,60 @@ void DayModelTest::failedMealsSaveKeepsTheMeals()
                                          QString::fromStdString(host.mealsPath().string()) +
                                          QStringLiteral(" could not be saved: ")));
     QVERIFY(host.told[0].text.endsWith(QStringLiteral(".\nYour meals stay as they were.")));
+}
+
+void DayModelTest::earlierDayEditMovesItsTotalAndTheAverages()
+{
+    DayHost host(kAfterAWeek);
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+    // (10 + 20 + ... + 70) / 7
+    QCOMPARE(day.ledger().WeekAverages[0], std::optional<double>(40));
+
+    QVERIFY(day.addEarlierEntry(1, {"Soup", 14}).has_value());
+    // (24 + 20 + ... + 70) / 7 = 294 / 7
+    QCOMPARE(day.ledger().WeekAverages[0], std::optional<double>(42));
+    QCOMPARE(day.ledger().TodayTotal, 0.0);
+    QCOMPARE(test::readBytes(host.recordPath()),
+             std::string("#2026-03-16#,100,0,7\r\n24\r\n20\r\n30\r\n40\r\n50\r\n60\r\n70\r\n0\r\n2\r\n\"Soup\",14\r\n"
+                         "\"Tofu\",10\r\n0\r\n0\r\n"));
+    QVERIFY(day.changeEarlierGrams(1, 1, 3).has_value());
+    // 17 + 20 + ... + 70 = 287
+    QCOMPARE(day.ledger().WeekAverages[0], std::optional<double>(41));
+    QVERIFY(day.undoEdit().has_value());
+    QVERIFY(day.undoEdit().has_value());
+    QCOMPARE(day.ledger().WeekAverages[0], std::optional<double>(40));
+    QCOMPARE(test::readBytes(host.recordPath()), kAfterAWeek.bytes);
+    // Beyond what a history slot holds: refused, the file as it was.
+    QVERIFY(!day.addEarlierEntry(1, {"Lard", 32767}));
+    QCOMPARE(host.told.size(), std::size_t{1});
+    QCOMPARE(host.told[0].text,
+             QStringLiteral("That day's total would be 32777 grams, outside what the history can hold (-32768 to "
+                            "32767). Nothing was added."));
+    QCOMPARE(test::readBytes(host.recordPath()), kAfterAWeek.bytes);
+}
+
+void DayModelTest::earlierDayEditAfterMidnightIsKeptAndNotTakenBack()
+{
+    DayHost host(kAfterAWeek);
+    DayModel& day = *host.day;
+    QVERIFY(day.addEarlierEntry(1, {"Soup", 14}).has_value());
+    // Past midnight the previous day is the 2nd previous one: its step stays.
+    host.today = kTuesday;
+    QVERIFY(!day.undoEdit());
+    QCOMPARE(host.told.size(), std::size_t{2});
+    QCOMPARE(host.told[0].title, QStringLiteral("New Day"));
+    QVERIFY(!day.edits().canUndo());
+    QCOMPARE(test::readBytes(host.recordPath()),
+             std::string("#2026-03-17#,100,0,8\r\n0\r\n24\r\n20\r\n30\r\n40\r\n50\r\n60\r\n70\r\n0\r\n0\r\n2\r\n"
+                         "\"Soup\",14\r\n\"Tofu\",10\r\n0\r\n"));
+    // A step asked for past the next midnight, on the day as chosen before
+    // it, is refused.
+    host.today = 2026y / std::chrono::March / 18;
+    QVERIFY(!day.deleteEarlierEntry(2, 0));
+    QCOMPARE(day.records().Prev3.Count, std::int16_t{2});
+    QCOMPARE(host.told.back().text,
+             QStringLiteral("The day has changed: the earlier days have each moved back by one. Nothing was deleted."));
 }
 
 }  // namespace veltrano

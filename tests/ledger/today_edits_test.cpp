@@ -1,5 +1,6 @@
 #include "ledger/today_edits.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,39 @@ TEST(SetTodayGramsTest, TotalMovesByTheDifference)
     EXPECT_EQ(day.listed(), kThree);
     EXPECT_EQ(day.ledger.TodayTotal, 60);
 }
+
+// The three earlier days, each with its history slot: the edit of day `day`
+// moves DailyTotals slot day - 1 only, and no other list or total.
+class EarlierEditTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(EarlierEditTest, EachEditMovesThatDaysSlot)
+{
+    const int day = GetParam();
+    DayLedger ledger;
+    DietRecords records;
+    ledger.DayCount = 3;
+    ledger.DailyTotals = {30, 40, 50};
+    ledger.TodayTotal = 7;
+    insertEarlierEntry(ledger, records, day, 0, DietEntry{"Tuna", 25});
+    insertEarlierEntry(ledger, records, day, 1, DietEntry{"Milk", 8});
+    setEarlierGrams(ledger, records, day, 1, 10);
+    std::array<std::int16_t, 3> expected = {30, 40, 50};
+    expected.at(static_cast<std::size_t>(day - 1)) = static_cast<std::int16_t>(expected.at(day - 1) + 35);
+    EXPECT_EQ((std::array<std::int16_t, 3>{ledger.DailyTotals[0], ledger.DailyTotals[1], ledger.DailyTotals[2]}),
+              expected);
+    const DayList& list = earlierList(records, day);
+    ASSERT_EQ(list.Count, 2);
+    EXPECT_EQ(list.Entries[0], (DietEntry{"Tuna", 25}));
+    EXPECT_EQ(list.Entries[1], (DietEntry{"Milk", 10}));
+    EXPECT_EQ(removeEarlierEntry(ledger, records, day, 0), (DietEntry{"Tuna", 25}));
+    expected.at(static_cast<std::size_t>(day - 1)) = static_cast<std::int16_t>(expected.at(day - 1) - 25);
+    EXPECT_EQ((std::array<std::int16_t, 3>{ledger.DailyTotals[0], ledger.DailyTotals[1], ledger.DailyTotals[2]}),
+              expected);
+    EXPECT_EQ(ledger.TodayTotal, 7);
+    EXPECT_EQ(records.Today.Count + records.Prev.Count + records.Prev2.Count + records.Prev3.Count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, EarlierEditTest, ::testing::Values(1, 2, 3));
 
 }  // namespace
 }  // namespace veltrano
