@@ -15,6 +15,7 @@ inline const QString kFindFoodTitle = QStringLiteral("Find Food");
 inline const QString kEntriesTitle = QStringLiteral("Today's Entries");
 inline const QString kQuickAddTitle = QStringLiteral("Quick Add");
 inline const QString kHistoryChartTitle = QStringLiteral("History Chart");
+inline const QString kMyFoodsTitle = QStringLiteral("My Foods");
 
 // Messages.
 inline const QString kDataFileErrorTitle = QStringLiteral("Data File Error");
