@@ -139,7 +139,7 @@ void frmVeltrano::openFindFood()
         // The foods a group click could list now, of every group: with the
         // limit on, those above the balance are shown but cannot be chosen.
         const std::int16_t listed = menuBound(false, {});
-        auto table = loadFoods(m_env.workFolder, m_env.shippedTableFolder, listed);
+        auto table = loadFoods(m_env.workFolder, m_env.shippedTableFolder, listed, m_day->myFoods());
         if (!table) {
             m_env.showMessage(fromUtf8(table.error().text), kDataFileErrorTitle);
             return nullptr;

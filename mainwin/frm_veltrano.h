@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "day/day_model.h"
 #include "mainwin/about.h"
@@ -127,6 +128,8 @@ private:
     void tableStep(std::string_view group);
     void Fill_Menu(MenuSelection selection);
     void tellWholeItems();
+    // Whether the item list's `row` is one of the user's own foods.
+    bool isOwnItem(int row) const;
     void lstFoodItem_Click();
     void lstFoodItem_GotFocus();
     void lstFoodItem_LostFocus();
@@ -187,6 +190,8 @@ private:
     std::int16_t PortionSize = 0;
     std::int16_t AmountMode = 0;
     std::int16_t LimitOn = 0;  // true = -1, false = 0
+    // For each row of the item list, whether it is one of the user's own foods.
+    std::vector<bool> m_ownItems;
 
     // Controls, named as in the twips table. Set label captions with
     // setCaption (twips.h), which refits the labels that size themselves.
