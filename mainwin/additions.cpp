@@ -21,6 +21,7 @@
 #include "mainwin/find_food_window.h"
 #include "mainwin/frm_veltrano.h"
 #include "mainwin/history_chart.h"
+#include "mainwin/my_foods_window.h"
 #include "mainwin/quick_add_dialog.h"
 #include "table/food_search.h"
 #include "table/protein_table.h"
@@ -56,6 +57,8 @@ void frmVeltrano::buildContextMenu()
     // Ctrl+H alone is a standard key of some platforms (Replace), so it takes Shift.
     connect(addMenuEntry(QStringLiteral("&History Chart..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}),
             &QAction::triggered, this, &frmVeltrano::openHistoryChart);
+    m_contextMenu->addSeparator();
+    connect(addMenuEntry(QStringLiteral("&My Foods..."), {}), &QAction::triggered, this, &frmVeltrano::openMyFoods);
     m_contextMenu->addSeparator();
     connect(addMenuEntry(QStringLiteral("User Guide"), QKeySequence::keyBindings(QKeySequence::HelpContents)),
             &QAction::triggered, this, &frmVeltrano::openUserGuide);
@@ -169,6 +172,25 @@ void frmVeltrano::openHistoryChart()
         // The chart is the receiver, so the connection ends with it.
         connect(m_day, &DayModel::changed, chart, [this, chart] { chart->showLedger(m_day->ledger()); });
         return chart;
+    });
+}
+
+MyFoodsWindow* frmVeltrano::myFoodsWindow() const { return m_myFoods; }
+
+void frmVeltrano::openMyFoods()
+{
+    openAddition(m_myFoods, [this] {
+        auto* myFoods = new MyFoodsWindow(*m_day, m_env.showMessage, this);
+        // A refusal was told of, and the form keeps what was typed.
+        connect(myFoods, &MyFoodsWindow::addRequested, m_day,
+                [this](const FoodRecord& food) { static_cast<void>(m_day->addMyFood(food)); });
+        connect(myFoods, &MyFoodsWindow::changeRequested, m_day,
+                [this](const std::string& name, const FoodRecord& food) {
+                    static_cast<void>(m_day->changeMyFood(name, food));
+                });
+        connect(myFoods, &MyFoodsWindow::deleteRequested, m_day,
+                [this](const std::string& name) { static_cast<void>(m_day->deleteMyFood(name)); });
+        return myFoods;
     });
 }
 

@@ -32,6 +32,7 @@ class BudgetBox;
 class EntriesWindow;
 class FindFoodWindow;
 class HistoryChart;
+class MyFoodsWindow;
 class Label;
 class ListBox;
 class QuickAddDialog;
@@ -92,6 +93,7 @@ public:
     EntriesWindow* entriesWindow() const;
     QuickAddDialog* quickAddDialog() const;
     HistoryChart* historyChart() const;
+    MyFoodsWindow* myFoodsWindow() const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -171,6 +173,9 @@ private:
     // The history chart, kept current while it is open.
     void openHistoryChart();
 
+    // The user's own foods, listed to add, change and delete.
+    void openMyFoods();
+
     // Help: the About box and the installed user guide.
     void showAboutBox();
     void openUserGuide();
@@ -235,6 +240,7 @@ private:
     QPointer<EntriesWindow> m_entries;
     QPointer<QuickAddDialog> m_quickAdd;
     QPointer<HistoryChart> m_historyChart;
+    QPointer<MyFoodsWindow> m_myFoods;
 };
 
 }  // namespace veltrano

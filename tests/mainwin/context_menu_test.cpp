@@ -40,6 +40,8 @@ const QList<Entry>& expectedEntries()
         {"Today's &Entries...", {QKeySequence(QStringLiteral("Ctrl+Shift+E"))}, 0},
         {"&History Chart...", {QKeySequence(QStringLiteral("Ctrl+Shift+H"))}, 0},
         {"", {}, 0},
+        {"&My Foods...", {}, 0},
+        {"", {}, 0},
         {"User Guide", QKeySequence::keyBindings(QKeySequence::HelpContents), QKeySequence::HelpContents},
         {"About Veltrano", {}, 0},
     };
