@@ -126,7 +126,9 @@ QuickAddDialog* frmVeltrano::quickAddDialog() const { return m_quickAdd; }
 void frmVeltrano::openQuickAdd()
 {
     openAddition(m_quickAdd, [this] {
-        auto* quickAdd = new QuickAddDialog(m_env.showMessage, this);
+        auto* quickAdd = new QuickAddDialog(*m_day, m_env.showMessage, this);
+        connect(quickAdd, &QuickAddDialog::keepRequested, m_day,
+                [this](const FoodRecord& food) { static_cast<void>(m_day->addMyFood(food)); });
         connect(quickAdd, &QuickAddDialog::entryChosen, m_day, [this](const DietEntry& entry) {
             static_cast<void>(m_day->addEntry(entry, QStringLiteral("Quick add")));  // a refusal was told of
         });

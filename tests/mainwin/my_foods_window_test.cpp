@@ -1,8 +1,10 @@
 // The user's own foods as a user keeps them: the My Foods window's Add,
-// Change and Delete and its refusals, down to the bytes of myfoods.txt.
+// Change and Delete, its refusals, and Quick Add's "Keep in My Foods", down
+// to the bytes of myfoods.txt and record.dat.
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "mainwin/my_foods_window.h"
+#include "mainwin/quick_add_dialog.h"
 #include "window_fixture.h"
 
 using namespace veltrano;
@@ -158,6 +161,49 @@ private slots:
                      {QStringLiteral("The name \"milk\" is already a food of the table in Dairy. Nothing was changed."),
                       QStringLiteral("My Foods"), true}}));
         QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky);
+    }
+
+    void quickAddKeepsTheFoodAndAddsTheEntry()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& main = m_fixture->window();
+        QTest::keyClick(&main, Qt::Key_J, Qt::ControlModifier);
+        QPointer<QuickAddDialog> dialog = main.quickAddDialog();
+        QVERIFY(dialog);
+        auto* keep = dialog->findChild<QCheckBox*>(QStringLiteral("quickAddKeep"));
+        auto* unit = dialog->findChild<QLineEdit*>(QStringLiteral("foodUnit"));
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(!unit->isVisible());
+        keep->setFocus();
+        QTest::keyClick(keep, Qt::Key_Space);
+        QVERIFY(keep->isChecked());
+        QVERIFY(unit->isVisible());
+        typeFood(*dialog, "quickAddName", "quickAddGrams", {u"Skyr"_s, u"19"_s, u"Dairy"_s, u"6"_s, u"oz"_s});
+        QTest::keyClick(unit, Qt::Key_Return);
+        QTRY_VERIFY(!dialog);
+
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + kSkyr);
+        QCOMPARE(m_fixture->recordBytes(), std::string("#2026-12-22#,100,19,0\r\n1\r\n\"Skyr\",19\r\n0\r\n0\r\n0\r\n"));
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+    }
+
+    void quickAddKeepsNothingItRefuses()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& main = m_fixture->window();
+        QTest::keyClick(&main, Qt::Key_J, Qt::ControlModifier);
+        QPointer<QuickAddDialog> dialog = main.quickAddDialog();
+        QVERIFY(dialog);
+        dialog->findChild<QCheckBox*>(QStringLiteral("quickAddKeep"))->setChecked(true);
+        typeFood(*dialog, "quickAddName", "quickAddGrams", {u"Jerky"_s, u"9"_s, u"Meats"_s, u"1"_s, u"oz"_s});
+        QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("foodUnit")), Qt::Key_Return);
+        QCOMPARE(
+            m_fixture->messages,
+            (QList<Message>{{QStringLiteral("The name \"Jerky\" is already one of your foods. Nothing was changed."),
+                             QStringLiteral("My Foods"), true}}));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky);
+        QCOMPARE(m_fixture->recordBytes(), kStart);
     }
 
 private:
