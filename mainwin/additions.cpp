@@ -58,7 +58,9 @@ void frmVeltrano::buildContextMenu()
     connect(addMenuEntry(QStringLiteral("&History Chart..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}),
             &QAction::triggered, this, &frmVeltrano::openHistoryChart);
     m_contextMenu->addSeparator();
-    connect(addMenuEntry(QStringLiteral("&My Foods..."), {}), &QAction::triggered, this, &frmVeltrano::openMyFoods);
+    // O for own: Ctrl+O alone is the standard Open.
+    connect(addMenuEntry(QStringLiteral("&My Foods..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}),
+            &QAction::triggered, this, &frmVeltrano::openMyFoods);
     m_contextMenu->addSeparator();
     connect(addMenuEntry(QStringLiteral("User Guide"), QKeySequence::keyBindings(QKeySequence::HelpContents)),
             &QAction::triggered, this, &frmVeltrano::openUserGuide);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QAbstractItemView>
 #include <QLineEdit>
 
 #include "mainwin/typed_grams.h"
@@ -14,7 +15,10 @@ FoodFields addFoodFields(QFormLayout& form, QWidget& parent)
     FoodFields fields;
     fields.group = new QComboBox(&parent);
     fields.group->setObjectName(QStringLiteral("foodGroup"));
+    // A screen reader names the box by the group chosen, and hears what it is for here.
     fields.group->setAccessibleName(QStringLiteral("Food group"));
+    fields.group->setAccessibleDescription(QStringLiteral("The food's group, one of six"));
+    fields.group->view()->setAccessibleName(QStringLiteral("Food groups to choose from"));
     for (std::string_view group : kFoodGroups) fields.group->addItem(fromUtf8(group));
     fields.servingSize = new QLineEdit(QStringLiteral("1"), &parent);
     fields.servingSize->setObjectName(QStringLiteral("foodServingSize"));
