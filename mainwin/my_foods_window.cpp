@@ -37,8 +37,11 @@ MyFoodsWindow::MyFoodsWindow(const DayModel& day, ShowMessage showMessage, QWidg
     m_list->setColumnCount(ColumnCount);
     m_list->setHeaderLabels({QStringLiteral("Group"), QStringLiteral("Food"), QStringLiteral("Serving"),
                              QStringLiteral("Unit"), QStringLiteral("Grams")});
-    m_list->header()->setSectionResizeMode(Name, QHeaderView::Stretch);
+    // The name takes the room the other columns leave; a user's own foods
+    // are few enough for each column to be fitted to its texts.
     m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(Name, QHeaderView::Stretch);
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("foodName"));
