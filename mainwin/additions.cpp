@@ -159,7 +159,9 @@ void frmVeltrano::openFindFood()
             const std::vector<FoodRecord>& foods = findFood->foods();
             const auto chosen = std::find(foods.begin(), foods.end(), food);
             if (chosen != foods.end()) {
-                chooseFood(food, itemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin())));
+                // Where the group click of chooseFood lists it, under the limit as it is now.
+                chooseFood(food, itemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin()),
+                                                  limitBound().value_or(menuBound(false, {}))));
             }
         });
         return findFood;
