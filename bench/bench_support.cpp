@@ -289,4 +289,15 @@ std::string figureRow(std::string_view figure, std::string_view veltrano, std::s
     return row;
 }
 
+std::vector<FoodRecord> generatedMyFoods()
+{
+    std::vector<FoodRecord> foods;
+    for (int i = 0; i < kMyFoods; ++i) {
+        const std::string_view group = kFoodGroups[static_cast<std::size_t>(i) % kFoodGroups.size()];
+        foods.push_back(FoodRecord{std::string(group), "My food " + std::to_string(i), 1, "serving",
+                                   static_cast<std::int16_t>(i % 60), i + 1, true});
+    }
+    return foods;
+}
+
 }  // namespace veltrano::bench

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ledger/day_ledger.h"
+#include "table/protein_table.h"
 
 namespace veltrano::bench {
 
@@ -45,6 +46,11 @@ RecordState fullRecordState(int todayCount = kDayListSlots);
 // and the three after each, are of kChosenGroup: 16 % of the table.
 inline constexpr std::string_view kChosenGroup = "Meats";
 std::string generatedTable(int records);
+
+// The user's own foods, 1,000 of them in the six groups in turn, as the model
+// of the day holds them after reading myfoods.txt.
+inline constexpr int kMyFoods = 1000;
+std::vector<FoodRecord> generatedMyFoods();
 
 // The floor of reading a text file: its bytes read whole into `bytes`, cut
 // into `lines` at LF (the CR before it stays on its line). Both keep their

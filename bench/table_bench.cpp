@@ -22,7 +22,6 @@ namespace veltrano::bench {
 namespace {
 
 constexpr int kTableRecords = 100000;
-constexpr int kMyFoods = 1000;
 
 const std::string& table()
 {
@@ -59,19 +58,6 @@ void floor(benchmark::State& state, const std::string& bytes)
     }
 }
 
-// The user's own foods, in the six groups in turn, as the model of the day
-// holds them after reading myfoods.txt.
-std::vector<FoodRecord> myFoods()
-{
-    std::vector<FoodRecord> foods;
-    for (int i = 0; i < kMyFoods; ++i) {
-        const std::string_view group = kFoodGroups[static_cast<std::size_t>(i) % kFoodGroups.size()];
-        foods.push_back(FoodRecord{std::string(group), "My food " + std::to_string(i), 1, "serving",
-                                   static_cast<std::int16_t>(i % 60), i + 1, true});
-    }
-    return foods;
-}
-
 // A work folder whose own proteintable.txt is the generated table.
 struct TableFolder {
     TableFolder() { writeFile(folder.path() / kProteinTableFileName, table()); }
@@ -86,7 +72,7 @@ const std::filesystem::path& workFolder()
 
 void tableStepWithMyFoods(benchmark::State& state)
 {
-    const std::vector<FoodRecord> mine = myFoods();
+    const std::vector<FoodRecord> mine = generatedMyFoods();
     const std::filesystem::path& work = workFolder();
     std::size_t listed = 0;
     for (auto _ : state) {
@@ -115,7 +101,7 @@ void tableStepFloor(benchmark::State& state)
 // Reading myfoods.txt's bytes, as the model of the day does at the start.
 void readMyFoods(benchmark::State& state)
 {
-    const std::string bytes = myFoodsBytes(myFoods());
+    const std::string bytes = myFoodsBytes(generatedMyFoods());
     std::size_t read = 0;
     for (auto _ : state) {
         const FoodTable mine = parseMyFoods(bytes);
@@ -125,7 +111,7 @@ void readMyFoods(benchmark::State& state)
     state.counters["read"] = static_cast<double>(read);
 }
 
-void readMyFoodsFloor(benchmark::State& state) { floor(state, myFoodsBytes(myFoods())); }
+void readMyFoodsFloor(benchmark::State& state) { floor(state, myFoodsBytes(generatedMyFoods())); }
 
 void selectItems(benchmark::State& state) { select(state, table()); }
 void selectItemsFloor(benchmark::State& state) { floor(state, table()); }

@@ -1,5 +1,6 @@
 // The main window driven as a user drives it: a group click on a table of
-// 100,000 records, the Clear after it, and the Add action with its save.
+// 100,000 records (and with 1,000 of the user's own foods beside it), the
+// Clear after it, and the Add action with its save.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "ledger/record_file.h"
 #include "mainwin/frm_veltrano.h"
 #include "ui/list_box.h"
+#include "table/my_foods.h"
 #include "table/protein_table.h"
 
 namespace veltrano::bench {
@@ -31,14 +33,16 @@ constexpr int kTodayBeforeAdd = 99;
 // own, the window reads the shipped one.
 class LoadedWindow final {
 public:
-    LoadedWindow(const std::string& table, const RecordState& state)
+    // `myFoods`: the bytes of myfoods.txt, none when empty.
+    LoadedWindow(const std::string& table, const RecordState& state, const std::string& myFoods = {})
         : m_recordFile(m_folder.path() / kRecordFileName),
           m_recordBytes(recordFileBytes(state.ledger, state.records)),
-          m_window(load(table))
+          m_window(load(table, myFoods))
     {
     }
 
     std::filesystem::path tableFile() const { return m_folder.path() / kProteinTableFileName; }
+    std::filesystem::path myFoodsFile() const { return m_folder.path() / kMyFoodsFileName; }
     const std::filesystem::path& recordFile() const { return m_recordFile; }
     // The record file as it was when the window was loaded.
     void restoreRecordFile() const { writeFile(m_recordFile, m_recordBytes); }
@@ -65,10 +69,11 @@ public:
 
 private:
     // Writes the work folder's files, then loads the window over them.
-    std::unique_ptr<frmVeltrano> load(const std::string& table) const
+    std::unique_ptr<frmVeltrano> load(const std::string& table, const std::string& myFoods) const
     {
         writeFile(m_recordFile, m_recordBytes);
         if (!table.empty()) writeFile(tableFile(), table);
+        if (!myFoods.empty()) writeFile(myFoodsFile(), myFoods);
         Environment environment = benchEnvironment(m_folder.path(), VELTRANO_SHIPPED_TABLE_FOLDER);
         environment.today = [] { return kToday; };
         auto window = std::make_unique<frmVeltrano>(std::move(environment));
@@ -96,12 +101,22 @@ private:
 // Made when a benchmark first needs them; closed before the application ends.
 std::unique_ptr<LoadedWindow> gBigTableWindow;
 std::unique_ptr<LoadedWindow> gShippedTableWindow;
+std::unique_ptr<LoadedWindow> gMyFoodsWindow;
 
 const LoadedWindow& bigTableWindow()
 {
     if (!gBigTableWindow)
         gBigTableWindow = std::make_unique<LoadedWindow>(generatedTable(kTableRecords), fullRecordState());
     return *gBigTableWindow;
+}
+
+const LoadedWindow& myFoodsWindow()
+{
+    if (!gMyFoodsWindow) {
+        gMyFoodsWindow = std::make_unique<LoadedWindow>(generatedTable(kTableRecords), fullRecordState(),
+                                                        myFoodsBytes(generatedMyFoods()));
+    }
+    return *gMyFoodsWindow;
 }
 
 const LoadedWindow& shippedTableWindow()
@@ -122,9 +137,10 @@ void clearUntimed(benchmark::State& state, const LoadedWindow& window)
     state.ResumeTiming();
 }
 
-bool listsChosenGroup(benchmark::State& state, const LoadedWindow& window)
+// `own`: the chosen group's own foods listed after the table's, 166 of the 1,000.
+bool listsChosenGroup(benchmark::State& state, const LoadedWindow& window, int own = 0)
 {
-    if (window.listedItems() == kTableRecords * 4 / 25) return true;
+    if (window.listedItems() == kTableRecords * 4 / 25 + own) return true;
     state.SkipWithError("the item list does not hold the chosen group's records");
     return false;
 }
@@ -152,6 +168,18 @@ void groupClickPainted(benchmark::State& state)
     }
 }
 
+// The same with 1,000 of the user's own foods, 166 of them in the chosen group.
+void groupClickPaintedWithMyFoods(benchmark::State& state)
+{
+    const LoadedWindow& window = myFoodsWindow();
+    for (auto _ : state) {
+        window.clickGroup(kChosenGroup);
+        QCoreApplication::processEvents();
+        if (!listsChosenGroup(state, window, 166)) break;
+        clearUntimed(state, window);
+    }
+}
+
 // The same with the screen reader bridge on or off, in one process on an X
 // display.
 void groupClickPaintedBridge(benchmark::State& state, bool on)
@@ -168,6 +196,23 @@ void groupClickFloor(benchmark::State& state)
     for (auto _ : state) {
         readAndSplitLines(table, bytes, lines);
         benchmark::DoNotOptimize(lines.data());
+    }
+}
+
+// The table's and myfoods.txt's bytes read and split.
+void groupClickWithMyFoodsFloor(benchmark::State& state)
+{
+    const std::filesystem::path table = myFoodsWindow().tableFile();
+    const std::filesystem::path mine = myFoodsWindow().myFoodsFile();
+    std::string bytes;
+    std::string myFoodsBytes;
+    std::vector<std::string_view> lines;
+    std::vector<std::string_view> myFoodsLines;
+    for (auto _ : state) {
+        readAndSplitLines(table, bytes, lines);
+        readAndSplitLines(mine, myFoodsBytes, myFoodsLines);
+        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(myFoodsLines.data());
     }
 }
 
@@ -224,6 +269,8 @@ using namespace veltrano::bench;
 BENCHMARK(groupClick)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(groupClickPainted)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(groupClickFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(groupClickPaintedWithMyFoods)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(groupClickWithMyFoodsFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(clearAfterGroupClick)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(addAction)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(addActionFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -235,6 +282,8 @@ int main(int argc, char** argv)
     std::vector<Figure> figures = {
         {"Group click, 100,000 records (table step + Load_Data)", "groupClick", "groupClickFloor", 0, "<= 16 ms"},
         {"Group click, to the repainted window", "groupClickPainted", "groupClickFloor", 0, "<= 16 ms"},
+        {"Group click, repainted, and 1,000 of the user's own foods", "groupClickPaintedWithMyFoods",
+         "groupClickWithMyFoodsFloor", 0, "<= 16 ms"},
         {"Clear after that group click", "clearAfterGroupClick", "", 0},
         {"Add action with its durable save", "addAction", "addActionFloor", 0},
     };
@@ -252,5 +301,6 @@ int main(int argc, char** argv)
     const int status = runFigures(argc, argv, figures);
     gBigTableWindow.reset();
     gShippedTableWindow.reset();
+    gMyFoodsWindow.reset();
     return status;
 }

@@ -35,6 +35,7 @@ Expected<void> DayModel::open()
     const Expected<void> loaded = Load_Data();
     Get_Balance(m_ledger);
     Get_Averages(m_ledger);
+    readOwnFoods();
     readMealsFile();
     return loaded;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "journal/journal.h"
@@ -14,6 +15,7 @@
 #include "ledger/day_ledger.h"
 #include "ledger/expected.h"
 #include "table/meals.h"
+#include "table/protein_table.h"
 
 class QDateTime;
 class QUndoCommand;
@@ -117,6 +119,18 @@ public:
     // excluded, and saves; the fault: it was refused, and the budget stays.
     Expected<void> Get_Budget(double value);
 
+    // The user's own foods, read from myfoods.txt at open, in the file's order.
+    const std::vector<FoodRecord>& myFoods() const { return m_myFoods; }
+    // Where the table shipped with the program lives, for the names the
+    // user's own foods may not take (my_foods_edits.cpp).
+    void setShippedTableFolder(std::filesystem::path folder) { m_shippedTableFolder = std::move(folder); }
+    // A food of the user's own added, changed (the one named `name`) or
+    // deleted, and myfoods.txt saved. A food the table or another of the
+    // user's own foods already names, or fields out of their ranges, and a
+    // failed save, are told through `message` and change nothing.
+    Expected<void> addMyFood(FoodRecord food);
+    Expected<void> changeMyFood(const std::string& name, FoodRecord food);
+    Expected<void> deleteMyFood(const std::string& name);
     // The user's meals, read from meals.txt by open(); a damaged file is kept
     // aside, said once, and the user starts with no meals.
     const std::vector<Meal>& meals() const { return m_meals; }
@@ -140,6 +154,8 @@ signals:
     void recordsChanged();
     // Something the user must read, under `title`: a fault, or a new day.
     void message(const QString& text, const QString& title);
+    // The user's own foods have changed.
+    void myFoodsChanged();
     // The meals have changed.
     void mealsChanged();
     // The journal may have changed: it opened, or it was levelled with the
@@ -181,6 +197,11 @@ private:
     Fault refuseOverLimit();
     // Tells the user `text` under `title` and gives it as the fault.
     Fault refuse(const QString& text, const QString& title);
+    // Reads myfoods.txt and tells the user of the lines left out.
+    void readOwnFoods();
+    // Takes `edited` as the user's own foods once myfoods.txt holds them, or
+    // tells why it could not be saved and keeps the foods as they were.
+    Expected<void> saveMyFoods(Expected<std::vector<FoodRecord>> edited);
     // Reads meals.txt at open, keeping a damaged one aside.
     void readMealsFile();
     // Saves `meals` as the user's meals, or tells why not (`what` names the step).
@@ -208,6 +229,13 @@ private:
     DayLedger m_ledger;
     DietRecords m_records;
     QUndoStack m_edits;
+    std::filesystem::path m_shippedTableFolder;
+    std::vector<FoodRecord> m_myFoods;
+    // Why myfoods.txt as it was read is not simply written over: some of its
+    // lines were left out (it is kept aside first), or it could not be read
+    // at all (it is never written over in this run).
+    std::optional<Fault> m_myFoodsLeftOut;
+    std::optional<Fault> m_myFoodsUnread;
     std::vector<Meal> m_meals;
     // Set when a damaged meals.txt could not be moved aside: it is then never
     // written over during this run.

@@ -21,6 +21,7 @@
 #include "mainwin/find_food_window.h"
 #include "mainwin/frm_veltrano.h"
 #include "mainwin/history_chart.h"
+#include "mainwin/my_foods_window.h"
 #include "mainwin/meals_window.h"
 #include "mainwin/quick_add_dialog.h"
 #include "table/food_search.h"
@@ -58,6 +59,9 @@ void frmVeltrano::buildContextMenu()
     connect(addMenuEntry(QStringLiteral("&History Chart..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}),
             &QAction::triggered, this, &frmVeltrano::openHistoryChart);
     m_contextMenu->addSeparator();
+    // O for own: Ctrl+O alone is the standard Open.
+    connect(addMenuEntry(QStringLiteral("&My Foods..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}),
+            &QAction::triggered, this, &frmVeltrano::openMyFoods);
     connect(addMenuEntry(QStringLiteral("&Meals..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}),
             &QAction::triggered, this, &frmVeltrano::openMeals);
     m_contextMenu->addSeparator();
@@ -127,6 +131,8 @@ void frmVeltrano::openEntries()
                 [this](int day, int position, std::int16_t grams) {
                     static_cast<void>(m_day->changeEarlierGrams(day, position, grams));
                 });
+        connect(entries, &EntriesWindow::keepFoodRequested, m_day,
+                [this](const FoodRecord& food) { static_cast<void>(m_day->addMyFood(food)); });
         connect(entries, &EntriesWindow::addToDayRequested, m_day,
                 [this](int day, const DietEntry& entry) { static_cast<void>(m_day->addEarlierEntry(day, entry)); });
         connect(entries, &EntriesWindow::saveMealRequested, m_day, &DayModel::saveMeal);
@@ -139,7 +145,9 @@ QuickAddDialog* frmVeltrano::quickAddDialog() const { return m_quickAdd; }
 void frmVeltrano::openQuickAdd()
 {
     openAddition(m_quickAdd, [this] {
-        auto* quickAdd = new QuickAddDialog(m_env.showMessage, this);
+        auto* quickAdd = new QuickAddDialog(*m_day, m_env.showMessage, this);
+        connect(quickAdd, &QuickAddDialog::keepRequested, m_day,
+                [this](const FoodRecord& food) { static_cast<void>(m_day->addMyFood(food)); });
         connect(quickAdd, &QuickAddDialog::entryChosen, m_day, [this](const DietEntry& entry) {
             static_cast<void>(m_day->addEntry(entry, QStringLiteral("Quick add")));  // a refusal was told of
         });
@@ -155,7 +163,7 @@ void frmVeltrano::openFindFood()
         // The foods a group click could list now, of every group: with the
         // limit on, those above the balance are shown but cannot be chosen.
         const std::int16_t listed = menuBound(false, {});
-        auto table = loadFoods(m_env.workFolder, m_env.shippedTableFolder, listed);
+        auto table = loadFoods(m_env.workFolder, m_env.shippedTableFolder, listed, m_day->myFoods());
         if (!table) {
             m_env.showMessage(fromUtf8(table.error().text), kDataFileErrorTitle);
             return nullptr;
@@ -168,7 +176,9 @@ void frmVeltrano::openFindFood()
             const std::vector<FoodRecord>& foods = findFood->foods();
             const auto chosen = std::find(foods.begin(), foods.end(), food);
             if (chosen != foods.end()) {
-                chooseFood(food, itemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin())));
+                // Where the group click of chooseFood lists it, under the limit as it is now.
+                chooseFood(food, itemListPosition(foods, static_cast<std::size_t>(chosen - foods.begin()),
+                                                  limitBound().value_or(menuBound(false, {}))));
             }
         });
         return findFood;
@@ -185,6 +195,25 @@ void frmVeltrano::openHistoryChart()
         // The chart is the receiver, so the connection ends with it.
         connect(m_day, &DayModel::changed, chart, [this, chart] { chart->showLedger(m_day->ledger()); });
         return chart;
+    });
+}
+
+MyFoodsWindow* frmVeltrano::myFoodsWindow() const { return m_myFoods; }
+
+void frmVeltrano::openMyFoods()
+{
+    openAddition(m_myFoods, [this] {
+        auto* myFoods = new MyFoodsWindow(*m_day, m_env.showMessage, this);
+        // A refusal was told of, and the form keeps what was typed.
+        connect(myFoods, &MyFoodsWindow::addRequested, m_day,
+                [this](const FoodRecord& food) { static_cast<void>(m_day->addMyFood(food)); });
+        connect(myFoods, &MyFoodsWindow::changeRequested, m_day,
+                [this](const std::string& name, const FoodRecord& food) {
+                    static_cast<void>(m_day->changeMyFood(name, food));
+                });
+        connect(myFoods, &MyFoodsWindow::deleteRequested, m_day,
+                [this](const std::string& name) { static_cast<void>(m_day->deleteMyFood(name)); });
+        return myFoods;
     });
 }
 

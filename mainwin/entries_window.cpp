@@ -375,7 +375,8 @@ void EntriesWindow::addToDayCurrent()
     const std::optional<EarlierEntry> chosen = chosenEarlier();
     const int day = chosen ? chosen->day : 1;
     // The name and grams asked for as Quick Add asks, for the day chosen now.
-    auto* dialog = new QuickAddDialog(m_showMessage, this);
+    auto* dialog = new QuickAddDialog(m_day, m_showMessage, this);
+    connect(dialog, &QuickAddDialog::keepRequested, this, &EntriesWindow::keepFoodRequested);
     dialog->setObjectName(QStringLiteral("addToDayDialog"));
     dialog->setWindowTitle(kAddToDayTitle.arg(dayName(day).toLower()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

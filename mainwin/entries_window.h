@@ -43,6 +43,8 @@ signals:
     void deleteEarlierRequested(int day, int position);
     void changeEarlierGramsRequested(int day, int position, std::int16_t grams);
     void addToDayRequested(int day, const veltrano::DietEntry& entry);
+    // Its dialog's "Keep in My Foods", as Quick Add's.
+    void keepFoodRequested(const veltrano::FoodRecord& food);
     void saveMealRequested(const veltrano::Meal& meal);
 
 private:

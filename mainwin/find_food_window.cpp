@@ -80,12 +80,10 @@ public:
                 if (index.column() == Grams) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
                 return {};
             case Qt::ToolTipRole:
-                if (canChoose(index.row())) return {};
-                return overBalance();
+                return notes(index.row(), false);
             case Qt::AccessibleDescriptionRole:
                 // Greyed for the eye; a screen reader hears why it cannot be chosen.
-                if (canChoose(index.row())) return {};
-                return QString(QStringLiteral("Unavailable: ") % overBalance().toLower());
+                return notes(index.row(), true);
         }
         return {};
     }
@@ -113,6 +111,19 @@ public:
     }
 
 private:
+    // What a row tells beyond its columns: that the food is the user's own,
+    // and why it cannot be chosen, as a screen reader says it (`spoken`).
+    QVariant notes(int row, bool spoken) const
+    {
+        QStringList notes;
+        if (food(row).own) notes << QStringLiteral("Your own food");
+        if (!canChoose(row)) {
+            notes << (spoken ? QString(QStringLiteral("Unavailable: ") % overBalance().toLower()) : overBalance());
+        }
+        if (notes.isEmpty()) return {};
+        return notes.join(QStringLiteral(". "));
+    }
+
     QString overBalance() const { return QStringLiteral("More than the remaining balance of %1 grams").arg(*m_bound); }
 
     const FoodIndex& m_index;

@@ -84,7 +84,7 @@ void frmVeltrano::tableStep(std::string_view group)
         return;
     }
     const std::int16_t bound = limitBound().value_or(menuBound(false, {}));
-    auto menu = loadMenu(m_env.workFolder, m_env.shippedTableFolder, group, bound);
+    auto menu = loadMenu(m_env.workFolder, m_env.shippedTableFolder, group, bound, m_day->myFoods());
     if (!menu) {
         m_env.showMessage(fromUtf8(menu.error().text), kDataFileErrorTitle);
         return;
@@ -95,10 +95,20 @@ void frmVeltrano::tableStep(std::string_view group)
 void frmVeltrano::tellWholeItems()
 {
     // Each row's tooltip tells the whole item, which the narrow list may cut,
-    // from the four lists as they stand when it is shown.
+    // from the four lists as they stand when it is shown; a food of the
+    // user's own says so there and to a screen reader.
     lstFoodItem->setToolTipSource([this](int row) {
-        return itemAccount(lstFoodItem->entry(row), lstValue->entry(row), lstServing->entry(row), lstUnit->entry(row));
+        const QString account =
+            itemAccount(lstFoodItem->entry(row), lstValue->entry(row), lstServing->entry(row), lstUnit->entry(row));
+        return isOwnItem(row) ? account % QStringLiteral(" (your own food)") : account;
     });
+    lstFoodItem->setDescriptionSource(
+        [this](int row) { return isOwnItem(row) ? QStringLiteral("Your own food") : QString(); });
+}
+
+bool frmVeltrano::isOwnItem(int row) const
+{
+    return row >= 0 && static_cast<std::size_t>(row) < m_ownItems.size() && m_ownItems[static_cast<std::size_t>(row)];
 }
 
 void frmVeltrano::Fill_Menu(MenuSelection selection)
@@ -110,6 +120,7 @@ void frmVeltrano::Fill_Menu(MenuSelection selection)
     lstServing->writeFromStart(std::move(selection.servingSizes));
     lstUnit->writeFromStart(std::move(selection.units));
     lstValue->writeFromStart(std::move(selection.grams));
+    m_ownItems = std::move(selection.own);
 
     if (selection.fault) {
         m_env.showMessage(tableFaultMessage(*selection.fault, selection.badRecords), kDataFileErrorTitle);

@@ -149,6 +149,7 @@ frmVeltrano::frmVeltrano(Environment environment, QWidget* parent)
       m_env(std::move(environment)),
       m_day(new DayModel(m_env.workFolder, m_env.today, m_env.now, this))
 {
+    m_day->setShippedTableFolder(m_env.shippedTableFolder);
     connect(m_day, &DayModel::message, this,
             [this](const QString& text, const QString& title) { m_env.showMessage(text, title); });
     buildControls();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "day/day_model.h"
 #include "mainwin/about.h"
@@ -31,6 +32,7 @@ class BudgetBox;
 class EntriesWindow;
 class FindFoodWindow;
 class HistoryChart;
+class MyFoodsWindow;
 class Label;
 class ListBox;
 class MealsWindow;
@@ -92,6 +94,7 @@ public:
     EntriesWindow* entriesWindow() const;
     QuickAddDialog* quickAddDialog() const;
     HistoryChart* historyChart() const;
+    MyFoodsWindow* myFoodsWindow() const;
     MealsWindow* mealsWindow() const;
 
 protected:
@@ -129,6 +132,8 @@ private:
     void tableStep(std::string_view group);
     void Fill_Menu(MenuSelection selection);
     void tellWholeItems();
+    // Whether the item list's `row` is one of the user's own foods.
+    bool isOwnItem(int row) const;
     void lstFoodItem_Click();
     void lstFoodItem_GotFocus();
     void lstFoodItem_LostFocus();
@@ -170,6 +175,8 @@ private:
     // The history chart, kept current while it is open.
     void openHistoryChart();
 
+    // The user's own foods, listed to add, change and delete.
+    void openMyFoods();
     // The user's meals, each added to today in one step.
     void openMeals();
 
@@ -192,6 +199,8 @@ private:
     std::int16_t PortionSize = 0;
     std::int16_t AmountMode = 0;
     std::int16_t LimitOn = 0;  // true = -1, false = 0
+    // For each row of the item list, whether it is one of the user's own foods.
+    std::vector<bool> m_ownItems;
 
     // Controls, named as in the twips table. Set label captions with
     // setCaption (twips.h), which refits the labels that size themselves.
@@ -235,6 +244,7 @@ private:
     QPointer<EntriesWindow> m_entries;
     QPointer<QuickAddDialog> m_quickAdd;
     QPointer<HistoryChart> m_historyChart;
+    QPointer<MyFoodsWindow> m_myFoods;
     QPointer<MealsWindow> m_mealsWindow;
 };
 

@@ -1,9 +1,12 @@
 #include "mainwin/quick_add_dialog.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <initializer_list>
 #include <utility>
 
 #include "mainwin/addition_window.h"
@@ -13,8 +16,8 @@
 
 namespace veltrano {
 
-QuickAddDialog::QuickAddDialog(ShowMessage showMessage, QWidget* parent)
-    : QDialog(parent), m_showMessage(std::move(showMessage))
+QuickAddDialog::QuickAddDialog(const DayModel& day, ShowMessage showMessage, QWidget* parent)
+    : QDialog(parent), m_day(day), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("quickAddDialog"));
     setWindowTitle(kQuickAddTitle);
@@ -30,16 +33,25 @@ QuickAddDialog::QuickAddDialog(ShowMessage showMessage, QWidget* parent)
     m_grams->setAccessibleName(QStringLiteral("Protein grams"));
     m_grams->setAccessibleDescription(QStringLiteral("A whole number from -32768 to 32767"));
 
-    auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("&Name:"), m_name);
-    fields->addRow(QStringLiteral("&Grams:"), m_grams);
+    m_keep = new QCheckBox(QStringLiteral("&Keep in My Foods"), this);
+    m_keep->setObjectName(QStringLiteral("quickAddKeep"));
+    m_keep->setAccessibleDescription(
+        QStringLiteral("Also keeps the food as one of your own, with its group, serving size and unit"));
+
+    m_form = new QFormLayout;
+    m_form->addRow(QStringLiteral("&Name:"), m_name);
+    m_form->addRow(QStringLiteral("&Grams:"), m_grams);
+    m_form->addRow(m_keep);
+    m_fields = addFoodFields(*m_form, *this);
+    connect(m_keep, &QCheckBox::toggled, this, &QuickAddDialog::showKeptFields);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QuickAddDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QuickAddDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
+    layout->addLayout(m_form);
     layout->addWidget(buttons);
+    showKeptFields();
 }
 
 void QuickAddDialog::accept()
@@ -57,9 +69,30 @@ void QuickAddDialog::accept()
         m_grams->selectAll();
         return;
     }
+    if (m_keep->isChecked()) {
+        const Expected<FoodRecord> food = typedFood(m_fields, name, *grams);
+        if (!food) {
+            m_showMessage(fromUtf8(food.error().text) + QStringLiteral(". Nothing was added."), kQuickAddTitle);
+            m_fields.servingSize->setFocus();
+            m_fields.servingSize->selectAll();
+            return;
+        }
+        const std::size_t kept = m_day.myFoods().size();
+        emit keepRequested(*food);
+        if (m_day.myFoods().size() == kept) return;
+    }
     const DietEntry entry{encodableText(toUtf8(name)), *grams};
     QDialog::accept();
     emit entryChosen(entry);
+}
+
+void QuickAddDialog::showKeptFields()
+{
+    for (QWidget* field : std::initializer_list<QWidget*>{m_fields.group, m_fields.servingSize, m_fields.unit}) {
+        m_form->setRowVisible(field, m_keep->isChecked());
+    }
+    // Room for the fields while they show, and none left empty once they hide.
+    adjustSize();
 }
 
 }  // namespace veltrano

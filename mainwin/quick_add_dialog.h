@@ -3,24 +3,30 @@
 #include <QDialog>
 #include <functional>
 
+#include "day/day_model.h"
 #include "ledger/day_ledger.h"
+#include "mainwin/food_fields.h"
 #include "ui/titles.h"
 
+class QCheckBox;
+class QFormLayout;
 class QLineEdit;
 
 namespace veltrano {
 
 // A name and grams, for a food the table lacks. OK hands the entry on
-// A name and grams, for a food the table lacks. OK hands the entry on
 // (entryChosen) and closes; an empty name, or grams that are no whole number
 // an entry can hold, are refused with a message through `showMessage`, and
 // the dialog stays open with the field to put right. Escape or Cancel closes
-// it.
+// it. With "Keep in My Foods" checked, the food's group, serving size and
+// unit show as well, and OK first asks that the food be kept as one of the
+// user's own, of the grams per serving (keepRequested): when `day` does not
+// keep it, the model has told why, nothing is added and the dialog stays.
 class QuickAddDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit QuickAddDialog(ShowMessage showMessage, QWidget* parent = nullptr);
+    QuickAddDialog(const DayModel& day, ShowMessage showMessage, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(QuickAddDialog)
 
     void accept() override;
@@ -28,11 +34,19 @@ public:
 signals:
     // The name is made one the record file can carry, as the table's names are.
     void entryChosen(const veltrano::DietEntry& entry);
+    void keepRequested(const veltrano::FoodRecord& food);
 
 private:
+    // Shows the fields of a food kept, while the box is checked.
+    void showKeptFields();
+
+    const DayModel& m_day;
     ShowMessage m_showMessage;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_grams = nullptr;
+    QCheckBox* m_keep = nullptr;
+    QFormLayout* m_form = nullptr;
+    FoodFields m_fields;
 };
 
 }  // namespace veltrano

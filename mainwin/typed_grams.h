@@ -7,9 +7,12 @@
 
 namespace veltrano {
 
-// The grams a user typed for one entry: a whole number, blanks around it
-// allowed, that an entry's 16 bits hold. Anything else is refused, never
-// changed into a number the user did not type.
+// A whole number the user typed, blanks around it allowed, that 16 bits
+// hold. Anything else is refused, never changed into a number the user did
+// not type; the fault says what the number is for (`what`: "of grams").
+Expected<std::int16_t> typedNumber(const QString& typed, const QString& what);
+
+// The grams a user typed for one entry: typedNumber "of grams".
 Expected<std::int16_t> typedGrams(const QString& typed);
 
 }  // namespace veltrano

@@ -275,11 +275,12 @@ Expected<FoodTable> loadFoods(const std::filesystem::path& workFolder, const std
     return table;
 }
 
-int itemListPosition(const std::vector<FoodRecord>& foods, std::size_t index)
+int itemListPosition(const std::vector<FoodRecord>& foods, std::size_t index, std::int16_t bound)
 {
     const std::string& group = foods.at(index).group;
-    return static_cast<int>(std::count_if(foods.begin(), foods.begin() + static_cast<std::ptrdiff_t>(index),
-                                          [&](const FoodRecord& food) { return food.group == group; }));
+    return static_cast<int>(
+        std::count_if(foods.begin(), foods.begin() + static_cast<std::ptrdiff_t>(index),
+                      [&](const FoodRecord& food) { return food.group == group && food.grams <= bound; }));
 }
 
 }  // namespace veltrano

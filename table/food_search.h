@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,11 @@ Expected<FoodTable> loadFoods(const std::filesystem::path& workFolder, const std
                               std::int16_t bound, const std::vector<FoodRecord>& myFoods = {});
 
 // Where `foods[index]` stands in the item list of its group that a group click
-// on the same table and bound fills: the foods of its group before it.
-int itemListPosition(const std::vector<FoodRecord>& foods, std::size_t index);
+// on the same table fills under `bound`: the foods of its group before it
+// whose grams do not exceed `bound`. `foods` may hold foods above the bound,
+// as Find Food's do with the limit on.
+int itemListPosition(const std::vector<FoodRecord>& foods, std::size_t index,
+                     std::int16_t bound = std::numeric_limits<std::int16_t>::max());
 
 // The form in which names and typed words are compared: letters in lower
 // case, and the Latin letters of Latin-1 and Latin Extended-A without their

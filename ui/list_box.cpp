@@ -27,6 +27,7 @@ public:
         if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
         if (role == Qt::DisplayRole) return displayText(m_entries[static_cast<std::size_t>(index.row())]);
         if (role == Qt::ToolTipRole && m_toolTip) return m_toolTip(index.row());
+        if (role == Qt::AccessibleDescriptionRole && m_description) return m_description(index.row());
         return {};
     }
 
@@ -53,10 +54,12 @@ public:
     }
 
     void setToolTipSource(std::function<QString(int)> source) { m_toolTip = std::move(source); }
+    void setDescriptionSource(std::function<QString(int)> source) { m_description = std::move(source); }
 
 private:
     TextList m_entries;
     std::function<QString(int)> m_toolTip;
+    std::function<QString(int)> m_description;
 };
 
 ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new ByteListModel(this))
@@ -89,6 +92,11 @@ void ListBox::writeFromStart(TextList entries)
 }
 
 void ListBox::setToolTipSource(std::function<QString(int row)> source) { m_model->setToolTipSource(std::move(source)); }
+
+void ListBox::setDescriptionSource(std::function<QString(int row)> source)
+{
+    m_model->setDescriptionSource(std::move(source));
+}
 
 void ListBox::removeFirst(int n)
 {

@@ -39,6 +39,8 @@ public:
     // Where a row's tooltip comes from: asked for the row when the tooltip is
     // shown, so that filling a long list makes none of them.
     void setToolTipSource(std::function<QString(int row)> source);
+    // Where a row's accessible description comes from, asked for in the same way.
+    void setDescriptionSource(std::function<QString(int row)> source);
     // Removes the first `n` entries, as n removals of entry 0 would.
     void removeFirst(int n);
     // The chosen position, -1 when none.

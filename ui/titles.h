@@ -17,6 +17,7 @@ inline const QString kQuickAddTitle = QStringLiteral("Quick Add");
 inline const QString kHistoryChartTitle = QStringLiteral("History Chart");
 inline const QString kMealsTitle = QStringLiteral("Meals");
 inline const QString kSaveAsMealTitle = QStringLiteral("Save as Meal");
+inline const QString kMyFoodsTitle = QStringLiteral("My Foods");
 
 // Messages.
 inline const QString kDataFileErrorTitle = QStringLiteral("Data File Error");

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "day/day_model.h"
 #include "ledger/record_file.h"
-#include "table/meals.h"
 #include "sample_files.h"
 #include "temp_folder.h"
 
@@ -38,16 +38,18 @@ public:
         std::string bytes;
     };
 
-    // The record file: dated Monday, the budget given, nothing eaten; and
-    // meals.txt with `meals` when they are given.
-    explicit DayHost(const std::string& budget = "100", const std::string& meals = {})
-        : DayHost(RecordBytes{recordFile("2026-03-16", budget, "0")}, meals)
+    // Files put beside the record file, each a name and its bytes.
+    using Files = std::vector<std::pair<std::string, std::string>>;
+
+    // The record file: dated Monday, the budget given, nothing eaten.
+    explicit DayHost(const std::string& budget = "100", const Files& files = {})
+        : DayHost(RecordBytes{recordFile("2026-03-16", budget, "0")}, files)
     {
     }
-    explicit DayHost(const RecordBytes& file, const std::string& meals = {})
+    explicit DayHost(const RecordBytes& file, const Files& files = {})
     {
         writeBytes(recordPath(), file.bytes);
-        if (!meals.empty()) writeBytes(mealsPath(), meals);
+        for (const auto& [name, bytes] : files) writeBytes(path(name), bytes);
         day = std::make_unique<DayModel>(
             m_folder.path(), [this] { return today; }, [this] { return now; });
         QObject::connect(day.get(), &DayModel::message, [this](const QString& text, const QString& title) {
@@ -58,7 +60,7 @@ public:
 
     std::filesystem::path folder() const { return m_folder.path(); }
     std::filesystem::path recordPath() const { return m_folder.path() / kRecordFileName; }
-    std::filesystem::path mealsPath() const { return m_folder.path() / kMealsFileName; }
+    std::filesystem::path path(const std::string& name) const { return m_folder.path() / name; }
 
     // The record file as it is read back.
     DayLedger savedLedger() const

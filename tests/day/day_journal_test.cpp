@@ -88,7 +88,7 @@ void DayJournalTest::eachSaveLevelsTheJournalWithTheDetails()
 
 void DayJournalTest::aMealKeepsTheEarlierEntriesDetails()
 {
-    DayHost host("100", "\"Breakfast\",2\r\n\"Egg\",12\r\n\"Rye\",5\r\n");
+    DayHost host("100", {{kMealsFileName, "\"Breakfast\",2\r\n\"Egg\",12\r\n\"Rye\",5\r\n"}});
     DayModel& day = *host.day;
     day.openJournal();
     const auto journalHas = [&](const std::vector<JournalEntry>& entries) {

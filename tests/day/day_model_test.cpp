@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "day/day_model.h"
 #include "day_host.h"
+#include "ledger/expected.h"
 #include "ledger/record_file.h"
 #include "sample_files.h"
 #include "temp_folder.h"
@@ -44,6 +46,12 @@ private slots:
     void failedMealsSaveKeepsTheMeals();
     void earlierDayEditMovesItsTotalAndTheAverages();
     void earlierDayEditAfterMidnightIsKeptAndNotTakenBack();
+    void ownFoodsAreReadAtOpen();
+    void brokenLineIsToldOnceAndTheFileKeptAside();
+    void ownFoodEditsAreSavedAtOnce();
+    void refusedOwnFoodChangesNothing_data();
+    void refusedOwnFoodChangesNothing();
+    void failedSaveOfOwnFoodsKeepsThem();
 };
 
 namespace {
@@ -225,7 +233,7 @@ const std::string kMeals = "\"Breakfast\",3\r\n\"Egg\",12\r\n\"Rye\",5\r\n\"Milk
 
 void DayModelTest::addMealPutsEveryFoodAsOneStep()
 {
-    DayHost host("100", kMeals);
+    DayHost host("100", {{kMealsFileName, kMeals}});
     QVERIFY(host.opened);
     DayModel& day = *host.day;
     QCOMPARE(day.meals().size(), std::size_t{2});
@@ -258,7 +266,7 @@ void DayModelTest::mealThatDoesNotFitAddsNothing()
     std::string record = "#2026-03-16#,100,98,0\r\n98\r\n";
     for (int i = 0; i < 98; ++i) record += "\"Pea\",1\r\n";
     record += "0\r\n0\r\n0\r\n";
-    DayHost host(DayHost::RecordBytes{record}, kMeals);
+    DayHost host(DayHost::RecordBytes{record}, {{kMealsFileName, kMeals}});
     QVERIFY(host.opened);
     DayModel& day = *host.day;
 
@@ -281,30 +289,30 @@ void DayModelTest::mealThatDoesNotFitAddsNothing()
 void DayModelTest::damagedMealsFileIsKeptAside()
 {
     const std::string damaged = "\"Breakfast\",0\r\n";
-    DayHost host("100", damaged);
+    DayHost host("100", {{kMealsFileName, damaged}});
     QVERIFY(host.opened);
     DayModel& day = *host.day;
     QVERIFY(day.meals().empty());
-    const std::filesystem::path folder = host.mealsPath().parent_path();
+    const std::filesystem::path folder = host.path(kMealsFileName).parent_path();
     const std::vector<Told> told = {
-        {QStringLiteral("The meals file ") + QString::fromStdString(host.mealsPath().string()) +
+        {QStringLiteral("The meals file ") + QString::fromStdString(host.path(kMealsFileName).string()) +
              QStringLiteral(" is damaged (line 1: the count 0 is outside 1 to 100).\nIt was kept as "
                             "meals.txt.damaged-20260316-120000 in ") +
              QString::fromStdString(folder.string()) + QStringLiteral(". Veltrano starts with no meals."),
          QStringLiteral("Data File Error")}};
     QVERIFY(host.told == told);
-    QVERIFY(!std::filesystem::exists(host.mealsPath()));
+    QVERIFY(!std::filesystem::exists(host.path(kMealsFileName)));
     QCOMPARE(test::readBytes(folder / "meals.txt.damaged-20260316-120000"), damaged);
 
     // The user starts again with a meal of their own.
     QVERIFY(day.saveMeal(Meal{"Snack", {{"Nuts", 7}}}).has_value());
-    QCOMPARE(test::readBytes(host.mealsPath()), std::string("\"Snack\",1\r\n\"Nuts\",7\r\n"));
+    QCOMPARE(test::readBytes(host.path(kMealsFileName)), std::string("\"Snack\",1\r\n\"Nuts\",7\r\n"));
     QCOMPARE(host.told.size(), std::size_t{1});
 }
 
 void DayModelTest::changingMealLeavesTodayAsItWas()
 {
-    DayHost host("100", kMeals);
+    DayHost host("100", {{kMealsFileName, kMeals}});
     QVERIFY(host.opened);
     DayModel& day = *host.day;
     QVERIFY(day.addMeal("Breakfast").has_value());
@@ -316,7 +324,7 @@ void DayModelTest::changingMealLeavesTodayAsItWas()
     QSignalSpy recordsChanged(&day, &DayModel::recordsChanged);
     QVERIFY(day.changeMeal("Breakfast", Meal{"Breakfast", {{"Egg", 30}}}).has_value());
     QVERIFY(day.renameMeal("Breakfast", "Early").has_value());
-    QCOMPARE(test::readBytes(host.mealsPath()),
+    QCOMPARE(test::readBytes(host.path(kMealsFileName)),
              std::string("\"Early\",1\r\n\"Egg\",30\r\n\"Snack\",1\r\n\"Nuts\",7\r\n"));
     QCOMPARE(mealsChanged.count(), 2);
     QCOMPARE(recordsChanged.count(), 0);
@@ -328,7 +336,7 @@ void DayModelTest::changingMealLeavesTodayAsItWas()
     QCOMPARE(test::readBytes(host.recordPath()), test::recordFile("2026-03-16", "100", "0"));
     QVERIFY(day.redoEdit().has_value());
     QCOMPARE(test::readBytes(host.recordPath()), withBreakfast);
-    QCOMPARE(test::readBytes(host.mealsPath()), std::string("\"Snack\",1\r\n\"Nuts\",7\r\n"));
+    QCOMPARE(test::readBytes(host.path(kMealsFileName)), std::string("\"Snack\",1\r\n\"Nuts\",7\r\n"));
 }
 
 void DayModelTest::badMealIsRefused_data()
@@ -347,7 +355,7 @@ void DayModelTest::badMealIsRefused()
 {
     QFETCH(QString, name);
     QFETCH(QString, why);
-    DayHost host("100", kMeals);
+    DayHost host("100", {{kMealsFileName, kMeals}});
     QVERIFY(host.opened);
     DayModel& day = *host.day;
     QSignalSpy mealsChanged(&day, &DayModel::mealsChanged);
@@ -362,24 +370,24 @@ void DayModelTest::badMealIsRefused()
     QVERIFY(host.told == std::vector<Told>({told, toldRename}));
     QCOMPARE(mealsChanged.count(), 0);
     QCOMPARE(day.meals().size(), std::size_t{2});
-    QCOMPARE(test::readBytes(host.mealsPath()), kMeals);
+    QCOMPARE(test::readBytes(host.path(kMealsFileName)), kMeals);
 }
 
 void DayModelTest::failedMealsSaveKeepsTheMeals()
 {
-    DayHost host("100", kMeals);
+    DayHost host("100", {{kMealsFileName, kMeals}});
     QVERIFY(host.opened);
     DayModel& day = *host.day;
     // A folder in the file's place: no save can put the file there.
-    std::filesystem::remove(host.mealsPath());
-    std::filesystem::create_directory(host.mealsPath());
+    std::filesystem::remove(host.path(kMealsFileName));
+    std::filesystem::create_directory(host.path(kMealsFileName));
 
     QVERIFY(!day.deleteMeal("Snack"));
     QCOMPARE(day.meals().size(), std::size_t{2});
     QCOMPARE(host.told.size(), std::size_t{1});
     QCOMPARE(host.told[0].title, QStringLiteral("Data File Error"));
     QVERIFY(host.told[0].text.startsWith(QStringLiteral("The meals file ") +
-                                         QString::fromStdString(host.mealsPath().string()) +
+                                         QString::fromStdString(host.path(kMealsFileName).string()) +
                                          QStringLiteral(" could not be saved: ")));
     QVERIFY(host.told[0].text.endsWith(QStringLiteral(".\nYour meals stay as they were.")));
 }
@@ -436,6 +444,168 @@ void DayModelTest::earlierDayEditAfterMidnightIsKeptAndNotTakenBack()
     QCOMPARE(day.records().Prev3.Count, std::int16_t{2});
     QCOMPARE(host.told.back().text,
              QStringLiteral("The day has changed: the earlier days have each moved back by one. Nothing was deleted."));
+}
+
+namespace {
+
+// A table of two Dairy foods, and one Meats food of the user's own.
+const std::string kTable = test::tableFile({R"("Dairy","Milk",8,"fl oz",8)", R"("Dairy","Egg",1,"large",6)"});
+const std::string kJerky = "\"Meats\",\"Jerky\",1,\"oz\",9\r\n";
+
+std::vector<std::string> namesOf(const std::vector<FoodRecord>& foods)
+{
+    std::vector<std::string> names;
+    for (const FoodRecord& food : foods) names.push_back(food.name);
+    return names;
+}
+
+}  // namespace
+
+void DayModelTest::ownFoodsAreReadAtOpen()
+{
+    DayHost host("100", {{"myfoods.txt", "\"Breads\",\"Rye crisp\",2,\"slice\",3\r\n" + kJerky}});
+    QVERIFY(host.opened);
+    const std::vector<FoodRecord> expected = {{"Breads", "Rye crisp", 2, "slice", 3, 1, true},
+                                              {"Meats", "Jerky", 1, "oz", 9, 2, true}};
+    QVERIFY(host.day->myFoods() == expected);
+    QVERIFY(host.told.empty());
+}
+
+void DayModelTest::brokenLineIsToldOnceAndTheFileKeptAside()
+{
+    const std::string file = "\"Breads\",\"Rye crisp\",2,\"slice\",3\r\n\"Dairy\",\"Skyr\",6\r\n" + kJerky;
+    DayHost host("100", {{"myfoods.txt", file}, {"proteintable.txt", kTable}});
+    QVERIFY(host.opened);
+    QCOMPARE(namesOf(host.day->myFoods()), (std::vector<std::string>{"Rye crisp", "Jerky"}));
+    const std::vector<Told> told = {
+        {QStringLiteral("Your foods in %1, line 2: the record has 3 of its 5 fields. 1 line could not be read and was "
+                        "left out.\nThe file is kept aside as it is before your foods are first saved.")
+             .arg(QString::fromStdString(host.path("myfoods.txt").string())),
+         QStringLiteral("My Foods")}};
+    QVERIFY(host.told == told);
+
+    // The first save keeps the file as it was read; later saves do not keep it again.
+    QVERIFY(host.day->addMyFood({"Dairy", "Skyr", 6, "oz", 19}).has_value());
+    QVERIFY(host.day->deleteMyFood("Rye crisp").has_value());
+    QVERIFY(host.told == told);
+    QCOMPARE(test::readBytes(host.path("myfoods.txt.damaged-20260316-120000")), file);
+    QVERIFY(!std::filesystem::exists(host.path("myfoods.txt.damaged-20260316-120000-2")));
+    QCOMPARE(test::readBytes(host.path("myfoods.txt")), kJerky + "\"Dairy\",\"Skyr\",6,\"oz\",19\r\n");
+}
+
+void DayModelTest::ownFoodEditsAreSavedAtOnce()
+{
+    DayHost host("100", {{"proteintable.txt", kTable}});
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+    QSignalSpy myFoodsChanged(&day, &DayModel::myFoodsChanged);
+    struct Step {
+        const char* name;
+        std::function<Expected<void>()> take;
+        std::string bytes;  // myfoods.txt after the step, typed by hand
+    };
+    const std::vector<Step> steps = {
+        {"add Jerky",
+         [&] {
+             return day.addMyFood({"Meats", "Jerky", 1, "oz", 9});
+         },
+         kJerky},
+        {"add Skyr",
+         [&] {
+             return day.addMyFood({"Dairy", "Skyr", 6, "oz", 19});
+         },
+         kJerky + "\"Dairy\",\"Skyr\",6,\"oz\",19\r\n"},
+        {"change Jerky",
+         [&] {
+             return day.changeMyFood("Jerky", {"Meats", "Beef jerky", 2, "oz", 18});
+         },
+         "\"Meats\",\"Beef jerky\",2,\"oz\",18\r\n\"Dairy\",\"Skyr\",6,\"oz\",19\r\n"},
+        {"delete Beef jerky", [&] { return day.deleteMyFood("Beef jerky"); }, "\"Dairy\",\"Skyr\",6,\"oz\",19\r\n"},
+    };
+    int signalled = 0;
+    for (const Step& step : steps) {
+        QVERIFY2(step.take().has_value(), step.name);
+        QVERIFY2(test::readBytes(host.path("myfoods.txt")) == step.bytes, step.name);
+        QVERIFY2(myFoodsChanged.count() == ++signalled, step.name);
+    }
+    QCOMPARE(namesOf(day.myFoods()), (std::vector<std::string>{"Skyr"}));
+    // Not steps of the day: Undo takes back today's entries alone.
+    QVERIFY(!day.edits().canUndo());
+    QVERIFY(host.told.empty());
+}
+
+void DayModelTest::refusedOwnFoodChangesNothing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("grams");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("empty name") << QStringLiteral("add") << QStringLiteral("  ") << QStringLiteral("Meats") << 9
+                                << QStringLiteral("The food has no name. Nothing was changed.");
+    QTest::newRow("grams out of range") << QStringLiteral("add") << QStringLiteral("Biltong") << QStringLiteral("Meats")
+                                        << 2002
+                                        << QStringLiteral(
+                                               "The protein grams 2002 are outside 0 to 2001. Nothing was changed.");
+    QTest::newRow("group not one of the six")
+        << QStringLiteral("add") << QStringLiteral("Fudge") << QStringLiteral("Sweets") << 1
+        << QStringLiteral(
+               "The group \"Sweets\" is not one of Breads, Dairy, Fruits, Grains, Meats and Vegetables. Nothing was "
+               "changed.");
+    QTest::newRow("name of the table's in its group")
+        << QStringLiteral("add") << QStringLiteral("egg") << QStringLiteral("Dairy") << 6
+        << QStringLiteral("The name \"egg\" is already a food of the table in Dairy. Nothing was changed.");
+    QTest::newRow("name of another own food")
+        << QStringLiteral("add") << QStringLiteral("JERKY") << QStringLiteral("Meats") << 9
+        << QStringLiteral("The name \"JERKY\" is already one of your foods. Nothing was changed.");
+    QTest::newRow("change of a food not kept")
+        << QStringLiteral("change") << QStringLiteral("Biltong") << QStringLiteral("Meats") << 9
+        << QStringLiteral("\"Biltong\" is not one of your foods. Nothing was changed.");
+    QTest::newRow("delete of a food not kept")
+        << QStringLiteral("delete") << QStringLiteral("Biltong") << QStringLiteral("Meats") << 9
+        << QStringLiteral("\"Biltong\" is not one of your foods. Nothing was changed.");
+}
+
+void DayModelTest::refusedOwnFoodChangesNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(QString, group);
+    QFETCH(int, grams);
+    QFETCH(QString, told);
+    DayHost host("100", {{"proteintable.txt", kTable}, {"myfoods.txt", kJerky}});
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+    QSignalSpy myFoodsChanged(&day, &DayModel::myFoodsChanged);
+    const FoodRecord food{group.toStdString(), name.toStdString(), 1, "oz", static_cast<std::int16_t>(grams)};
+    const Expected<void> refused = action == QStringLiteral("add")      ? day.addMyFood(food)
+                                   : action == QStringLiteral("change") ? day.changeMyFood(name.toStdString(), food)
+                                                                        : day.deleteMyFood(name.toStdString());
+    QVERIFY(!refused);
+    QVERIFY(host.told == (std::vector<Told>{{told, QStringLiteral("My Foods")}}));
+    QCOMPARE(test::readBytes(host.path("myfoods.txt")), kJerky);
+    QCOMPARE(namesOf(day.myFoods()), (std::vector<std::string>{"Jerky"}));
+    QCOMPARE(myFoodsChanged.count(), 0);
+}
+
+void DayModelTest::failedSaveOfOwnFoodsKeepsThem()
+{
+    DayHost host("100", {{"proteintable.txt", kTable}, {"myfoods.txt", kJerky}});
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+    // A folder where the file should be: the save cannot put the new file in its place.
+    std::filesystem::remove(host.path("myfoods.txt"));
+    std::filesystem::create_directory(host.path("myfoods.txt"));
+    QSignalSpy myFoodsChanged(&day, &DayModel::myFoodsChanged);
+    QVERIFY(!day.addMyFood({"Dairy", "Skyr", 6, "oz", 19}));
+    QCOMPARE(host.told.size(), std::size_t{1});
+    const QString opening = QStringLiteral("Your foods could not be saved in %1: ")
+                                .arg(QString::fromStdString(host.path("myfoods.txt").string()));
+    QVERIFY2(host.told[0].text.startsWith(opening), qPrintable(host.told[0].text));
+    QVERIFY2(host.told[0].text.endsWith(QStringLiteral(". Nothing was changed.")), qPrintable(host.told[0].text));
+    QCOMPARE(namesOf(day.myFoods()), (std::vector<std::string>{"Jerky"}));
+    QCOMPARE(myFoodsChanged.count(), 0);
+    QVERIFY(std::filesystem::is_directory(host.path("myfoods.txt")));
 }
 
 }  // namespace veltrano

@@ -40,6 +40,7 @@ const QList<Entry>& expectedEntries()
         {"Today's &Entries...", {QKeySequence(QStringLiteral("Ctrl+Shift+E"))}, 0},
         {"&History Chart...", {QKeySequence(QStringLiteral("Ctrl+Shift+H"))}, 0},
         {"", {}, 0},
+        {"&My Foods...", {QKeySequence(QStringLiteral("Ctrl+Shift+O"))}, 0},
         {"&Meals...", {QKeySequence(QStringLiteral("Ctrl+Shift+M"))}, 0},
         {"", {}, 0},
         {"User Guide", QKeySequence::keyBindings(QKeySequence::HelpContents), QKeySequence::HelpContents},
@@ -127,6 +128,12 @@ private slots:
             << QStringLiteral("mealsWindow");
         QTest::newRow("Ctrl+J in Meals") << QKeySequence(QStringLiteral("Ctrl+Shift+M"))
                                          << QKeySequence(QStringLiteral("Ctrl+J")) << QStringLiteral("quickAddDialog");
+        QTest::newRow("Ctrl+Shift+O in Today's Entries")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+E")) << QKeySequence(QStringLiteral("Ctrl+Shift+O"))
+            << QStringLiteral("myFoodsWindow");
+        QTest::newRow("Ctrl+F in My Foods")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+O")) << QKeySequence(QStringLiteral("Ctrl+F"))
+            << QStringLiteral("findFoodWindow");
         QTest::newRow("F1 in the History Chart")
             << QKeySequence(QStringLiteral("Ctrl+Shift+H")) << QKeySequence(QStringLiteral("F1")) << QString();
     }
@@ -167,6 +174,7 @@ private slots:
         QTest::newRow("Quick Add") << QKeySequence(QStringLiteral("Ctrl+J"));
         QTest::newRow("Today's Entries") << QKeySequence(QStringLiteral("Ctrl+Shift+E"));
         QTest::newRow("History Chart") << QKeySequence(QStringLiteral("Ctrl+Shift+H"));
+        QTest::newRow("My Foods") << QKeySequence(QStringLiteral("Ctrl+Shift+O"));
         QTest::newRow("Meals") << QKeySequence(QStringLiteral("Ctrl+Shift+M"));
     }
 

@@ -172,6 +172,45 @@ private slots:
         QVERIFY(m_fixture->messages.isEmpty());
     }
 
+    void ownFoodIsFoundMarkedAndChosenAfterTheTables_data()
+    {
+        QTest::addColumn<bool>("limitOn");
+        QTest::addColumn<int>("row");  // of the food in the item list
+        QTest::newRow("limit off: after Milk, Brie and Whey") << false << 3;
+        // Whey's 24 grams are above the balance of 20: the group click leaves it out.
+        QTest::newRow("limit on: after Milk and Brie") << true << 2;
+    }
+
+    void ownFoodIsFoundMarkedAndChosenAfterTheTables()
+    {
+        QFETCH(bool, limitOn);
+        QFETCH(int, row);
+        m_fixture->writeFile("myfoods.txt", "\"Dairy\",\"Skim whey\",1,\"scoop\",11\r\n");
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        if (limitOn) QTest::mouseClick(findControl<QPushButton>(window, "cmdLimit"), Qt::LeftButton);
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+        QPointer<FindFoodWindow> found = window.findFoodWindow();
+        QVERIFY(found);
+        QTRY_COMPARE(QApplication::activeWindow(), found.data());
+        auto* field = found->findChild<QLineEdit*>(QStringLiteral("searchField"));
+        QTest::keyClicks(field, QStringLiteral("skim"));
+        const QAbstractItemModel& rows = *found->findChild<QTableView*>(QStringLiteral("resultList"))->model();
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.index(0, 0).data().toString(), QStringLiteral("Skim whey"));
+        QCOMPARE(rows.index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Your own food"));
+        QCOMPARE(rows.index(0, 0).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Your own food"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!found);
+
+        // Chosen as a click on Dairy and on its row, after the table's foods listed.
+        auto* items = findControl<ListBox>(window, "lstFoodItem");
+        QCOMPARE(items->selectedIndex(), row);
+        QCOMPARE(items->entry(row), std::string_view("Skim whey"));
+        QCOMPARE(findControl<QLabel>(window, "lblValue")->text(), QStringLiteral("11"));
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
     void withTheLimitOnFoodsAboveTheBalanceCannotBeChosen()
     {
         QVERIFY(m_fixture->start());

@@ -78,6 +78,8 @@ private slots:
     void itemClickShowsTheItem();
     void amount_data();
     void amount();
+    void ownFoodsFollowTheTable_data();
+    void ownFoodsFollowTheTable();
     void amountFault_data();
     void amountFault();
     void todayListStopsAtOneHundred();
@@ -290,17 +292,21 @@ void FoodEntryTest::amount_data()
     QTest::addColumn<QString>("mode");  // the button pressed before the factor, if any
     QTest::addColumn<int>("factor");    // 0: none chosen
     QTest::addColumn<int>("added");
+    QTest::addColumn<bool>("own");  // the food is one of the user's own, not the table's
 
     const QString none;
     const QString servings = QStringLiteral("cmdMulti");
     const QString portion = QStringLiteral("cmdPortion");
-    QTest::newRow("one serving") << 1 << 7 << none << 0 << 7;
-    QTest::newRow("7 g x 3 servings") << 1 << 7 << servings << 3 << 21;
-    QTest::newRow("8 g / 8 x 3") << 8 << 8 << portion << 3 << 3;
-    QTest::newRow("7 g / 8 x 3 = 2.625") << 8 << 7 << portion << 3 << 3;
-    QTest::newRow("5 g / 4 x 2 = 2.5 to even") << 4 << 5 << portion << 2 << 2;
-    QTest::newRow("5 g / 4 x 6 = 7.5 to even") << 4 << 5 << portion << 6 << 8;
-    QTest::newRow("portion without a factor") << 8 << 8 << portion << 0 << 0;
+    QTest::newRow("one serving") << 1 << 7 << none << 0 << 7 << false;
+    QTest::newRow("7 g x 3 servings") << 1 << 7 << servings << 3 << 21 << false;
+    QTest::newRow("8 g / 8 x 3") << 8 << 8 << portion << 3 << 3 << false;
+    QTest::newRow("7 g / 8 x 3 = 2.625") << 8 << 7 << portion << 3 << 3 << false;
+    QTest::newRow("5 g / 4 x 2 = 2.5 to even") << 4 << 5 << portion << 2 << 2 << false;
+    QTest::newRow("5 g / 4 x 6 = 7.5 to even") << 4 << 5 << portion << 6 << 8 << false;
+    QTest::newRow("portion without a factor") << 8 << 8 << portion << 0 << 0 << false;
+    QTest::newRow("own food, one serving") << 1 << 7 << none << 0 << 7 << true;
+    QTest::newRow("own food, 7 g x 3 servings") << 1 << 7 << servings << 3 << 21 << true;
+    QTest::newRow("own food, 5 g / 4 x 6 = 7.5 to even") << 4 << 5 << portion << 6 << 8 << true;
 }
 
 void FoodEntryTest::amount()
@@ -310,9 +316,12 @@ void FoodEntryTest::amount()
     QFETCH(QString, mode);
     QFETCH(int, factor);
     QFETCH(int, added);
+    QFETCH(bool, own);
 
-    m_fixture->writeTable(
-        {QStringLiteral(R"("Dairy","Milk",%1,"fl oz",%2)").arg(servingSize).arg(grams).toStdString()});
+    const std::string milk =
+        QStringLiteral(R"("Dairy","Milk",%1,"fl oz",%2)").arg(servingSize).arg(grams).toStdString();
+    m_fixture->writeTable({own ? R"("Meats","Ham",3,"oz",18)" : milk});
+    if (own) m_fixture->writeFile("myfoods.txt", milk + "\r\n");
     m_fixture->writeRecord(eggs(1));
     openWindow();
     QVERIFY(chooseGroup("Dairy"));
@@ -347,6 +356,46 @@ void FoodEntryTest::amount()
     QVERIFY(shown("cmdPrint"));
     QCOMPARE(text("lblSelect"), QStringLiteral("Select Food Group"));
     QCOMPARE(text("lblValue"), QString());
+}
+
+// A group's own foods follow its table foods, within the limit as they are,
+// each telling that it is the user's; an Add of one writes the line an Add
+// of a table food would, and Undo takes it back.
+void FoodEntryTest::ownFoodsFollowTheTable_data()
+{
+    QTest::addColumn<bool>("limitOn");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("limit off") << false << texts({"Milk, 2%", "Cheddar", "Skyr", "Whey"});
+    QTest::newRow("limit on, a balance of 20") << true << texts({"Milk, 2%", "Cheddar", "Skyr"});
+}
+
+void FoodEntryTest::ownFoodsFollowTheTable()
+{
+    QFETCH(bool, limitOn);
+    QFETCH(QStringList, listed);
+    m_fixture->writeTable(kTable);
+    m_fixture->writeFile("myfoods.txt",
+                         "\"Meats\",\"Jerky\",1,\"oz\",9\r\n\"Dairy\",\"Skyr\",6,\"oz\",19\r\n"
+                         "\"Dairy\",\"Whey\",1,\"scoop\",25\r\n");
+    const std::string start = recordFile("2026-12-22", "20", "0");
+    m_fixture->writeFile("record.dat", start);
+    openWindow();
+    if (limitOn) QVERIFY(press("cmdLimit"));
+    QVERIFY(chooseGroup("Dairy"));
+    QCOMPARE(entries("lstFoodItem"), listed);
+    const QAbstractItemModel& items = *findControl<ListBox>("lstFoodItem").model();
+    QCOMPARE(items.index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Cheddar: 7 grams per 1 oz"));
+    QCOMPARE(items.index(1, 0).data(Qt::AccessibleDescriptionRole).toString(), QString());
+    QCOMPARE(items.index(2, 0).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("Skyr: 19 grams per 6 oz (your own food)"));
+    QCOMPARE(items.index(2, 0).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Your own food"));
+
+    QVERIFY(chooseItem(2));
+    QVERIFY(press("cmdCalc"));
+    QCOMPARE(m_fixture->recordBytes(), std::string("#2026-12-22#,20,19,0\r\n1\r\n\"Skyr\",19\r\n0\r\n0\r\n0\r\n"));
+    typeKey(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_fixture->recordBytes(), start);
+    QCOMPARE(m_fixture->messages, QList<Message>{});
 }
 
 // Amounts that have no 16-bit value are refused: nothing stored, total unchanged.

@@ -19,15 +19,6 @@ namespace {
 
 QString shownPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-// The main window's entry of that caption.
-QAction* entry(const frmVeltrano& window, const QString& caption)
-{
-    for (QAction* action : window.actions()) {
-        if (action->text() == caption) return action;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 class HelpWiringTest final : public QObject {
@@ -63,7 +54,7 @@ private slots:
             std::ofstream(folder / "shipped" / "proteintable.txt") << "\"Dairy\",\"Milk\",8,\"oz\",8\r\n";
         }
         QVERIFY(m_fixture->start());
-        QAction* about = entry(m_fixture->window(), QStringLiteral("About Veltrano"));
+        QAction* about = menuEntry(m_fixture->window(), QStringLiteral("About Veltrano"));
         QVERIFY(about);
         QVERIFY(about->shortcuts().isEmpty());
         about->trigger();
@@ -105,7 +96,7 @@ private slots:
         }
         m_fixture->viewerOpens = viewerOpens;
         QVERIFY(m_fixture->start());
-        QVERIFY(entry(m_fixture->window(), QStringLiteral("User Guide")));
+        QVERIFY(menuEntry(m_fixture->window(), QStringLiteral("User Guide")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
 
         const QList<QUrl> handed = installed ? QList<QUrl>{QUrl::fromLocalFile(shownPath(guide))} : QList<QUrl>{};

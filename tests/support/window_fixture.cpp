@@ -107,6 +107,14 @@ bool WindowFixture::start()
 // Runs the program's loop, not a QEventLoop: after the first Exit of a test
 // run a new QEventLoop would end at once. The loop is told to end with status
 // 1 just before the click, so that its status is 0 only when Exit ended it.
+QAction* menuEntry(const frmVeltrano& window, const QString& caption)
+{
+    for (QAction* action : window.actions()) {
+        if (action->text() == caption) return action;
+    }
+    return nullptr;
+}
+
 bool exitEndsTheLoop(frmVeltrano& window)
 {
     QTimer::singleShot(0, &window, [&window] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -95,6 +96,9 @@ bool exitEndsTheLoop(frmVeltrano& window);
 
 // A path as the window shows it in a message.
 inline QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// The main window's context-menu entry of that caption; nullptr when none.
+QAction* menuEntry(const frmVeltrano& window, const QString& caption);
 
 // The control of `window` named `name`.
 template <typename T>

@@ -169,6 +169,17 @@ TEST(ItemListPositionTest, MatchesTheGroupsItemList)
     // Milk, Beef, Brie, Whey, Ham: Whey is the third of the dairy foods, Ham the second meat.
     EXPECT_EQ(itemListPosition(all->foods, 3), 2);
     EXPECT_EQ(itemListPosition(all->foods, 4), 1);
+    // Found among every food, with the limit's bound: the foods above it before are not listed.
+    for (const std::int16_t bound : {std::int16_t{20}, std::int16_t{7}}) {
+        for (std::size_t i = 0; i < all->foods.size(); ++i) {
+            const FoodRecord& food = all->foods[i];
+            if (food.grams > bound) continue;
+            const MenuSelection menu = selectMenuItems(kMixedTable, food.group, bound);
+            const auto position = static_cast<std::size_t>(itemListPosition(all->foods, i, bound));
+            ASSERT_LT(position, menu.names.size()) << food.name << " under " << bound;
+            EXPECT_EQ(menu.names[position], food.name) << "under " << bound;
+        }
+    }
 }
 
 }  // namespace

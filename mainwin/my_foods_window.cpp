@@ -1,0 +1,160 @@
+#include "mainwin/my_foods_window.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "mainwin/addition_window.h"
+#include "mainwin/typed_grams.h"
+#include "ui/display_text.h"
+#include "ui/text.h"
+
+namespace veltrano {
+
+namespace {
+
+enum Column { Group, Name, Serving, Unit, Grams, ColumnCount };
+
+}  // namespace
+
+MyFoodsWindow::MyFoodsWindow(const DayModel& day, ShowMessage showMessage, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_day(day), m_showMessage(std::move(showMessage))
+{
+    setObjectName(QStringLiteral("myFoodsWindow"));
+    setWindowTitle(kMyFoodsTitle);
+    closeOnEscape(*this);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("myFoodsList"));
+    m_list->setAccessibleName(QStringLiteral("Your own foods"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setColumnCount(ColumnCount);
+    m_list->setHeaderLabels({QStringLiteral("Group"), QStringLiteral("Food"), QStringLiteral("Serving"),
+                             QStringLiteral("Unit"), QStringLiteral("Grams")});
+    // The name takes the room the other columns leave; a user's own foods
+    // are few enough for each column to be fitted to its texts.
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(Name, QHeaderView::Stretch);
+
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("foodName"));
+    m_name->setAccessibleName(QStringLiteral("Food name"));
+    m_grams = new QLineEdit(QStringLiteral("0"), this);
+    m_grams->setObjectName(QStringLiteral("foodGrams"));
+    m_grams->setAccessibleName(QStringLiteral("Protein grams per serving"));
+    m_grams->setAccessibleDescription(QStringLiteral("A whole number from 0 to 2001"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Name:"), m_name);
+    form->addRow(QStringLiteral("&Grams:"), m_grams);
+    m_fields = addFoodFields(*form, *this);
+
+    m_add = new QPushButton(QStringLiteral("&Add"), this);
+    m_add->setObjectName(QStringLiteral("addFood"));
+    m_add->setAccessibleDescription(QStringLiteral("Keeps the food of the form as a new one of your own"));
+    m_change = new QPushButton(QStringLiteral("&Change"), this);
+    m_change->setObjectName(QStringLiteral("changeFood"));
+    m_change->setAccessibleDescription(QStringLiteral("Puts the food of the form in place of the chosen one"));
+    m_delete = new QPushButton(QStringLiteral("&Delete"), this);
+    m_delete->setObjectName(QStringLiteral("deleteFood"));
+    m_delete->setAccessibleDescription(QStringLiteral("Deletes the chosen food from your own foods"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {m_add, m_change, m_delete}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_list);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(520, 420);
+
+    connect(m_list, &QTreeWidget::currentItemChanged, this, &MyFoodsWindow::showChosen);
+    connect(m_add, &QPushButton::clicked, this, &MyFoodsWindow::addTyped);
+    connect(m_change, &QPushButton::clicked, this, &MyFoodsWindow::changeChosen);
+    connect(m_delete, &QPushButton::clicked, this, &MyFoodsWindow::deleteChosen);
+    connect(&m_day, &DayModel::myFoodsChanged, this, [this] { showFoods(toUtf8(m_name->text().trimmed())); });
+    showFoods({});
+    m_name->setFocus();
+}
+
+void MyFoodsWindow::showFoods(const std::string& chosen)
+{
+    // The form keeps what it holds: the rows change without choosing one by the way.
+    const QSignalBlocker quiet(m_list);
+    m_list->clear();
+    QTreeWidgetItem* chosenRow = nullptr;
+    for (const FoodRecord& food : m_day.myFoods()) {
+        auto* row = new QTreeWidgetItem(
+            m_list, {displayText(food.group), displayText(food.name), QString::number(food.servingSize),
+                     displayText(food.unit), QString::number(food.grams)});
+        row->setTextAlignment(Serving, Qt::AlignRight | Qt::AlignVCenter);
+        row->setTextAlignment(Grams, Qt::AlignRight | Qt::AlignVCenter);
+        row->setData(Name, Qt::UserRole, QByteArray::fromStdString(food.name));
+        if (!chosen.empty() && food.name == chosen) chosenRow = row;
+    }
+    if (chosenRow) m_list->setCurrentItem(chosenRow);
+    updateButtons();
+}
+
+std::string MyFoodsWindow::chosenName() const
+{
+    const QTreeWidgetItem* row = m_list->currentItem();
+    return row ? row->data(Name, Qt::UserRole).toByteArray().toStdString() : std::string();
+}
+
+void MyFoodsWindow::showChosen()
+{
+    const std::string name = chosenName();
+    for (const FoodRecord& food : m_day.myFoods()) {
+        if (food.name != name) continue;
+        m_name->setText(displayText(food.name));
+        m_grams->setText(QString::number(food.grams));
+        showFoodFields(m_fields, food);
+    }
+    updateButtons();
+}
+
+void MyFoodsWindow::updateButtons()
+{
+    const bool chosen = m_list->currentItem() != nullptr;
+    m_change->setEnabled(chosen);
+    m_delete->setEnabled(chosen);
+}
+
+Expected<FoodRecord> MyFoodsWindow::formFood()
+{
+    const Expected<std::int16_t> grams = typedNumber(m_grams->text(), QStringLiteral("of protein grams"));
+    Expected<FoodRecord> food =
+        grams ? typedFood(m_fields, m_name->text().trimmed(), *grams) : Expected<FoodRecord>(grams.error());
+    if (!food) m_showMessage(fromUtf8(food.error().text) % QStringLiteral(". Nothing was changed."), kMyFoodsTitle);
+    return food;
+}
+
+void MyFoodsWindow::addTyped()
+{
+    if (const Expected<FoodRecord> food = formFood()) emit addRequested(*food);
+}
+
+void MyFoodsWindow::changeChosen()
+{
+    const std::string name = chosenName();
+    if (name.empty()) return;
+    if (const Expected<FoodRecord> food = formFood()) emit changeRequested(name, *food);
+}
+
+void MyFoodsWindow::deleteChosen()
+{
+    const std::string name = chosenName();
+    if (!name.empty()) emit deleteRequested(name);
+}
+
+}  // namespace veltrano

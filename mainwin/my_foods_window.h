@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "day/day_model.h"
+#include "mainwin/food_fields.h"
+#include "ui/titles.h"
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace veltrano {
+
+// The user's own foods, a row each (group, name, serving, unit, grams), and
+// a form under them: Add keeps the food the form holds as a new one, Change
+// puts it in place of the chosen row's, Delete takes the chosen row's away.
+// Choosing a row shows its food in the form. The window only shows `day` and
+// asks: the model checks and saves each change and tells of a refusal, and
+// the form keeps what the user typed whatever the answer, so that a refused
+// food can be put right and a deleted one added back. Escape closes.
+class MyFoodsWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    MyFoodsWindow(const DayModel& day, ShowMessage showMessage, QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(MyFoodsWindow)
+
+signals:
+    void addRequested(const veltrano::FoodRecord& food);
+    void changeRequested(const std::string& name, const veltrano::FoodRecord& food);
+    void deleteRequested(const std::string& name);
+
+private:
+    // Lists the model's foods, with the row of `chosen` chosen (none when empty).
+    void showFoods(const std::string& chosen);
+    void showChosen();
+    void addTyped();
+    void changeChosen();
+    void deleteChosen();
+    void updateButtons();
+    // The food the form holds; the fault was told through m_showMessage.
+    Expected<FoodRecord> formFood();
+    // The name of the chosen row's food; empty when none is chosen.
+    std::string chosenName() const;
+
+    const DayModel& m_day;
+    ShowMessage m_showMessage;
+    QTreeWidget* m_list = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_grams = nullptr;
+    FoodFields m_fields;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_change = nullptr;
+    QPushButton* m_delete = nullptr;
+};
+
+}  // namespace veltrano

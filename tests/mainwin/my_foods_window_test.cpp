@@ -1,0 +1,214 @@
+// The user's own foods as a user keeps them: the My Foods window's Add,
+// Change and Delete, its refusals, and Quick Add's "Keep in My Foods", down
+// to the bytes of myfoods.txt and record.dat.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+#include <string>
+
+#include "mainwin/my_foods_window.h"
+#include "mainwin/quick_add_dialog.h"
+#include "window_fixture.h"
+
+using namespace veltrano;
+using namespace veltrano::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const std::string kJerky = "\"Meats\",\"Jerky\",1,\"oz\",9\r\n";
+const std::string kSkyr = "\"Dairy\",\"Skyr\",6,\"oz\",19\r\n";
+const std::string kStart = recordFile("2026-12-22", "100", "0");
+
+// What a food's fields take in a form: each line typed over what it held.
+struct Typed {
+    QString name;
+    QString grams;
+    QString group;
+    QString servingSize;
+    QString unit;
+};
+
+void typeOver(QWidget& window, const char* field, const QString& text)
+{
+    auto* line = window.findChild<QLineEdit*>(QString::fromLatin1(field));
+    if (!line) qFatal("no field %s", field);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, text);
+}
+
+void typeFood(QWidget& window, const char* nameField, const char* gramsField, const Typed& food)
+{
+    typeOver(window, nameField, food.name);
+    typeOver(window, gramsField, food.grams);
+    auto* group = window.findChild<QComboBox*>(QStringLiteral("foodGroup"));
+    group->setFocus();
+    QTest::keyClicks(group, food.group);
+    typeOver(window, "foodServingSize", food.servingSize);
+    typeOver(window, "foodUnit", food.unit);
+}
+
+}  // namespace
+
+class MyFoodsWindowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<WindowFixture>();
+        m_fixture->writeFile("record.dat", kStart);
+        m_fixture->writeTable({R"("Dairy","Milk",8,"fl oz",8)"});
+        m_fixture->writeFile("myfoods.txt", kJerky);
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void addsChangesAndDeletesFoods()
+    {
+        MyFoodsWindow& window = openMyFoods();
+        auto& list = *window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"));
+        QCOMPARE(rowTexts(list), QStringList{QStringLiteral("Meats|Jerky|1|oz|9")});
+
+        typeFood(window, "foodName", "foodGrams", {u"Skyr"_s, u"19"_s, u"Dairy"_s, u"6"_s, u"oz"_s});
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("addFood")), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + kSkyr);
+        QCOMPARE(rowTexts(list),
+                 (QStringList{QStringLiteral("Meats|Jerky|1|oz|9"), QStringLiteral("Dairy|Skyr|6|oz|19")}));
+
+        // Choosing Jerky shows it in the form; Change puts the form's food in its place.
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Home);
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("foodName"))->text(), QStringLiteral("Jerky"));
+        typeOver(window, "foodGrams", QStringLiteral("11"));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("changeFood")), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), "\"Meats\",\"Jerky\",1,\"oz\",11\r\n" + kSkyr);
+
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("deleteFood")), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kSkyr);
+        QCOMPARE(rowTexts(list), QStringList{QStringLiteral("Dairy|Skyr|6|oz|19")});
+        // The form keeps the deleted food: Add puts it back.
+        QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("deleteFood"))->isEnabled());
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("addFood")), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kSkyr + "\"Meats\",\"Jerky\",1,\"oz\",11\r\n");
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+    }
+
+    void refusesBadInputAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("grams");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("empty name") << QString() << QStringLiteral("5")
+                                    << QStringLiteral("The food has no name. Nothing was changed.");
+        QTest::newRow("grams out of range")
+            << QStringLiteral("Biltong") << QStringLiteral("2002")
+            << QStringLiteral("The protein grams 2002 are outside 0 to 2001. Nothing was changed.");
+        QTest::newRow("a name already one of the user's")
+            << QStringLiteral("jerky") << QStringLiteral("9")
+            << QStringLiteral("The name \"jerky\" is already one of your foods. Nothing was changed.");
+        QTest::newRow("grams that are no whole number")
+            << QStringLiteral("Biltong") << QStringLiteral("2.5")
+            << QStringLiteral(
+                   "\"2.5\" is not a whole number of protein grams from -32768 to 32767. Nothing was changed.");
+    }
+
+    void refusesBadInputAndChangesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, grams);
+        QFETCH(QString, told);
+        MyFoodsWindow& window = openMyFoods();
+        typeFood(window, "foodName", "foodGrams", {name, grams, u"Meats"_s, u"1"_s, u"oz"_s});
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("addFood")), Qt::LeftButton);
+        QCOMPARE(m_fixture->messages, (QList<Message>{{told, QStringLiteral("My Foods"), true}}));
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky);
+        QCOMPARE(window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"))->topLevelItemCount(), 1);
+        // What was typed stays, to be put right.
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("foodName"))->text(), name);
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("foodGrams"))->text(), grams);
+    }
+
+    void refusesTheNameOfATableFoodOfItsGroup()
+    {
+        MyFoodsWindow& window = openMyFoods();
+        typeFood(window, "foodName", "foodGrams", {u"milk"_s, u"8"_s, u"Dairy"_s, u"8"_s, u"fl oz"_s});
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("addFood")), Qt::LeftButton);
+        QCOMPARE(m_fixture->messages,
+                 (QList<Message>{
+                     {QStringLiteral("The name \"milk\" is already a food of the table in Dairy. Nothing was changed."),
+                      QStringLiteral("My Foods"), true}}));
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky);
+    }
+
+    void quickAddKeepsTheFoodAndAddsTheEntry()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& main = m_fixture->window();
+        QTest::keyClick(&main, Qt::Key_J, Qt::ControlModifier);
+        QPointer<QuickAddDialog> dialog = main.quickAddDialog();
+        QVERIFY(dialog);
+        auto* keep = dialog->findChild<QCheckBox*>(QStringLiteral("quickAddKeep"));
+        auto* unit = dialog->findChild<QLineEdit*>(QStringLiteral("foodUnit"));
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(!unit->isVisible());
+        keep->setFocus();
+        QTest::keyClick(keep, Qt::Key_Space);
+        QVERIFY(keep->isChecked());
+        QVERIFY(unit->isVisible());
+        typeFood(*dialog, "quickAddName", "quickAddGrams", {u"Skyr"_s, u"19"_s, u"Dairy"_s, u"6"_s, u"oz"_s});
+        QTest::keyClick(unit, Qt::Key_Return);
+        QTRY_VERIFY(!dialog);
+
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + kSkyr);
+        QCOMPARE(m_fixture->recordBytes(), std::string("#2026-12-22#,100,19,0\r\n1\r\n\"Skyr\",19\r\n0\r\n0\r\n0\r\n"));
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+    }
+
+    void quickAddKeepsNothingItRefuses()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& main = m_fixture->window();
+        QTest::keyClick(&main, Qt::Key_J, Qt::ControlModifier);
+        QPointer<QuickAddDialog> dialog = main.quickAddDialog();
+        QVERIFY(dialog);
+        dialog->findChild<QCheckBox*>(QStringLiteral("quickAddKeep"))->setChecked(true);
+        typeFood(*dialog, "quickAddName", "quickAddGrams", {u"Jerky"_s, u"9"_s, u"Meats"_s, u"1"_s, u"oz"_s});
+        QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("foodUnit")), Qt::Key_Return);
+        QCOMPARE(
+            m_fixture->messages,
+            (QList<Message>{{QStringLiteral("The name \"Jerky\" is already one of your foods. Nothing was changed."),
+                             QStringLiteral("My Foods"), true}}));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky);
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+    }
+
+private:
+    MyFoodsWindow& openMyFoods()
+    {
+        if (!m_fixture->start()) qFatal("the main window did not start");
+        QAction* entry = menuEntry(m_fixture->window(), QStringLiteral("&My Foods..."));
+        if (!entry) qFatal("no My Foods entry");
+        entry->trigger();
+        MyFoodsWindow* window = m_fixture->window().myFoodsWindow();
+        if (!window) qFatal("no My Foods window");
+        return *window;
+    }
+
+    std::unique_ptr<WindowFixture> m_fixture;
+};
+
+QTEST_MAIN(MyFoodsWindowTest)
+#include "my_foods_window_test.moc"
