@@ -126,7 +126,8 @@ TEST_P(EarlierEditTest, EachEditMovesThatDaysSlot)
     insertEarlierEntry(ledger, records, day, 1, DietEntry{"Milk", 8});
     setEarlierGrams(ledger, records, day, 1, 10);
     std::array<std::int16_t, 3> expected = {30, 40, 50};
-    expected.at(static_cast<std::size_t>(day - 1)) = static_cast<std::int16_t>(expected.at(day - 1) + 35);
+    std::int16_t& changed = expected.at(static_cast<std::size_t>(day - 1));
+    changed = static_cast<std::int16_t>(changed + 35);
     EXPECT_EQ((std::array<std::int16_t, 3>{ledger.DailyTotals[0], ledger.DailyTotals[1], ledger.DailyTotals[2]}),
               expected);
     const DayList& list = earlierList(records, day);
@@ -134,7 +135,7 @@ TEST_P(EarlierEditTest, EachEditMovesThatDaysSlot)
     EXPECT_EQ(list.Entries[0], (DietEntry{"Tuna", 25}));
     EXPECT_EQ(list.Entries[1], (DietEntry{"Milk", 10}));
     EXPECT_EQ(removeEarlierEntry(ledger, records, day, 0), (DietEntry{"Tuna", 25}));
-    expected.at(static_cast<std::size_t>(day - 1)) = static_cast<std::int16_t>(expected.at(day - 1) - 25);
+    changed = static_cast<std::int16_t>(changed - 25);
     EXPECT_EQ((std::array<std::int16_t, 3>{ledger.DailyTotals[0], ledger.DailyTotals[1], ledger.DailyTotals[2]}),
               expected);
     EXPECT_EQ(ledger.TodayTotal, 7);
