@@ -68,6 +68,18 @@ bool DayModel::reconcileJournal()
         }
         return false;
     }
+    // The entries read from the record file learn the times and groups the
+    // journal kept of them, so that a later step that moves them carries
+    // their own and never takes another entry's.
+    if (const Expected<RecordDetails> kept = m_journal->placedDetails()) {
+        for (std::size_t list = 0; list < m_details.size(); ++list) {
+            std::vector<EntryDetails>& known = m_details[list];
+            const std::vector<EntryDetails>& stored = (*kept)[list];
+            for (std::size_t slot = 0; slot < known.size() && slot < stored.size(); ++slot) {
+                if (known[slot].added.empty() && known[slot].group.empty()) known[slot] = stored[slot];
+            }
+        }
+    }
     m_journalFailing = false;
     if (m_journalFaultTold) {
         m_journalFaultTold = false;

@@ -64,8 +64,10 @@ std::vector<JournalEntry> entriesOf(const DayList& list)
 
 // The record file's entries with the times and groups it does not keep:
 // from `details` where given, else from the journal's matching entry (the
-// same name and grams, at the same slot first; failing that, the same name, as
-// for an entry given new grams), else not known.
+// same name and grams: at the same place counted from the oldest entry first,
+// since new entries come in at the newest end; then at the same slot; then
+// anywhere; failing that, the same name, as for an entry given new grams),
+// else not known.
 std::vector<JournalEntry> mergedEntries(const DayList& list, const std::vector<JournalEntry>& stored,
                                         const std::vector<EntryDetails>& details)
 {
@@ -87,7 +89,9 @@ std::vector<JournalEntry> mergedEntries(const DayList& list, const std::vector<J
                        (!sameGrams || stored[index].grams == entry.grams);
             };
             std::optional<std::size_t> match;
-            if (slot < stored.size() && matches(slot)) match = slot;
+            const std::size_t fromOldest = slot + stored.size() - entries.size();
+            if (stored.size() >= entries.size() && matches(fromOldest)) match = fromOldest;
+            if (!match && slot < stored.size() && matches(slot)) match = slot;
             for (std::size_t index = 0; index < stored.size() && !match; ++index) {
                 if (matches(index)) match = index;
             }
@@ -406,6 +410,21 @@ Expected<std::vector<JournalEntry>> Journal::readDayOfUse(std::int64_t order)
     if (!day) return day.error();
     if (!*day) return std::vector<JournalEntry>{};
     return std::move((*day)->entries);
+}
+
+Expected<RecordDetails> Journal::placedDetails()
+{
+    RecordDetails details;
+    if (!m_placed) return details;
+    const std::array<std::optional<std::int64_t>, 4> orders{m_placed->today, m_placed->past[0], m_placed->past[1],
+                                                            m_placed->past[2]};
+    for (std::size_t list = 0; list < orders.size(); ++list) {
+        if (!orders[list]) continue;
+        const auto entries = readDayOfUse(*orders[list]);
+        if (!entries) return entries.error();
+        for (const JournalEntry& entry : *entries) details[list].push_back({entry.added, entry.group});
+    }
+    return details;
 }
 
 Expected<std::optional<Journal::StoredDay>> Journal::storedDay(SqliteStatement& query)

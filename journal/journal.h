@@ -107,6 +107,10 @@ public:
     Expected<std::vector<JournalEntry>> readDay(Date date);
     // The entries of the day of use `order`, newest first.
     Expected<std::vector<JournalEntry>> readDayOfUse(std::int64_t order);
+    // The times and groups the journal keeps for the record file's four
+    // lists as its last reconcile placed them, slot by slot: after a
+    // reconcile, what the record file's own entries were told of before.
+    Expected<RecordDetails> placedDetails();
 
 private:
     explicit Journal(SqliteDatabase database);

@@ -26,6 +26,7 @@ private slots:
     void journalOpensWhenAskedAndIsRead();
     void eachSaveLevelsTheJournalWithTheDetails();
     void aMealKeepsTheEarlierEntriesDetails();
+    void entriesOfTheRecordFileKeepTheirOwnDetails();
     void lockedJournalIsToldOnceAndCatchesUp();
     void damagedJournalIsMovedAsideAndToldOnce();
     void exportReadsAJournalOfItsOwn();
@@ -103,6 +104,25 @@ void DayJournalTest::aMealKeepsTheEarlierEntriesDetails()
     QVERIFY(journalHas({{"Ham", 20, "12:00:00", "Meats"}}));
     QVERIFY(day.redoEdit().has_value());
     QVERIFY(journalHas({{"Rye", 5, "12:30:00", ""}, {"Egg", 12, "12:30:00", ""}, {"Ham", 20, "12:00:00", "Meats"}}));
+    QVERIFY(host.told.empty());
+}
+
+void DayJournalTest::entriesOfTheRecordFileKeepTheirOwnDetails()
+{
+    // Today's three entries come from a record file written before the
+    // journal; the meal holds two foods of the same names and grams.
+    const DayHost::RecordBytes record{
+        "#2026-03-16#,100,26,0\r\n3\r\n\"Pita\",6\r\n\"Egg\",12\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n"};
+    DayHost host(record, {{kMealsFileName, "\"Breakfast\",3\r\n\"Egg\",12\r\n\"Rye\",5\r\n\"Milk\",8\r\n"}});
+    DayModel& day = *host.day;
+    day.openJournal();
+    const std::vector<JournalEntry> before = {{"Pita", 6, "", ""}, {"Egg", 12, "", ""}, {"Milk", 8, "", ""}};
+    QVERIFY(test::valueOf(day.journalDay(kMonday)) == before);
+    host.now = host.now.addSecs(30 * 60);
+    QVERIFY(day.addMeal("Breakfast").has_value());
+    // Taken back, the meal's times go with it: no entry of the file takes one.
+    QVERIFY(day.undoEdit().has_value());
+    QVERIFY(test::valueOf(day.journalDay(kMonday)) == before);
     QVERIFY(host.told.empty());
 }
 
