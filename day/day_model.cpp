@@ -29,6 +29,7 @@ Expected<void> DayModel::open()
                          QStringLiteral(").\nVeltrano starts, but the changes you make are kept in memory only and "
                                         "are lost when it ends."),
                      kDataFileErrorTitle);
+        m_journalFailing = true;
     }
     const Expected<void> loaded = Load_Data();
     Get_Balance(m_ledger);
@@ -58,7 +59,7 @@ Expected<void> DayModel::Load_Data()
                                              : fromUtf8(fault.text);
         QString text = QStringLiteral("The record file ") % pathText(folder / kRecordFileName) %
                        QStringLiteral(" is damaged (") % where % QStringLiteral(").\n");
-        const auto kept = keepDamagedAside(folder, m_now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
+        const auto kept = keepDamagedAside(folder, stamp());
         if (kept) {
             text += QStringLiteral("It was kept as ") % pathText(kept->filename()) % QStringLiteral(" in ") %
                     pathText(kept->parent_path()) % QStringLiteral(".");
@@ -138,6 +139,7 @@ Expected<void> DayModel::writeRecord()
         const Expected<Written> written = writeRecordFile(m_folder, m_ledger, m_records);
         if (written) {
             m_unsaved = false;
+            reconcileJournal();
             if (written->folderNotSynced) {
                 emit message(QStringLiteral("The record file ") % pathText(file) %
                                  QStringLiteral(" was saved, but its folder could not be synced (") %
@@ -153,6 +155,7 @@ Expected<void> DayModel::writeRecord()
         if (const Expected<std::string> held = readWholeFile(file);
             held && *held == recordFileBytes(m_ledger, m_records)) {
             m_unsaved = false;
+            reconcileJournal();
             return {};
         }
         reason = QString::fromStdString(written.error().text);

@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "journal/journal.h"
+#include "journal/journal_export.h"
 #include "ledger/day_ledger.h"
 #include "ledger/expected.h"
 
@@ -68,6 +72,24 @@ public:
     // A damaged record file is kept in place: nothing is written over it.
     bool keepsDamagedFile() const { return !m_keepFileReason.isEmpty(); }
 
+    // Opens the journal beside the record file and brings it level with the
+    // record file; called once the first window shows, so that the journal
+    // never delays it. A journal that cannot be opened is told of once and
+    // tried again at each save.
+    void openJournal();
+    // The journal as the windows read it. The fault: the journal is not open,
+    // or could not be read.
+    // The dated days from `from` to `to`, both included, oldest first.
+    Expected<std::vector<JournalDay>> journalSpan(Date from, Date to) const;
+    // The days of use whose dates are not known, oldest first.
+    Expected<std::vector<JournalDay>> journalUndated() const;
+    // The entries of the day of `date`, newest first; empty for a day without use.
+    Expected<std::vector<JournalEntry>> journalDay(Date date) const;
+    // Writes the span as CSV (exportCsv) through a journal of its own on the
+    // same file, so that it may run in a worker thread.
+    Expected<ExportOutcome> exportJournal(Date from, Date to, const ExportFiles& files,
+                                          const ExportProgress& progress) const;
+
     // The Add button: the chosen item as a new entry of today, worked out by Get_Value.
     Expected<void> addItem(const ChosenItem& item);
     // Add again and Quick add: the rollover, the limit, the step and the save,
@@ -90,6 +112,9 @@ signals:
     void recordsChanged();
     // Something the user must read, under `title`: a fault, or a new day.
     void message(const QString& text, const QString& title);
+    // The journal may have changed: it opened, or it was levelled with the
+    // record file after a save (a reconcile that finds it level writes nothing).
+    void journalChanged();
 
 private:
     friend class EntryCommand;
@@ -115,6 +140,15 @@ private:
     // Tells the user `text` under `title` and gives it as the fault.
     Fault refuse(const QString& text, const QString& title);
 
+    // Brings the journal level with the record file, which holds memory's
+    // state, and signals journalChanged; tells the user once while the
+    // journal cannot be written. True when the journal was levelled.
+    bool reconcileJournal();
+    // The open journal, or the fault that it is not open.
+    Expected<Journal*> readableJournal() const;
+    // "yyyyMMdd-HHmmss" of the model's clock, naming the files kept aside.
+    std::string stamp() const;
+
     std::filesystem::path m_folder;
     std::function<Date()> m_today;
     std::function<QDateTime()> m_now;
@@ -128,6 +162,17 @@ private:
     DayLedger m_ledger;
     DietRecords m_records;
     QUndoStack m_edits;
+    // Mutable: reading the journal steps its prepared statements, which
+    // changes no day it holds, and the windows read through a const model.
+    mutable std::optional<Journal> m_journal;
+    // What the record file does not keep of its entries, slot by slot beside
+    // the four lists: the time each was added and its food group.
+    RecordDetails m_details;
+    // Set while the journal cannot be opened or written: told once, until a
+    // reconcile succeeds again; not told in a folder that the user was told
+    // cannot be written, where no change of this run is kept anyway.
+    bool m_journalFailing = false;
+    bool m_journalFaultTold = false;
 };
 
 }  // namespace veltrano

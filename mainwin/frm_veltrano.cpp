@@ -306,6 +306,8 @@ void frmVeltrano::Form_Load()
     show();
     centreOnScreen(*this);
     txtBudget->setFocus();
+    // The journal opens once the window is up, so that it never delays it.
+    QTimer::singleShot(0, m_day, &DayModel::openJournal);
 }
 
 void frmVeltrano::Show_Totals()

@@ -24,6 +24,7 @@ inline const QString kDietRecordsUpdateTitle = QStringLiteral("Diet Records Upda
 inline const QString kChangeGramsTitle = QStringLiteral("Change Grams");
 inline const QString kAboutTitle = QStringLiteral("About Veltrano");
 inline const QString kUserGuideTitle = QStringLiteral("User Guide");
+inline const QString kJournalErrorTitle = QStringLiteral("Journal Error");
 
 // The one way a message reaches the user: a modal box with one OK button and
 // no icon, showing `text` under `title`. The program passes QMessageBox; a

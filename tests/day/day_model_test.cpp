@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "day/day_model.h"
+#include "day_host.h"
 #include "ledger/record_file.h"
 #include "sample_files.h"
 #include "temp_folder.h"
@@ -20,59 +21,10 @@ using namespace std::chrono_literals;
 
 namespace veltrano {
 
-namespace {
-
-constexpr Date kMonday = 2026y / std::chrono::March / 16;
-constexpr Date kTuesday = 2026y / std::chrono::March / 17;
-
-struct Told {
-    QString text;
-    QString title;
-    bool operator==(const Told&) const = default;
-};
-
-// A model on a record file of its own, with a clock the test moves on and the
-// messages it tells kept in order.
-class DayHost {
-public:
-    // The record file: dated Monday, the budget given, nothing eaten.
-    explicit DayHost(const std::string& budget = "100")
-    {
-        test::writeBytes(recordPath(), test::recordFile("2026-03-16", budget, "0"));
-        day = std::make_unique<DayModel>(
-            m_folder.path(), [this] { return today; }, [] { return QDateTime(QDate(2026, 3, 16), QTime(12, 0)); });
-        QObject::connect(day.get(), &DayModel::message, [this](const QString& text, const QString& title) {
-            told.push_back({text, title});
-        });
-        opened = day->open().has_value();
-    }
-
-    std::filesystem::path recordPath() const { return m_folder.path() / kRecordFileName; }
-
-    // The record file as it is read back.
-    DayLedger savedLedger() const
-    {
-        DayLedger ledger;
-        DietRecords records;
-        return readRecordFile(m_folder.path(), ledger, records) ? ledger : DayLedger{};
-    }
-    DietRecords savedRecords() const
-    {
-        DayLedger ledger;
-        DietRecords records;
-        return readRecordFile(m_folder.path(), ledger, records) ? records : DietRecords{};
-    }
-
-    Date today = kMonday;
-    std::vector<Told> told;
-    std::unique_ptr<DayModel> day;
-    bool opened = false;
-
-private:
-    test::TempFolder m_folder;
-};
-
-}  // namespace
+using test::DayHost;
+using test::kMonday;
+using test::kTuesday;
+using test::Told;
 
 class DayModelTest final : public QObject {
     Q_OBJECT

@@ -1,0 +1,120 @@
+// The journal under the model: opened once the first window shows, brought
+// level with the record file after each save of it, and read by the windows
+// through the model.
+
+#include <QDateTime>
+
+#include "day/day_model.h"
+#include "ui/text.h"
+#include "ui/titles.h"
+
+namespace veltrano {
+
+namespace {
+
+// A fault's sentence as the start of a message: capitalised, with its full stop.
+QString sentenceOf(const Fault& fault)
+{
+    QString text = fromUtf8(fault.text);
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    return text % u'.';
+}
+
+}  // namespace
+
+std::string DayModel::stamp() const { return m_now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString(); }
+
+void DayModel::openJournal()
+{
+    if (m_journal) return;
+    Expected<OpenedJournal> opened = Journal::open(m_folder, stamp());
+    if (!opened) {
+        if (!m_journalFailing) {
+            emit message(QStringLiteral("The journal ") % pathText(m_folder / kJournalFileName) %
+                             QStringLiteral(" could not be opened (") % fromUtf8(opened.error().text) %
+                             QStringLiteral(").\nThe record file is saved as before, and the journal is tried "
+                                            "again at the next change."),
+                         kJournalErrorTitle);
+            m_journalFailing = true;
+            m_journalFaultTold = true;
+        }
+        return;
+    }
+    if (opened->movedAside) emit message(sentenceOf(*opened->movedAside), kJournalErrorTitle);
+    m_journal.emplace(std::move(opened->journal));
+    // The record file on disk is the one to level with: while memory holds
+    // what a save could not write, the next save that succeeds levels it.
+    const bool levelled = !m_unsaved && m_keepFileReason.isEmpty() && reconcileJournal();
+    if (!levelled) emit journalChanged();
+}
+
+bool DayModel::reconcileJournal()
+{
+    if (!m_journal) {
+        // A journal that could not be opened is tried again at each save.
+        if (m_journalFailing) openJournal();
+        return false;
+    }
+    const Expected<void> reconciled = m_journal->reconcile(m_ledger, m_records, m_details);
+    if (!reconciled) {
+        if (!m_journalFailing) {
+            emit message(QStringLiteral("The journal ") % pathText(m_folder / kJournalFileName) %
+                             QStringLiteral(" could not be written (") % fromUtf8(reconciled.error().text) %
+                             QStringLiteral(").\nThe record file was saved; the journal is brought up to date at the "
+                                            "next change that can write it."),
+                         kJournalErrorTitle);
+            m_journalFailing = true;
+            m_journalFaultTold = true;
+        }
+        return false;
+    }
+    m_journalFailing = false;
+    if (m_journalFaultTold) {
+        m_journalFaultTold = false;
+        emit message(QStringLiteral("The journal ") % pathText(m_folder / kJournalFileName) %
+                         QStringLiteral(" is up to date again."),
+                     kJournalErrorTitle);
+    }
+    emit journalChanged();
+    return true;
+}
+
+Expected<Journal*> DayModel::readableJournal() const
+{
+    if (!m_journal) return faultOf("the journal is not open, so the days it keeps cannot be read");
+    return &*m_journal;
+}
+
+Expected<std::vector<JournalDay>> DayModel::journalSpan(Date from, Date to) const
+{
+    const Expected<Journal*> journal = readableJournal();
+    if (!journal) return journal.error();
+    return (*journal)->readSpan(from, to);
+}
+
+Expected<std::vector<JournalDay>> DayModel::journalUndated() const
+{
+    const Expected<Journal*> journal = readableJournal();
+    if (!journal) return journal.error();
+    return (*journal)->readUndated();
+}
+
+Expected<std::vector<JournalEntry>> DayModel::journalDay(Date date) const
+{
+    const Expected<Journal*> journal = readableJournal();
+    if (!journal) return journal.error();
+    return (*journal)->readDay(date);
+}
+
+Expected<ExportOutcome> DayModel::exportJournal(Date from, Date to, const ExportFiles& files,
+                                                const ExportProgress& progress) const
+{
+    if (!m_journal) return readableJournal().error();
+    Expected<OpenedJournal> opened = Journal::open(m_folder, stamp());
+    if (!opened) return opened.error();
+    // A journal found damaged now was moved aside: the new one holds nothing to export.
+    if (opened->movedAside) return *opened->movedAside;
+    return exportCsv(opened->journal, from, to, files, progress);
+}
+
+}  // namespace veltrano
