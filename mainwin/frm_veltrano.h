@@ -10,6 +10,7 @@
 
 #include "day/day_model.h"
 #include "mainwin/about.h"
+#include "mainwin/export_dialog.h"
 #include "ui/print_image.h"
 #include "ui/titles.h"
 
@@ -29,8 +30,10 @@ namespace veltrano {
 
 class BudgetBox;
 class EntriesWindow;
+class ExportDialog;
 class FindFoodWindow;
 class HistoryChart;
+class JournalWindow;
 class Label;
 class ListBox;
 class QuickAddDialog;
@@ -63,6 +66,8 @@ struct Environment {
     std::filesystem::path programFolder;
     // Opens a file in the desktop's default viewer (see OpenUrl).
     OpenUrl openUrl;
+    // Asks where an export's two files go (the desktop's file dialog).
+    ChooseExportFiles chooseExportFiles;
 };
 
 // The program's local clock, message boxes, printer and file viewer.
@@ -91,6 +96,8 @@ public:
     EntriesWindow* entriesWindow() const;
     QuickAddDialog* quickAddDialog() const;
     HistoryChart* historyChart() const;
+    JournalWindow* journalWindow() const;
+    ExportDialog* exportDialog() const;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -167,6 +174,9 @@ private:
 
     // The history chart, kept current while it is open.
     void openHistoryChart();
+    // The journal: any earlier day, and its export to CSV.
+    void openJournal();
+    void openExport();
 
     // Help: the About box and the installed user guide.
     void showAboutBox();
@@ -230,6 +240,8 @@ private:
     QPointer<EntriesWindow> m_entries;
     QPointer<QuickAddDialog> m_quickAdd;
     QPointer<HistoryChart> m_historyChart;
+    QPointer<JournalWindow> m_journal;
+    QPointer<ExportDialog> m_export;
 };
 
 }  // namespace veltrano

@@ -15,6 +15,8 @@ inline const QString kFindFoodTitle = QStringLiteral("Find Food");
 inline const QString kEntriesTitle = QStringLiteral("Today's Entries");
 inline const QString kQuickAddTitle = QStringLiteral("Quick Add");
 inline const QString kHistoryChartTitle = QStringLiteral("History Chart");
+inline const QString kJournalTitle = QStringLiteral("Journal");
+inline const QString kExportTitle = QStringLiteral("Export");
 
 // Messages.
 inline const QString kDataFileErrorTitle = QStringLiteral("Data File Error");

@@ -39,6 +39,8 @@ const QList<Entry>& expectedEntries()
         {"&Quick Add...", {QKeySequence(QStringLiteral("Ctrl+J"))}, 0},
         {"Today's &Entries...", {QKeySequence(QStringLiteral("Ctrl+Shift+E"))}, 0},
         {"&History Chart...", {QKeySequence(QStringLiteral("Ctrl+Shift+H"))}, 0},
+        {"&Journal...", {QKeySequence(QStringLiteral("Ctrl+Shift+J"))}, 0},
+        {"E&xport...", {}, 0},
         {"", {}, 0},
         {"User Guide", QKeySequence::keyBindings(QKeySequence::HelpContents), QKeySequence::HelpContents},
         {"About Veltrano", {}, 0},
@@ -120,6 +122,12 @@ private slots:
         QTest::newRow("Ctrl+Shift+H in Quick Add")
             << QKeySequence(QStringLiteral("Ctrl+J")) << QKeySequence(QStringLiteral("Ctrl+Shift+H"))
             << QStringLiteral("frmHistoryChart");
+        QTest::newRow("Ctrl+Shift+J in the History Chart")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+H")) << QKeySequence(QStringLiteral("Ctrl+Shift+J"))
+            << QStringLiteral("journalWindow");
+        QTest::newRow("Ctrl+J in the Journal")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+J")) << QKeySequence(QStringLiteral("Ctrl+J"))
+            << QStringLiteral("quickAddDialog");
         QTest::newRow("F1 in the History Chart")
             << QKeySequence(QStringLiteral("Ctrl+Shift+H")) << QKeySequence(QStringLiteral("F1")) << QString();
     }
@@ -160,6 +168,7 @@ private slots:
         QTest::newRow("Quick Add") << QKeySequence(QStringLiteral("Ctrl+J"));
         QTest::newRow("Today's Entries") << QKeySequence(QStringLiteral("Ctrl+Shift+E"));
         QTest::newRow("History Chart") << QKeySequence(QStringLiteral("Ctrl+Shift+H"));
+        QTest::newRow("Journal") << QKeySequence(QStringLiteral("Ctrl+Shift+J"));
     }
 
     void additionsOpenBesideTheMainWindow()
