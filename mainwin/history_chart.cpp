@@ -1,6 +1,7 @@
 #include "mainwin/history_chart.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -77,6 +78,8 @@ QColor overBudgetColour(const QPalette& palette)
 bool labelsDay(int daysBefore, int barCount) { return barCount <= 10 || daysBefore % 7 == 0; }
 
 constexpr int kPad = 6;
+// The narrowest bar that shows its hatch.
+constexpr double kHatchedWidth = 3;
 
 }  // namespace
 
@@ -325,12 +328,25 @@ void ChartView::paintEvent(QPaintEvent*)
     // budget in a warm colour and hatched, so that it shows without colour too.
     const int barCount = static_cast<int>(geometry.bars.size());
     const double dayLabelY = plot.bottom() + kPad;
+    // Each colour in one call: ten years are 3,650 bars.
+    std::array<QVector<QRectF>, 3> filled;  // over the budget, today, the past days
+    for (const ChartBar& bar : geometry.bars) filled[bar.overBudget ? 0 : bar.daysBefore == 0 ? 1 : 2].append(bar.rect);
+    painter.setPen(Qt::NoPen);
+    const std::array<QBrush, 3> fills = {overBudgetColour(colours), colours.color(QPalette::Highlight),
+                                         colours.color(QPalette::Mid)};
+    for (std::size_t kind = 0; kind < filled.size(); ++kind) {
+        painter.setBrush(fills[kind]);
+        painter.drawRects(filled[kind]);
+    }
+    // The hatch where a bar is wide enough to show it: on a narrower one the
+    // pattern cannot be seen, and drawing it would cost ten years' chart a frame.
+    QVector<QRectF> hatched;
+    for (const QRectF& bar : filled[0]) {
+        if (bar.width() >= kHatchedWidth) hatched.append(bar);
+    }
+    painter.setBrush(QBrush(text, Qt::BDiagPattern));
+    painter.drawRects(hatched);
     for (const ChartBar& bar : geometry.bars) {
-        const QColor fill = bar.overBudget        ? overBudgetColour(colours)
-                            : bar.daysBefore == 0 ? colours.color(QPalette::Highlight)
-                                                  : colours.color(QPalette::Mid);
-        painter.fillRect(bar.rect, fill);
-        if (bar.overBudget) painter.fillRect(bar.rect, QBrush(text, Qt::BDiagPattern));
         if (bar.daysBefore == 0) {
             painter.setPen(QPen(text, 1.5));
             painter.setBrush(Qt::NoBrush);
