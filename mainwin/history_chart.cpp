@@ -332,6 +332,8 @@ void ChartView::paintEvent(QPaintEvent*)
     std::array<QVector<QRectF>, 3> filled;  // over the budget, today, the past days
     for (const ChartBar& bar : geometry.bars) filled[bar.overBudget ? 0 : bar.daysBefore == 0 ? 1 : 2].append(bar.rect);
     painter.setPen(Qt::NoPen);
+    // Upright edges need no smoothing; without it the raster engine fills each bar at once.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     const std::array<QBrush, 3> fills = {overBudgetColour(colours), colours.color(QPalette::Highlight),
                                          colours.color(QPalette::Mid)};
     for (std::size_t kind = 0; kind < filled.size(); ++kind) {
@@ -346,6 +348,7 @@ void ChartView::paintEvent(QPaintEvent*)
     }
     painter.setBrush(QBrush(text, Qt::BDiagPattern));
     painter.drawRects(hatched);
+    painter.setRenderHint(QPainter::Antialiasing);
     for (const ChartBar& bar : geometry.bars) {
         if (bar.daysBefore == 0) {
             painter.setPen(QPen(text, 1.5));
