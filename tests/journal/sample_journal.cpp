@@ -5,7 +5,7 @@
 //   veltrano_sample_journal <folder> <days> <today, yyyy-mm-dd>
 //
 // The days end today; about one day in nine is left without use, and the
-// budget is lowered once, halfway.
+// budget is lowered once, halfway; some days go over it.
 
 #include <chrono>
 #include <cstdio>
@@ -75,12 +75,12 @@ int main(int argc, char** argv)
         } else {
             New_Day(ledger, records, date);
         }
-        if (back == days / 2) ledger.Budget = 75;
+        if (back == days / 2) ledger.Budget = 80;
         RecordDetails details;
-        const int count = 3 + back % 4;
+        const int count = 2 + back % 4;
         for (int entry = 0; entry < count; ++entry) {
             const Food& food = kFoods[static_cast<std::size_t>((back * 3 + entry * 5) % kFoods.size())];
-            const auto grams = static_cast<std::int16_t>(food.grams * (1 + (back + entry) % 3));
+            const auto grams = static_cast<std::int16_t>(food.grams * (1 + (back + entry) % 2));
             insertTodayEntry(ledger, records, 0, {food.name, grams});
             char added[32];
             std::snprintf(added, sizeof added, "%02d:%02d:00", 7 + entry * 3, (back * 13 + entry * 7) % 60);
