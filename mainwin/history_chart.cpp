@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QAbstractItemView>
 #include <QStackedLayout>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -493,6 +494,7 @@ HistoryChart::HistoryChart(ChartEnvironment environment, QWidget* parent)
     m_span->setObjectName(QStringLiteral("chartSpan"));
     m_span->setAccessibleName(QStringLiteral("Span"));
     m_span->addItems(spanNames());
+    m_span->view()->setAccessibleName(QStringLiteral("Spans"));
     m_span->setCurrentIndex(static_cast<int>(ChartSpan::RecordDays));
     auto* spanCaption = new QLabel(QStringLiteral("S&pan:"), this);
     spanCaption->setBuddy(m_span);

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "ledger/numbers.h"
 #include "mainwin/addition_window.h"
@@ -43,6 +45,14 @@ JournalWindow::JournalWindow(const DayModel& day, QWidget* parent) : QWidget(par
     m_calendar->setMaximumDate(qDateOf(day.ledger().RecordDate));
     m_calendar->setSelectedDate(qDateOf(day.ledger().RecordDate));
     m_calendar->setGridVisible(true);
+    // The calendar's own buttons, named for a screen reader.
+    for (const auto& [name, spoken] :
+         {std::pair{"qt_calendar_prevmonth", "Previous month"}, std::pair{"qt_calendar_nextmonth", "Next month"},
+          std::pair{"qt_calendar_monthbutton", "Month"}, std::pair{"qt_calendar_yearbutton", "Year"}}) {
+        if (auto* button = m_calendar->findChild<QToolButton*>(QString::fromLatin1(name))) {
+            button->setAccessibleName(QString::fromLatin1(spoken));
+        }
+    }
     auto* calendarCaption = new QLabel(QStringLiteral("&Day (days of use in bold):"), this);
     calendarCaption->setBuddy(m_calendar);
 
