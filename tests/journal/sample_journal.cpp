@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         RecordDetails details;
         const int count = 2 + back % 4;
         for (int entry = 0; entry < count; ++entry) {
-            const Food& food = kFoods[static_cast<std::size_t>((back * 3 + entry * 5) % kFoods.size())];
+            const Food& food = kFoods[static_cast<std::size_t>(back * 3 + entry * 5) % kFoods.size()];
             const auto grams = static_cast<std::int16_t>(food.grams * (1 + (back + entry) % 2));
             insertTodayEntry(ledger, records, 0, {food.name, grams});
             char added[32];
