@@ -79,9 +79,19 @@ void frmVeltrano::buildContextMenu()
     connect(addMenuEntry(QStringLiteral("&History Chart..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}),
             &QAction::triggered, this, &frmVeltrano::openHistoryChart);
     // Ctrl+J is Quick Add's, so the journal takes Shift too.
-    connect(addMenuEntry(QStringLiteral("&Journal..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)}),
-            &QAction::triggered, this, &frmVeltrano::openJournal);
-    connect(addMenuEntry(QStringLiteral("E&xport..."), {}), &QAction::triggered, this, &frmVeltrano::openExport);
+    QAction* journal = addMenuEntry(QStringLiteral("&Journal..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)});
+    connect(journal, &QAction::triggered, this, &frmVeltrano::openJournal);
+    QAction* exportEntry = addMenuEntry(QStringLiteral("E&xport..."), {});
+    connect(exportEntry, &QAction::triggered, this, &frmVeltrano::openExport);
+    // Both act only while the journal can be read: it opens once this window
+    // shows, and a journal that could not be opened is tried again at each save.
+    const auto followJournal = [this, journal, exportEntry] {
+        const bool readable = m_day->journalUndated().has_value();
+        journal->setEnabled(readable);
+        exportEntry->setEnabled(readable);
+    };
+    followJournal();
+    connect(m_day, &DayModel::journalChanged, this, followJournal);
     m_contextMenu->addSeparator();
     connect(addMenuEntry(QStringLiteral("User Guide"), QKeySequence::keyBindings(QKeySequence::HelpContents)),
             &QAction::triggered, this, &frmVeltrano::openUserGuide);

@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QTextCharFormat>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
+#include <sqlite3.h>
 #include <memory>
 #include <string>
 
@@ -199,6 +201,30 @@ private slots:
         QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
         QVERIFY(!dialog.exporting());
         QCOMPARE(m_fixture->messages.size(), shown + 1);
+    }
+
+    void theEntriesWaitForAJournalThatCanBeRead()
+    {
+        m_fixture = std::make_unique<WindowFixture>();
+        m_fixture->writeRecord();
+        // A journal of a later schema than this Veltrano's is left as it is, and not read.
+        sqlite3* database = nullptr;
+        QCOMPARE(sqlite3_open((m_fixture->folder() / kJournalFileName).c_str(), &database), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(database, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(database);
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QTRY_VERIFY(!m_fixture->messages.isEmpty());  // the model told of the journal
+        for (const char* text : {"&Journal...", "E&xport..."}) {
+            const QList<QAction*> actions = window.actions();
+            const auto entry = std::find_if(actions.begin(), actions.end(), [text](const QAction* action) {
+                return action->text() == QString::fromUtf8(text);
+            });
+            QVERIFY(entry != actions.end());
+            QVERIFY2(!(*entry)->isEnabled(), text);
+        }
+        QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!window.journalWindow());
     }
 
 private:
