@@ -65,8 +65,8 @@ Expected<void> DayModel::addItem(const ChosenItem& item)
     const Expected<std::int16_t> value = Get_Value(item);
     if (value) {
         // The new entry takes slot 0 as a step that can be taken back.
-        m_edits.push(
-            EntryCommand::insert(*this, 0, DietEntry{encodableText(item.ItemName), *value}, QStringLiteral("Add")));
+        m_edits.push(EntryCommand::insert(*this, 0, 0, DietEntry{encodableText(item.ItemName), *value},
+                                          detailsNow(item.group), QStringLiteral("Add")));
     }
     emit changed();
     // Saved also when nothing was added: a new day above is then kept.
@@ -87,12 +87,12 @@ Expected<void> DayModel::Get_Budget(double value)
     return {};
 }
 
-Expected<void> DayModel::addEntry(const DietEntry& entry, const QString& action)
+Expected<void> DayModel::addEntry(const DietEntry& entry, const QString& action, std::string group)
 {
     if (isNewDay(m_ledger, m_today())) New_Day();
     // A new day leaves today's list empty, so a refused entry never follows one.
     if (m_records.Today.Count >= kTodayEntryLimit) return refuseOverLimit();
-    pushEdit(EntryCommand::insert(*this, 0, entry, action));
+    pushEdit(EntryCommand::insert(*this, 0, 0, entry, detailsNow(std::move(group)), action));
     return {};
 }
 
@@ -111,7 +111,7 @@ Expected<void> DayModel::deleteEntry(int position)
         QStringLiteral("The day has changed: that entry now belongs to the previous day. Nothing was deleted.");
     if (refusedByNewDay(why)) return faultOf(toUtf8(why));
     if (position < 0 || position >= m_records.Today.Count) return faultOf("there is no such entry of today");
-    pushEdit(EntryCommand::remove(*this, position));
+    pushEdit(EntryCommand::remove(*this, 0, position));
     return {};
 }
 
@@ -122,7 +122,68 @@ Expected<void> DayModel::changeGrams(int position, std::int16_t grams)
     if (refusedByNewDay(why)) return faultOf(toUtf8(why));
     if (position < 0 || position >= m_records.Today.Count) return faultOf("there is no such entry of today");
     if (m_records.Today.Entries.at(static_cast<std::size_t>(position)).Grams == grams) return {};
-    pushEdit(new ChangeGramsCommand(*this, position, grams));
+    pushEdit(new ChangeGramsCommand(*this, 0, position, grams));
+    return {};
+}
+
+Expected<void> DayModel::checkEarlierStep(int day, int position, int change, const QString& nothingDone)
+{
+    const QString why =
+        QStringLiteral("The day has changed: the earlier days have each moved back by one. ") % nothingDone;
+    if (refusedByNewDay(why)) return faultOf(toUtf8(why));
+    if (day < 1 || day > 3) return faultOf("there is no such earlier day");
+    const DayList& list = earlierList(m_records, day);
+    if (position < -1 || position >= list.Count) return faultOf("there is no such entry of that day");
+    if (day > m_ledger.DayCount) {
+        return refuse(QStringLiteral("The history of 49 days does not hold that day's total, so its entries cannot be "
+                                     "changed. ") %
+                          nothingDone,
+                      kEntriesTitle);
+    }
+    const int total = m_ledger.DailyTotals.at(static_cast<std::size_t>(day - 1)) + change;
+    if (!ToInt16(total)) {
+        return refuse(QStringLiteral("That day's total would be %1 grams, outside what the history can hold (-32768 "
+                                     "to 32767). ")
+                              .arg(total) %
+                          nothingDone,
+                      kEntriesTitle);
+    }
+    return {};
+}
+
+int DayModel::earlierGrams(int day, int position) const
+{
+    if (day < 1 || day > 3 || position < 0 || position >= earlierList(m_records, day).Count) return 0;
+    return earlierList(m_records, day).Entries.at(static_cast<std::size_t>(position)).Grams;
+}
+
+Expected<void> DayModel::addEarlierEntry(int day, const DietEntry& entry)
+{
+    const QString nothing = QStringLiteral("Nothing was added.");
+    if (auto checked = checkEarlierStep(day, -1, entry.Grams, nothing); !checked) return checked;
+    if (earlierList(m_records, day).Count >= kTodayEntryLimit) return refuseOverLimit();
+    pushEdit(EntryCommand::insert(*this, day, 0, entry, detailsNow({}), QStringLiteral("Add to an earlier day")));
+    return {};
+}
+
+Expected<void> DayModel::deleteEarlierEntry(int day, int position)
+{
+    const int grams = earlierGrams(day, position);
+    if (auto checked = checkEarlierStep(day, position, -grams, QStringLiteral("Nothing was deleted.")); !checked) {
+        return checked;
+    }
+    pushEdit(EntryCommand::remove(*this, day, position));
+    return {};
+}
+
+Expected<void> DayModel::changeEarlierGrams(int day, int position, std::int16_t grams)
+{
+    const int old = earlierGrams(day, position);
+    if (auto checked = checkEarlierStep(day, position, grams - old, QStringLiteral("Nothing was changed.")); !checked) {
+        return checked;
+    }
+    if (old == grams) return {};
+    pushEdit(new ChangeGramsCommand(*this, day, position, grams));
     return {};
 }
 

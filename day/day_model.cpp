@@ -1,6 +1,7 @@
 #include "day/day_model.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <utility>
 
 #include "ledger/file_io.h"
@@ -53,6 +54,7 @@ Expected<void> DayModel::Load_Data()
         createRecordFile();
         return {};
     }
+    const std::string held = recordFileBytes(m_ledger, m_records);
     if (const auto read = readRecordFile(folder, m_ledger, m_records); !read) {
         const Fault& fault = read.error();
         const QString where = fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(fromUtf8(fault.text))
@@ -75,9 +77,13 @@ Expected<void> DayModel::Load_Data()
                         "record that is kept in memory only.");
             emit message(text, kDataFileErrorTitle);
             resetToNewFile(m_ledger, m_records, m_today());
+            resetDetails();
         }
         return fault;
     }
+    // Other contents hold other entries, whose details are not known; the
+    // same contents keep theirs, which a new day then moves back.
+    if (recordFileBytes(m_ledger, m_records) != held) resetDetails();
     if (isNewDay(m_ledger, m_today())) {
         New_Day();
         Save_Data();
@@ -95,6 +101,9 @@ Expected<void> DayModel::readAgain()
         Get_Balance(m_ledger);
         Get_Averages(m_ledger);
         m_edits.clear();
+        // The record file is the master of its days: a copy put back while
+        // Veltrano runs is in the journal at once.
+        if (!m_unsaved && m_keepFileReason.isEmpty()) reconcileJournal();
         emit changed();
         emit recordsChanged();
     }
@@ -106,6 +115,7 @@ void DayModel::createRecordFile()
     emit message(QStringLiteral("No Record Data File in home directory. A new Data File is created."),
                  kDataFileOpenTitle);
     resetToNewFile(m_ledger, m_records, m_today());
+    resetDetails();
     m_edits.clear();
     Save_Data();
     emit recordsChanged();
@@ -168,12 +178,28 @@ void DayModel::New_Day()
 {
     emit message(QStringLiteral("A New Day!!! Data File Updated."), kNewDayTitle);
     veltrano::New_Day(m_ledger, m_records, m_today());
+    // The details move back with the lists.
+    std::move_backward(m_details.begin(), m_details.end() - 1, m_details.end());
+    m_details[0].clear();
     // Today's steps are the previous day's now: none of them can be taken back.
     m_edits.clear();
     // The figures on show are the new day's at once, whatever started it.
     Get_Balance(m_ledger);
     emit changed();
     emit recordsChanged();
+}
+
+void DayModel::resetDetails()
+{
+    const DayList* const lists[] = {&m_records.Today, &m_records.Prev, &m_records.Prev2, &m_records.Prev3};
+    for (std::size_t list = 0; list < m_details.size(); ++list) {
+        m_details[list].assign(static_cast<std::size_t>(std::clamp<int>(lists[list]->Count, 0, kDayListSlots)), {});
+    }
+}
+
+EntryDetails DayModel::detailsNow(std::string group) const
+{
+    return {m_now().toString(QStringLiteral("HH:mm:ss")).toStdString(), std::move(group)};
 }
 
 }  // namespace veltrano

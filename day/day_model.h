@@ -30,6 +30,7 @@ struct ChosenItem {
     std::int16_t ServingSize = 0;
     std::int16_t PortionSize = 0;
     std::int16_t AmountMode = 0;
+    std::string group;  // the food table's group it is listed under
 };
 
 // The day the windows show: the ledger and the diet records of the record file
@@ -55,6 +56,9 @@ public:
     // another day's or are read anew. The windows make their Undo and Redo
     // entries from it and ask undoEdit and redoEdit to take the steps.
     const QUndoStack& edits() const { return m_edits; }
+    // The time and group of each entry of the four lists, by slot (empty when
+    // not known), for the windows that add an entry again.
+    const RecordDetails& entryDetails() const { return m_details; }
 
     // Start-up: clears what an interrupted save left, tells the user once when
     // the folder cannot be written, reads the record file (Load_Data) and
@@ -93,11 +97,19 @@ public:
     // The Add button: the chosen item as a new entry of today, worked out by Get_Value.
     Expected<void> addItem(const ChosenItem& item);
     // Add again and Quick add: the rollover, the limit, the step and the save,
-    // as Add has them. `action` names the step ("Quick add").
-    Expected<void> addEntry(const DietEntry& entry, const QString& action);
+    // as Add has them. `action` names the step ("Quick add"); `group` is the
+    // food group the entry came from, when known.
+    Expected<void> addEntry(const DietEntry& entry, const QString& action, std::string group = {});
     // Positions count from 0, the newest entry of today.
     Expected<void> deleteEntry(int position);
     Expected<void> changeGrams(int position, std::int16_t grams);
+    // The previous days of use: `day` 1 to 3 names Prev, Prev2 and Prev3.
+    // Each step changes that day's list and its total in the history of 49
+    // days (and so the averages), as one step that can be taken back; a new
+    // day refuses it, as the days have then moved on by one.
+    Expected<void> addEarlierEntry(int day, const DietEntry& entry);
+    Expected<void> deleteEarlierEntry(int day, int position);
+    Expected<void> changeEarlierGrams(int day, int position, std::int16_t grams);
     Expected<void> undoEdit();
     Expected<void> redoEdit();
     // Takes `value` as the budget when it lies between 0 and 2001, both
@@ -135,6 +147,18 @@ private:
     // When the day has rolled over since the figures on show, rolls over,
     // saves, tells the user `why` the step is not done, and gives true.
     bool refusedByNewDay(const QString& why);
+    // Refuses, with the message told, a step on the earlier day `day` that
+    // would change its total by `change`: after a new day, for a day whose
+    // total the history does not keep, or a total beyond 16 bits. `position`
+    // is the entry the step is on, or -1 for a new one; `nothingDone` ends the
+    // refusals ("Nothing was deleted.").
+    Expected<void> checkEarlierStep(int day, int position, int change, const QString& nothingDone);
+    // The grams of an entry of an earlier day, or 0 when there is none.
+    int earlierGrams(int day, int position) const;
+    // The details of an entry added now from `group`.
+    EntryDetails detailsNow(std::string group) const;
+    // Details not known for every entry of the lists, as after a reading.
+    void resetDetails();
     // The limit message of today's list, and its fault.
     Fault refuseOverLimit();
     // Tells the user `text` under `title` and gives it as the fault.

@@ -25,4 +25,14 @@ DietEntry removeTodayEntry(DayLedger& ledger, DietRecords& records, int position
 // Gives the entry at `position` (0 to Count - 1) new grams.
 void setTodayGrams(DayLedger& ledger, DietRecords& records, int position, std::int16_t grams);
 
+// The earlier days of use: `day` 1 to 3 names Prev, Prev2 and Prev3, whose
+// totals are DailyTotals slots 0 to 2 (New_Day files a day's total into slot
+// 0 as it moves that day's list into Prev). Their edits move that slot with
+// the grams, as today's move TodayTotal. The caller checks that the slot is
+// kept (DayCount of at least `day`) and that the total stays within 16 bits.
+const DayList& earlierList(const DietRecords& records, int day);
+void insertEarlierEntry(DayLedger& ledger, DietRecords& records, int day, int position, DietEntry entry);
+DietEntry removeEarlierEntry(DayLedger& ledger, DietRecords& records, int day, int position);
+void setEarlierGrams(DayLedger& ledger, DietRecords& records, int day, int position, std::int16_t grams);
+
 }  // namespace veltrano

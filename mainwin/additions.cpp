@@ -147,9 +147,20 @@ void frmVeltrano::openEntries()
         auto* entries = new EntriesWindow(*m_day, m_undo, m_redo, m_env.showMessage, this);
         connect(entries, &EntriesWindow::deleteRequested, m_day, &DayModel::deleteEntry);
         connect(entries, &EntriesWindow::changeGramsRequested, m_day, &DayModel::changeGrams);
-        connect(entries, &EntriesWindow::addAgainRequested, m_day, [this](const DietEntry& entry) {
-            static_cast<void>(m_day->addEntry(entry, QStringLiteral("Add again")));  // a refusal was told of
-        });
+        connect(entries, &EntriesWindow::addAgainRequested, m_day,
+                [this](const DietEntry& entry, const std::string& group) {
+                    // A refusal was told of.
+                    static_cast<void>(m_day->addEntry(entry, QStringLiteral("Add again"), group));
+                });
+        // A refusal of a step on an earlier day was told of.
+        connect(entries, &EntriesWindow::deleteEarlierRequested, m_day,
+                [this](int day, int position) { static_cast<void>(m_day->deleteEarlierEntry(day, position)); });
+        connect(entries, &EntriesWindow::changeEarlierGramsRequested, m_day,
+                [this](int day, int position, std::int16_t grams) {
+                    static_cast<void>(m_day->changeEarlierGrams(day, position, grams));
+                });
+        connect(entries, &EntriesWindow::addToDayRequested, m_day,
+                [this](int day, const DietEntry& entry) { static_cast<void>(m_day->addEarlierEntry(day, entry)); });
         return entries;
     });
 }

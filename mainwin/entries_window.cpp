@@ -13,11 +13,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
-#include "mainwin/addition_window.h"
 #include "ledger/numbers.h"
+#include "ledger/today_edits.h"
+#include "mainwin/addition_window.h"
+#include "mainwin/quick_add_dialog.h"
 #include "mainwin/typed_grams.h"
 #include "ui/display_text.h"
 #include "ui/text.h"
@@ -98,6 +101,27 @@ private:
     std::int16_t m_grams = 0;
 };
 
+// The earlier days, 1 to 3, as the list names them.
+QString dayName(int day)
+{
+    switch (day) {
+        case 1:
+            return QStringLiteral("Previous day");
+        case 2:
+            return QStringLiteral("2nd previous day");
+        default:
+            return QStringLiteral("3rd previous day");
+    }
+}
+
+QPushButton* makeButton(const QString& text, const QString& name, const QString& tip, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    return button;
+}
+
 QToolButton* actionButton(QAction* action, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -111,7 +135,7 @@ QToolButton* actionButton(QAction* action, QWidget* parent)
 
 EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, ShowMessage showMessage,
                              QWidget* parent)
-    : QWidget(parent), m_showMessage(std::move(showMessage))
+    : QWidget(parent), m_day(day), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("entriesWindow"));
     setWindowTitle(kEntriesTitle);
@@ -143,8 +167,20 @@ EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, 
     m_addAgain = new QPushButton(QStringLiteral("&Add Again"), this);
     m_addAgain->setObjectName(QStringLiteral("addAgainButton"));
     m_addAgain->setToolTip(QStringLiteral("Add the chosen entry to today (Enter)"));
+    m_addToDay = makeButton(QStringLiteral("Add to T&his Day..."), QStringLiteral("addToDayButton"),
+                            QStringLiteral("Add a food to the day of the chosen entry, or to the previous day"), this);
+    m_deleteEarlier = makeButton(QStringLiteral("De&lete"), QStringLiteral("deleteEarlierButton"),
+                                 QStringLiteral("Delete the chosen entry of an earlier day (Delete)"), this);
+    m_changeEarlier = makeButton(QStringLiteral("Change &Grams..."), QStringLiteral("changeEarlierButton"),
+                                 QStringLiteral("Change the grams of the chosen entry of an earlier day (F2)"), this);
+    // Read apart from today's buttons of the same captions.
+    m_deleteEarlier->setAccessibleName(QStringLiteral("Delete the earlier entry"));
+    m_changeEarlier->setAccessibleName(QStringLiteral("Change grams of the earlier entry"));
     auto* earlierButtons = new QHBoxLayout;
     earlierButtons->addWidget(m_addAgain);
+    earlierButtons->addWidget(m_addToDay);
+    earlierButtons->addWidget(m_deleteEarlier);
+    earlierButtons->addWidget(m_changeEarlier);
     earlierButtons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -165,6 +201,10 @@ EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, 
             this, &EntriesWindow::deleteCurrent);
     connect(new QShortcut(QKeySequence(Qt::Key_F2), m_today, nullptr, nullptr, Qt::WidgetShortcut),
             &QShortcut::activated, this, &EntriesWindow::changeCurrent);
+    connect(new QShortcut(QKeySequence::Delete, m_earlier, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
+            this, &EntriesWindow::deleteEarlierCurrent);
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), m_earlier, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, &EntriesWindow::changeEarlierCurrent);
     closeOnEscape(*this);
     connect(m_today, &QTreeWidget::itemDoubleClicked, this, &EntriesWindow::changeCurrent);
     // Enter or a double-click on an earlier entry.
@@ -172,6 +212,9 @@ EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, 
     connect(m_delete, &QPushButton::clicked, this, &EntriesWindow::deleteCurrent);
     connect(m_change, &QPushButton::clicked, this, &EntriesWindow::changeCurrent);
     connect(m_addAgain, &QPushButton::clicked, this, &EntriesWindow::addAgainCurrent);
+    connect(m_addToDay, &QPushButton::clicked, this, &EntriesWindow::addToDayCurrent);
+    connect(m_deleteEarlier, &QPushButton::clicked, this, &EntriesWindow::deleteEarlierCurrent);
+    connect(m_changeEarlier, &QPushButton::clicked, this, &EntriesWindow::changeEarlierCurrent);
     connect(m_today, &QTreeWidget::currentItemChanged, this, &EntriesWindow::updateButtons);
     connect(m_earlier, &QTreeWidget::currentItemChanged, this, &EntriesWindow::updateButtons);
     updateButtons();
@@ -193,15 +236,12 @@ void EntriesWindow::showRecords(const DietRecords& records, double todayTotal)
     refill(*m_today, std::move(today));
     m_total->setText(QStringLiteral("Today's total: %1").arg(gramsText(todayTotal)));
 
-    const std::array<std::pair<const DayList*, QString>, 3> days{{
-        {&records.Prev, QStringLiteral("Previous day")},
-        {&records.Prev2, QStringLiteral("2nd previous day")},
-        {&records.Prev3, QStringLiteral("3rd previous day")},
-    }};
     QList<QTreeWidgetItem*> earlier;
-    for (const auto& [day, name] : days) {
-        for (int i = 0; i < day->Count; ++i) {
-            const DietEntry& entry = day->Entries.at(static_cast<std::size_t>(i));
+    for (int day = 1; day <= 3; ++day) {
+        const DayList& list = earlierList(records, day);
+        const QString name = dayName(day);
+        for (int i = 0; i < list.Count; ++i) {
+            const DietEntry& entry = list.Entries.at(static_cast<std::size_t>(i));
             QTreeWidgetItem* row = makeRow({name, displayText(entry.Name), gramsText(entry.Grams)});
             // The row is read from its first cell: it names the food, not only the day.
             row->setData(0, Qt::AccessibleTextRole,
@@ -223,7 +263,13 @@ void EntriesWindow::changeCurrent()
 {
     const int row = m_today->currentIndex().row();
     if (row < 0) return;
-    const DietEntry& entry = m_shown.Today.Entries.at(static_cast<std::size_t>(row));
+    // A copy: the records on show may change while the question is open.
+    const DietEntry entry = m_shown.Today.Entries.at(static_cast<std::size_t>(row));
+    if (const std::optional<std::int16_t> grams = askGrams(entry)) emit changeGramsRequested(row, *grams);
+}
+
+std::optional<std::int16_t> EntriesWindow::askGrams(const DietEntry& entry)
+{
     // On the heap, as QInputDialog::getText has it: the window may go while
     // the question is open.
     QPointer<GramsDialog> dialog = new GramsDialog(m_showMessage, this);
@@ -232,26 +278,70 @@ void EntriesWindow::changeCurrent()
         QStringLiteral("Grams of %1, a whole number from -32768 to 32767:").arg(displayText(entry.Name)));
     dialog->setTextValue(gramsText(entry.Grams));
     const bool accepted = dialog->exec() == QDialog::Accepted;
-    if (!dialog) return;
+    if (!dialog) return std::nullopt;
     const std::int16_t grams = dialog->grams();
     delete dialog;
-    if (accepted) emit changeGramsRequested(row, grams);
+    if (!accepted) return std::nullopt;
+    return grams;
+}
+
+std::optional<EntriesWindow::EarlierEntry> EntriesWindow::chosenEarlier() const
+{
+    const int row = m_earlier->currentIndex().row();
+    if (row < 0) return std::nullopt;
+    int skip = row;
+    for (int day = 1; day <= 3; ++day) {
+        const int count = earlierList(m_shown, day).Count;
+        if (skip < count) return EarlierEntry{day, skip};
+        skip -= count;
+    }
+    return std::nullopt;
 }
 
 void EntriesWindow::addAgainCurrent()
 {
-    const int row = m_earlier->currentIndex().row();
-    if (row < 0) return;
-    int skip = row;
-    for (const DayList* day : {&m_shown.Prev, &m_shown.Prev2, &m_shown.Prev3}) {
-        if (skip < day->Count) {
-            // A copy: the step may show the records anew before it reads the entry.
-            const DietEntry entry = day->Entries.at(static_cast<std::size_t>(skip));
-            emit addAgainRequested(entry);
-            return;
-        }
-        skip -= day->Count;
+    if (const std::optional<EarlierEntry> chosen = chosenEarlier()) {
+        // Copies: the step may show the records anew before it reads the entry.
+        const DietEntry entry =
+            earlierList(m_shown, chosen->day).Entries.at(static_cast<std::size_t>(chosen->position));
+        const std::vector<EntryDetails>& details = m_day.entryDetails().at(static_cast<std::size_t>(chosen->day));
+        const auto slot = static_cast<std::size_t>(chosen->position);
+        const std::string group = slot < details.size() ? details[slot].group : std::string();
+        emit addAgainRequested(entry, group);
     }
+}
+
+void EntriesWindow::deleteEarlierCurrent()
+{
+    if (const std::optional<EarlierEntry> chosen = chosenEarlier()) {
+        emit deleteEarlierRequested(chosen->day, chosen->position);
+    }
+}
+
+void EntriesWindow::changeEarlierCurrent()
+{
+    const std::optional<EarlierEntry> chosen = chosenEarlier();
+    if (!chosen) return;
+    const DietEntry entry = earlierList(m_shown, chosen->day).Entries.at(static_cast<std::size_t>(chosen->position));
+    if (const std::optional<std::int16_t> grams = askGrams(entry)) {
+        emit changeEarlierGramsRequested(chosen->day, chosen->position, *grams);
+    }
+}
+
+void EntriesWindow::addToDayCurrent()
+{
+    // The day of the chosen entry, or the previous day, which may have no
+    // entry to choose.
+    const std::optional<EarlierEntry> chosen = chosenEarlier();
+    const int day = chosen ? chosen->day : 1;
+    // The name and grams asked for as Quick Add asks, for the day chosen now.
+    auto* dialog = new QuickAddDialog(m_showMessage, this);
+    dialog->setObjectName(QStringLiteral("addToDayDialog"));
+    dialog->setWindowTitle(kAddToDayTitle.arg(dayName(day).toLower()));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QuickAddDialog::entryChosen, this,
+            [this, day](const DietEntry& entry) { emit addToDayRequested(day, entry); });
+    dialog->open();
 }
 
 void EntriesWindow::updateButtons()
@@ -259,7 +349,10 @@ void EntriesWindow::updateButtons()
     const bool todayChosen = m_today->currentItem() != nullptr;
     m_delete->setEnabled(todayChosen);
     m_change->setEnabled(todayChosen);
-    m_addAgain->setEnabled(m_earlier->currentItem() != nullptr);
+    const bool earlierChosen = m_earlier->currentItem() != nullptr;
+    for (QPushButton* button : {m_addAgain, m_deleteEarlier, m_changeEarlier}) {
+        button->setEnabled(earlierChosen);
+    }
 }
 
 }  // namespace veltrano

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "day/day_model.h"
 #include "ui/titles.h"
@@ -16,7 +17,8 @@ namespace veltrano {
 // Today's entries, newest first, with today's total under them, and the
 // entries of the three previous days of use. An entry of today can be deleted
 // (Delete) or given other grams (F2, a double-click); an earlier one added to
-// today again (Enter, a double-click). The window only shows `day` and asks:
+// today again (Enter, a double-click), deleted (Delete) or given other grams
+// (F2), and a food added to the day of the chosen earlier entry. The window only shows `day` and asks:
 // the model does each step, and the window follows its recordsChanged().
 // Grams that no entry can hold are refused with a message through
 // `showMessage`, and the question stays open with them. Escape closes.
@@ -32,7 +34,12 @@ public:
 signals:
     void deleteRequested(int position);
     void changeGramsRequested(int position, std::int16_t grams);
-    void addAgainRequested(const veltrano::DietEntry& entry);
+    // `group`: the food group the entry came from, empty when not known.
+    void addAgainRequested(const veltrano::DietEntry& entry, const std::string& group);
+    // `day` 1 to 3: the previous day, the 2nd and the 3rd previous day.
+    void deleteEarlierRequested(int day, int position);
+    void changeEarlierGramsRequested(int day, int position, std::int16_t grams);
+    void addToDayRequested(int day, const veltrano::DietEntry& entry);
 
 private:
     // Lists the records; the chosen row of each list stays where it was, or
@@ -41,8 +48,20 @@ private:
     void deleteCurrent();
     void changeCurrent();
     void addAgainCurrent();
+    void deleteEarlierCurrent();
+    void changeEarlierCurrent();
+    void addToDayCurrent();
     void updateButtons();
+    // The new grams of `entry` the user gives, or none when they cancel.
+    std::optional<std::int16_t> askGrams(const DietEntry& entry);
+    // The day (1 to 3) and position of the chosen earlier entry.
+    struct EarlierEntry {
+        int day = 0;
+        int position = 0;
+    };
+    std::optional<EarlierEntry> chosenEarlier() const;
 
+    const DayModel& m_day;
     ShowMessage m_showMessage;
     DietRecords m_shown;
     QTreeWidget* m_today = nullptr;
@@ -51,6 +70,9 @@ private:
     QPushButton* m_change = nullptr;
     QTreeWidget* m_earlier = nullptr;
     QPushButton* m_addAgain = nullptr;
+    QPushButton* m_addToDay = nullptr;
+    QPushButton* m_deleteEarlier = nullptr;
+    QPushButton* m_changeEarlier = nullptr;
 };
 
 }  // namespace veltrano

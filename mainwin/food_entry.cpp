@@ -191,7 +191,13 @@ void frmVeltrano::cmdCalc_Click()
 {
     // The entry's grams are worked out and counted by the model, from what the
     // window holds of the chosen item.
-    const ChosenItem item{ItemName, Val(toUtf8(lblValue->text())), Multiplier, ServingSize, PortionSize, AmountMode};
+    const ChosenItem item{ItemName,
+                          Val(toUtf8(lblValue->text())),
+                          Multiplier,
+                          ServingSize,
+                          PortionSize,
+                          AmountMode,
+                          std::string(lstFoodGroup->entry(lstFoodGroup->selectedIndex()))};
     AmountMode = 0;
     static_cast<void>(m_day->addItem(item));  // a refused entry was told of, and changes nothing
     // The next choice is a group: the focus goes there before Add hides,

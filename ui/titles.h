@@ -26,6 +26,8 @@ inline const QString kDietRecordsUpdateTitle = QStringLiteral("Diet Records Upda
 inline const QString kChangeGramsTitle = QStringLiteral("Change Grams");
 inline const QString kAboutTitle = QStringLiteral("About Veltrano");
 inline const QString kUserGuideTitle = QStringLiteral("User Guide");
+// %1: the earlier day, "previous day", "2nd previous day" or "3rd previous day".
+inline const QString kAddToDayTitle = QStringLiteral("Add to the %1");
 inline const QString kJournalErrorTitle = QStringLiteral("Journal Error");
 
 // The one way a message reaches the user: a modal box with one OK button and

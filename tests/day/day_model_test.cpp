@@ -35,7 +35,17 @@ private slots:
     void newRecordFileEmptiesTheSteps();
     void recordReadAnewSignalsItsFigures();
     void failedSaveStaysUnsavedUntilOneSucceeds();
+    void earlierDayEditMovesItsTotalAndTheAverages();
+    void earlierDayEditAfterMidnightIsKeptAndNotTakenBack();
 };
+
+namespace {
+
+// Monday, after seven days of use (the previous day, 10 grams: Tofu, first).
+const DayHost::RecordBytes kAfterAWeek{
+    "#2026-03-16#,100,0,7\r\n10\r\n20\r\n30\r\n40\r\n50\r\n60\r\n70\r\n0\r\n1\r\n\"Tofu\",10\r\n0\r\n0\r\n"};
+
+}  // namespace
 
 void DayModelTest::balanceAfterEachStepUndoAndRedo()
 {
@@ -197,6 +207,60 @@ void DayModelTest::failedSaveStaysUnsavedUntilOneSucceeds()
     QVERIFY(!day.unsaved());
     QCOMPARE(host.savedLedger().TodayTotal, 30.0);
     QCOMPARE(host.savedRecords().Today.Entries[0].Name, std::string("Egg"));
+}
+
+void DayModelTest::earlierDayEditMovesItsTotalAndTheAverages()
+{
+    DayHost host(kAfterAWeek);
+    QVERIFY(host.opened);
+    DayModel& day = *host.day;
+    // (10 + 20 + ... + 70) / 7
+    QCOMPARE(day.ledger().WeekAverages[0], std::optional<double>(40));
+
+    QVERIFY(day.addEarlierEntry(1, {"Soup", 14}).has_value());
+    // (24 + 20 + ... + 70) / 7 = 294 / 7
+    QCOMPARE(day.ledger().WeekAverages[0], std::optional<double>(42));
+    QCOMPARE(day.ledger().TodayTotal, 0.0);
+    QCOMPARE(test::readBytes(host.recordPath()),
+             std::string("#2026-03-16#,100,0,7\r\n24\r\n20\r\n30\r\n40\r\n50\r\n60\r\n70\r\n0\r\n2\r\n\"Soup\",14\r\n"
+                         "\"Tofu\",10\r\n0\r\n0\r\n"));
+    QVERIFY(day.changeEarlierGrams(1, 1, 3).has_value());
+    // 17 + 20 + ... + 70 = 287
+    QCOMPARE(day.ledger().WeekAverages[0], std::optional<double>(41));
+    QVERIFY(day.undoEdit().has_value());
+    QVERIFY(day.undoEdit().has_value());
+    QCOMPARE(day.ledger().WeekAverages[0], std::optional<double>(40));
+    QCOMPARE(test::readBytes(host.recordPath()), kAfterAWeek.bytes);
+    // Beyond what a history slot holds: refused, the file as it was.
+    QVERIFY(!day.addEarlierEntry(1, {"Lard", 32767}));
+    QCOMPARE(host.told.size(), std::size_t{1});
+    QCOMPARE(host.told[0].text,
+             QStringLiteral("That day's total would be 32777 grams, outside what the history can hold (-32768 to "
+                            "32767). Nothing was added."));
+    QCOMPARE(test::readBytes(host.recordPath()), kAfterAWeek.bytes);
+}
+
+void DayModelTest::earlierDayEditAfterMidnightIsKeptAndNotTakenBack()
+{
+    DayHost host(kAfterAWeek);
+    DayModel& day = *host.day;
+    QVERIFY(day.addEarlierEntry(1, {"Soup", 14}).has_value());
+    // Past midnight the previous day is the 2nd previous one: its step stays.
+    host.today = kTuesday;
+    QVERIFY(!day.undoEdit());
+    QCOMPARE(host.told.size(), std::size_t{2});
+    QCOMPARE(host.told[0].title, QStringLiteral("New Day"));
+    QVERIFY(!day.edits().canUndo());
+    QCOMPARE(test::readBytes(host.recordPath()),
+             std::string("#2026-03-17#,100,0,8\r\n0\r\n24\r\n20\r\n30\r\n40\r\n50\r\n60\r\n70\r\n0\r\n0\r\n2\r\n"
+                         "\"Soup\",14\r\n\"Tofu\",10\r\n0\r\n"));
+    // A step asked for past the next midnight, on the day as chosen before
+    // it, is refused.
+    host.today = 2026y / std::chrono::March / 18;
+    QVERIFY(!day.deleteEarlierEntry(2, 0));
+    QCOMPARE(day.records().Prev3.Count, std::int16_t{2});
+    QCOMPARE(host.told.back().text,
+             QStringLiteral("The day has changed: the earlier days have each moved back by one. Nothing was deleted."));
 }
 
 }  // namespace veltrano

@@ -2,8 +2,6 @@
 // read-only folder or on a full disk. The write is refused with one clear
 // sentence, the journal keeps what it held, and the next write that can be
 // made brings it up to date.
-#include <sqlite3.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,16 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 using test::PrintTo;
 
-struct CloseDatabase {
-    void operator()(sqlite3* database) const { sqlite3_close(database); }
-};
-
 // A work folder with a journal in it, and the fault's means.
 struct Scene {
     test::TempFolder root;
     fs::path work = root.path();
     std::vector<test::Mounted> mounts;  // declared after root: unmounted before it is removed
-    std::unique_ptr<sqlite3, CloseDatabase> otherProgram;
+    test::OtherProgram otherProgram;
 };
 
 struct JournalFault {
@@ -83,11 +77,8 @@ void unmount(Scene& scene) { scene.mounts.pop_back(); }
 // Another program holds the journal's write lock.
 std::string lockByAnotherProgram(Scene& scene)
 {
-    sqlite3* database = nullptr;
-    if (sqlite3_open((scene.work / kJournalFileName).c_str(), &database) != SQLITE_OK) return "cannot open";
-    scene.otherProgram.reset(database);
-    if (sqlite3_exec(database, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return "cannot lock";
-    return {};
+    scene.otherProgram = test::lockJournal(scene.work);
+    return scene.otherProgram ? std::string() : std::string("cannot lock");
 }
 
 void unlock(Scene& scene) { scene.otherProgram.reset(); }

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "expected_view.h"
+#include "journal_support.h"
 #include "mainwin/entries_window.h"
 #include "mainwin/quick_add_dialog.h"
 #include "private_mounts.h"
@@ -455,6 +457,130 @@ private slots:
     // In the budget box the undo and redo keys are the box's own: they undo
     // and redo its typing, and with none left they do nothing, never taking
     // back or doing again a step on today's entries unseen.
+    // The previous day's entries put right by keys: its total in the history
+    // (DailyTotals slot 0) and the journal follow each step and its undo.
+    void earlierDayStepsMoveItsTotal()
+    {
+        QVERIFY(startWith(kStart));
+        // Today and the two older days as at the start; the previous day's
+        // total in the history and its entries as given.
+        const auto withPrevious = [](const std::string& slot, const Lines& previous) {
+            return kHead + "26,1\r\n" + slot + "\r\n" + listBytes(kTodayLines) + listBytes(previous) +
+                   listBytes({{"Bean", 9}}) + listBytes({{"Fish", 22}, {"Rice", 4}});
+        };
+        QCOMPARE(withPrevious("50", {{"Tofu", 20}}), kStart);
+        QTreeWidget& earlier = earlierList();
+        QTreeWidget& today = todayList();
+
+        QVERIFY(clickRow(earlier, 0));
+        QTest::keyClick(&earlier, Qt::Key_Delete);
+        QCOMPARE(m_fixture->recordBytes(), withPrevious("30", {}));
+        QCOMPARE(rowTexts(earlier).at(0), u"2nd previous day|Bean|9"_s);
+        QCOMPARE(undoAction()->text(), u"&Undo Delete Tofu"_s);
+        QTest::keyClick(&earlier, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+
+        QVERIFY(clickRow(earlier, 0));
+        answerGrams(QStringLiteral("25"));
+        QTest::keyClick(&earlier, Qt::Key_F2);
+        QCOMPARE(m_fixture->recordBytes(), withPrevious("55", {{"Tofu", 25}}));
+        QCOMPARE(rowTexts(earlier).at(0), u"Previous day|Tofu|25"_s);
+
+        // A food added to the day of the chosen entry.
+        QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("addToDayButton")), Qt::LeftButton);
+        auto* dialog = entries().findChild<QuickAddDialog*>(QStringLiteral("addToDayDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), u"Add to the previous day"_s);
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("quickAddName")), QStringLiteral("Soup"));
+        auto* grams = dialog->findChild<QLineEdit*>(QStringLiteral("quickAddGrams"));
+        grams->selectAll();
+        QTest::keyClicks(grams, QStringLiteral("7"));
+        QTest::keyClick(grams, Qt::Key_Return);
+        const std::string withSoup = withPrevious("62", {{"Soup", 7}, {"Tofu", 25}});
+        QCOMPARE(m_fixture->recordBytes(), withSoup);
+        QCOMPARE(undoAction()->text(), u"&Undo Add to an earlier day Soup"_s);
+        // Today is as it was.
+        QCOMPARE(label("lblTotal"), u"26"_s);
+        QCOMPARE(rowTexts(today), (QStringList{u"Pita|6"_s, u"Egg|12"_s, u"Milk|8"_s}));
+        Journal journal = openJournal(m_fixture->folder());
+        QCOMPARE(journalText(journal),
+                 std::string("? - 62: Soup 7 (10:15:00 ), Tofu 25\n2026-12-22 700 26: Pita 6, Egg 12, Milk 8\n"));
+
+        activate(entries());
+        QTest::keyClick(&earlier, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_fixture->recordBytes(), withPrevious("55", {{"Tofu", 25}}));
+        QTest::keyClick(&earlier, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        QCOMPARE(journalText(journal), std::string("? - 50: Tofu 20\n2026-12-22 700 26: Pita 6, Egg 12, Milk 8\n"));
+        QTest::keyClick(&earlier, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(&earlier, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(m_fixture->recordBytes(), withSoup);
+        QCOMPARE(journalText(journal),
+                 std::string("? - 62: Soup 7 (10:15:00 ), Tofu 25\n2026-12-22 700 26: Pita 6, Egg 12, Milk 8\n"));
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
+    // A table food added on one day and added again on the next keeps its
+    // group: the journal holds it for the new entry too.
+    void addAgainKeepsTheFoodGroup()
+    {
+        m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Naan\",1,\"each\",9\r\n");
+        QVERIFY(startWith(kStart));
+        frmVeltrano& window = m_fixture->window();
+        QVERIFY(activate(window));
+        auto& groups = *findControl<ListBox>(window, "lstFoodGroup");
+        QVERIFY(clickRow(groups, 0));
+        QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodItem"), 0));
+        QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);
+        // The next day starts at the next choice of a group.
+        m_fixture->today = 2026y / std::chrono::December / 23;
+        QVERIFY(clickRow(groups, 0));
+        QVERIFY(activate(entries()));
+        QTreeWidget& earlier = earlierList();
+        QCOMPARE(rowTexts(earlier).at(0), u"Previous day|Naan|9"_s);
+        QVERIFY(clickRow(earlier, 0));
+        QTest::keyClick(&earlier, Qt::Key_Return);
+        Journal journal = openJournal(m_fixture->folder());
+        QCOMPARE(test::valueOf(journal.readDay(2026y / std::chrono::December / 23)),
+                 std::optional<std::vector<JournalEntry>>({{"Naan", 9, "10:15:00", "Breads"}}));
+    }
+
+    // With no earlier entry chosen (or none to choose), a food goes to the previous day.
+    void addToThisDayWithNothingChosenAddsToThePreviousDay()
+    {
+        QVERIFY(startWith(kStart));
+        QVERIFY(earlierList().currentItem() == nullptr);
+        QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("addToDayButton")), Qt::LeftButton);
+        auto* dialog = entries().findChild<QuickAddDialog*>(QStringLiteral("addToDayDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), u"Add to the previous day"_s);
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("quickAddName")), QStringLiteral("Stew"));
+        auto* grams = dialog->findChild<QLineEdit*>(QStringLiteral("quickAddGrams"));
+        grams->selectAll();
+        QTest::keyClicks(grams, QStringLiteral("5"));
+        QTest::keyClick(grams, Qt::Key_Return);
+        QCOMPARE(m_fixture->recordBytes(), kHead + "26,1\r\n55\r\n" + listBytes(kTodayLines) +
+                                               listBytes({{"Stew", 5}, {"Tofu", 20}}) + listBytes({{"Bean", 9}}) +
+                                               listBytes({{"Fish", 22}, {"Rice", 4}}));
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
+    // The record file keeps the history of one earlier day only: the older
+    // days' entries are refused, with the file as it was.
+    void earlierDayWithoutItsTotalIsRefused()
+    {
+        QVERIFY(startWith(kStart));
+        QTreeWidget& earlier = earlierList();
+        QVERIFY(clickRow(earlier, 1));
+        QTest::keyClick(&earlier, Qt::Key_Delete);
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        const QString refused = QStringLiteral(
+            "The history of 49 days does not hold that day's total, so its entries cannot be changed. Nothing was "
+            "deleted.");
+        QCOMPARE(m_fixture->messages, (QList<Message>{{refused, QStringLiteral("Today's Entries"), true}}));
+        QVERIFY(!undoAction()->isEnabled());
+    }
+
     void budgetBoxKeepsItsUndoKeys()
     {
         QVERIFY(startWith(kStart));

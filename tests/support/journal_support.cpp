@@ -85,4 +85,16 @@ Journal openJournal(const std::filesystem::path& folder)
     return std::move(opened->journal);
 }
 
+void CloseDatabase::operator()(sqlite3* database) const { sqlite3_close(database); }
+
+OtherProgram lockJournal(const std::filesystem::path& folder)
+{
+    sqlite3* database = nullptr;
+    const int opened = sqlite3_open((folder / kJournalFileName).c_str(), &database);
+    OtherProgram program(database);
+    if (opened != SQLITE_OK) return {};
+    if (sqlite3_exec(database, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return {};
+    return program;
+}
+
 }  // namespace veltrano::test

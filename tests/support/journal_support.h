@@ -1,11 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "journal/journal.h"
 #include "ledger/day_ledger.h"
+
+struct sqlite3;
 
 namespace veltrano::test {
 
@@ -32,6 +35,15 @@ RecordState twoDaysOfUse();
 
 // Runs `sql` on `file` through SQLite itself, as a person with sqlite3 would.
 void runSql(const std::filesystem::path& file, const std::string& sql);
+
+struct CloseDatabase {
+    void operator()(sqlite3* database) const;
+};
+using OtherProgram = std::unique_ptr<sqlite3, CloseDatabase>;
+
+// Another program holding the write lock of the journal in `folder` until it
+// is reset; empty when the lock cannot be taken.
+OtherProgram lockJournal(const std::filesystem::path& folder);
 
 // Opens the journal in `folder`, failing the test when it cannot.
 Journal openJournal(const std::filesystem::path& folder);
