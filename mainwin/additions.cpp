@@ -230,9 +230,11 @@ void frmVeltrano::openJournal()
 {
     openAddition(m_journal, [this] {
         auto* journal = new JournalWindow(*m_day, this);
-        connect(journal, &JournalWindow::addAgainRequested, m_day, [this](const DietEntry& entry) {
-            static_cast<void>(m_day->addEntry(entry, QStringLiteral("Add again")));  // a refusal was told of
-        });
+        connect(journal, &JournalWindow::addAgainRequested, m_day,
+                [this](const DietEntry& entry, const std::string& group) {
+                    // A refusal was told of.
+                    static_cast<void>(m_day->addEntry(entry, QStringLiteral("Add again"), group));
+                });
         return journal;
     });
 }

@@ -161,7 +161,7 @@ void JournalWindow::addAgainCurrent()
     if (row < 0 || row >= static_cast<int>(m_entries.size())) return;
     // A copy: the step may show the day anew before it reads the entry.
     const JournalEntry entry = m_entries.at(static_cast<std::size_t>(row));
-    emit addAgainRequested(DietEntry{entry.name, entry.grams});
+    emit addAgainRequested(DietEntry{entry.name, entry.grams}, entry.group);
 }
 
 }  // namespace veltrano

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "day/day_model.h"
@@ -26,7 +27,8 @@ public:
     Q_DISABLE_COPY_MOVE(JournalWindow)
 
 signals:
-    void addAgainRequested(const veltrano::DietEntry& entry);
+    // The entry, and the food table's group it came from (empty when none).
+    void addAgainRequested(const veltrano::DietEntry& entry, const std::string& group);
 
 private:
     // Marks the days of use of the month on show.

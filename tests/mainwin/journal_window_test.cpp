@@ -45,7 +45,9 @@ void writeThreeDays(WindowFixture& fixture)
     insertTodayEntry(state.ledger, state.records, 0, {kCreme, 10});
     insertTodayEntry(state.ledger, state.records, 0, {kSmoked, 20});
     Journal journal = openJournal(fixture.folder());
-    QVERIFY(journal.reconcile(state.ledger, state.records).has_value());
+    RecordDetails details;
+    details[0] = {{"12:30:00", "Meat"}, {"08:15:00", "Dairy"}};  // the newest first
+    QVERIFY(journal.reconcile(state.ledger, state.records, details).has_value());
     New_Day(state.ledger, state.records, dateOf("2026-12-21"));
     insertTodayEntry(state.ledger, state.records, 0, {"Egg", 6});
     QVERIFY(journal.reconcile(state.ledger, state.records).has_value());
@@ -109,9 +111,9 @@ private slots:
         QTest::keyClick(days, Qt::Key_Left);
         QTest::keyClick(days, Qt::Key_Left);
         QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 20));
-        QCOMPARE(rowsOf(*list),
-                 (QStringList{QStringLiteral("|Ham, \"smoked\"|20"), QString::fromUtf8("|Cr\xc3\xa8me fra\xc3\xae"
-                                                                                       "che|10")}));
+        QCOMPARE(rowsOf(*list), (QStringList{QStringLiteral("12:30:00|Ham, \"smoked\"|20"),
+                                             QString::fromUtf8("08:15:00|Cr\xc3\xa8me fra\xc3\xae"
+                                                               "che|10")}));
         QCOMPARE(total->text(), QStringLiteral("2026-12-20: total 30 grams; budget 700 grams."));
         QTest::keyClick(days, Qt::Key_Left);
         QCOMPARE(list->topLevelItemCount(), 0);
@@ -127,6 +129,14 @@ private slots:
         QCOMPARE(m_fixture->window().records().Today.Entries[0], (DietEntry{kCreme, 10}));
         QVERIFY(m_fixture->recordBytes().find(kCreme) != std::string::npos);
         QCOMPARE(m_fixture->window().ledger().TodayTotal, 11.0);
+        // The journal keeps the group it came from.
+        {
+            Journal reader = openJournal(m_fixture->folder());
+            const Expected<std::vector<JournalEntry>> today = reader.readDay(kToday);
+            QVERIFY(today && today->size() == 2);
+            QCOMPARE(today->front().name, kCreme);
+            QCOMPARE(today->front().group, std::string("Dairy"));
+        }
         // Today's day in the calendar follows the journal.
         calendar->setSelectedDate(QDate(2026, 12, 22));
         QTRY_COMPARE(rowsOf(*list).size(), 2);
@@ -168,9 +178,9 @@ private slots:
                  std::filesystem::path("veltrano-totals-2026-12-20-2026-12-20.csv"));
         QCOMPARE(fileBytes(entries), std::string("\xef\xbb\xbf"
                                                  "date,time,food,grams\r\n"
-                                                 "2026-12-20,,Cr\xc3\xa8me fra\xc3\xae"
+                                                 "2026-12-20,08:15:00,Cr\xc3\xa8me fra\xc3\xae"
                                                  "che,10\r\n"
-                                                 "2026-12-20,,\"Ham, \"\"smoked\"\"\",20\r\n"));
+                                                 "2026-12-20,12:30:00,\"Ham, \"\"smoked\"\"\",20\r\n"));
         QCOMPARE(fileBytes(totals), std::string("\xef\xbb\xbf"
                                                 "date,total,budget,balance\r\n"
                                                 "2026-12-20,30,700,670\r\n"));
