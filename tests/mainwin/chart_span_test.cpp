@@ -175,6 +175,10 @@ private slots:
         QCOMPARE(chart.accessibleDescription(), QStringLiteral("Today so far, 2026-12-22: 20 grams; budget 30 grams"));
         QTest::keyClick(&chart, Qt::Key_Home);
         QCOMPARE(chart.accessibleDescription(), QStringLiteral("2026-12-09: 20 grams; budget 30 grams"));
+        // Hovering tells the same.
+        const ChartGeometry geometry = chart.currentGeometry();
+        QCOMPARE(chart.toolTipAt(geometry.bars[1].rect.center()),
+                 QStringLiteral("2026-12-10: 20 grams; budget 30 grams"));
 
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(&host.window, Qt::Key_C, Qt::ControlModifier);

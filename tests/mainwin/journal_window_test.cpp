@@ -237,6 +237,26 @@ private slots:
         QVERIFY(!window.journalWindow());
     }
 
+    void aRangeEndingBeforeItStartsIsRefused()
+    {
+        const QTemporaryDir out;
+        m_fixture->exportFiles = ExportFiles{std::filesystem::path(out.path().toStdString()) / "entries.csv",
+                                             std::filesystem::path(out.path().toStdString()) / "totals.csv"};
+        ExportDialog& dialog = openExport();
+        auto* from = findControl<QDateEdit>(dialog, "exportFrom");
+        from->setFocus();
+        from->setCurrentSection(QDateTimeEdit::YearSection);
+        QTest::keyClick(from, Qt::Key_Up);
+        QCOMPARE(from->date(), QDate(2027, 12, 20));
+        const qsizetype shown = m_fixture->messages.size();
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture->messages.size(), shown + 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("The last date, 2026-12-22, lies before the first, 2027-12-20. Nothing was exported."));
+        QVERIFY(m_fixture->suggestedExportFiles.isEmpty());
+        QVERIFY(!dialog.exporting());
+    }
+
 private:
     // Opens Export from the context menu by the keyboard.
     ExportDialog& openExport()
