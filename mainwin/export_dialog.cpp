@@ -1,5 +1,6 @@
 #include "mainwin/export_dialog.h"
 
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -108,6 +109,7 @@ ExportDialog::~ExportDialog()
         m_handoff->cancelled = true;
         m_handoff->shown.release();
         m_worker->wait();
+        delete m_worker;
     }
 }
 
@@ -156,6 +158,12 @@ void ExportDialog::startExport()
         finishExport(*outcome, files);
     });
     m_worker->start();
+}
+
+void ExportDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_handoff) m_handoff->cancelled = true;
+    QWidget::closeEvent(event);
 }
 
 void ExportDialog::cancelExport()

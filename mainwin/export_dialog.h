@@ -12,6 +12,7 @@
 #include "journal/journal_export.h"
 #include "ui/titles.h"
 
+class QCloseEvent;
 class QDateEdit;
 class QLabel;
 class QProgressBar;
@@ -42,6 +43,10 @@ public:
     Q_DISABLE_COPY_MOVE(ExportDialog)
 
     bool exporting() const { return m_worker != nullptr; }
+
+protected:
+    // Closing cancels a running export: nothing is written after the window has gone.
+    void closeEvent(QCloseEvent* event) override;
 
 signals:
     // An export has ended and its message has been shown.

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCharFormat>
@@ -206,11 +207,26 @@ private slots:
         QVERIFY(!std::filesystem::exists(totals));
         QVERIFY(findControl<QPushButton>(dialog, "exportButton")->isEnabled());
 
+        // Escape while an export runs closes the window and writes nothing.
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QVERIFY(dialog.exporting());
+        const QPointer<ExportDialog> closing(&dialog);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!closing);
+        QVERIFY(!std::filesystem::exists(entries));
+        QVERIFY(!std::filesystem::exists(totals));
+    }
+
+    void aCancelledFileDialogStartsNothing()
+    {
+        ExportDialog& dialog = openExport();
+        const qsizetype shown = m_fixture->messages.size();
         // A cancelled file dialog starts nothing.
         m_fixture->exportFiles.reset();
         QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
         QVERIFY(!dialog.exporting());
-        QCOMPARE(m_fixture->messages.size(), shown + 1);
+        QCOMPARE(m_fixture->messages.size(), shown);
+        QVERIFY(m_fixture->suggestedExportFiles.size() == 1);
     }
 
     void theEntriesWaitForAJournalThatCanBeRead()
