@@ -225,6 +225,7 @@ DatedHistory tenYears()
     DatedHistory history;
     const std::chrono::sys_days last(std::chrono::year(2026) / std::chrono::December / 22);
     history.today = Date(last);
+    history.todayTotal = 600;
     history.todayBudget = 700;
     for (int day = 3649; day >= 0; --day) {
         history.dated.push_back({Date(last - std::chrono::days(day)), 20.0 * (30 + day % 17), 700.0});

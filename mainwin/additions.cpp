@@ -42,6 +42,7 @@ std::optional<DatedHistory> datedHistoryOf(const DayModel& day)
     if (!dated || !undated) return std::nullopt;
     DatedHistory history;
     history.today = today;
+    history.todayTotal = day.ledger().TodayTotal;
     history.todayBudget = day.ledger().Budget;
     for (const JournalDay& used : *undated) history.undated.push_back({std::nullopt, used.total, std::nullopt});
     for (const JournalDay& used : *dated) history.dated.push_back({used.date, used.total, used.budget});

@@ -177,8 +177,7 @@ QString spanSummary(const DatedHistory& history, ChartSpan span)
                "Daily totals from %1 to %2, %3 days of use; today so far %4 grams against today's budget "
                "of %5 grams")
         .arg(fromUtf8(isoDateText(spanStart(history, span))), fromUtf8(isoDateText(history.today)),
-             QString::number(used), grams(geometry.bars.empty() ? 0 : geometry.bars.back().total),
-             grams(history.todayBudget));
+             QString::number(used), grams(history.todayTotal), grams(history.todayBudget));
 }
 
 QStringList spanNames()

@@ -27,6 +27,7 @@ struct DatedHistory {
     std::vector<ChartDay> undated;
     std::vector<ChartDay> dated;
     Date today;
+    double todayTotal = 0;  // the record file's, which the journal follows
     double todayBudget = 0;
 };
 

@@ -30,6 +30,7 @@ DatedHistory fiftyDays()
 {
     DatedHistory history;
     history.today = kToday;
+    history.todayTotal = 20;
     history.todayBudget = 30;
     for (auto day = std::chrono::sys_days(2026y / std::chrono::November / 3); day <= std::chrono::sys_days(kToday);
          day += std::chrono::days(1)) {
@@ -159,6 +160,9 @@ private slots:
         host.window.showHistory(fiftyDays());
         QVERIFY(QTest::qWaitForWindowActive(&host.window));
         QVERIFY(host.window.chart()->showsHistory());
+        QCOMPARE(host.window.chart()->accessibleDescription(),
+                 QStringLiteral("Daily totals from 2026-11-04 to 2026-12-22, 49 days of use; today so far 20 grams "
+                                "against today's budget of 30 grams"));
         // Alt+P reaches the span; Up goes from the 49 days to two weeks.
         QTest::keyClick(&host.window, Qt::Key_P, Qt::AltModifier);
         QTRY_VERIFY(host.window.spanChoice()->hasFocus());
