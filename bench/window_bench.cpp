@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 
 #include <memory>
@@ -17,6 +19,7 @@
 #include "bench/window_support.h"
 #include "ledger/record_file.h"
 #include "mainwin/frm_veltrano.h"
+#include "mainwin/history_chart.h"
 #include "ui/list_box.h"
 #include "table/my_foods.h"
 #include "table/protein_table.h"
@@ -260,6 +263,53 @@ void addActionFloor(benchmark::State& state)
     for (auto _ : state) replaceFileByHand(window.recordFile(), bytes, true);
 }
 
+// Ten years of daily use as the chart takes it once read: 3,650 dated days,
+// each the total of 20 entries, against a budget of 700.
+DatedHistory tenYears()
+{
+    DatedHistory history;
+    const std::chrono::sys_days last(std::chrono::year(2026) / std::chrono::December / 22);
+    history.today = Date(last);
+    history.todayTotal = 600;
+    history.todayBudget = 700;
+    for (int day = 3649; day >= 0; --day) {
+        history.dated.push_back({Date(last - std::chrono::days(day)), 20.0 * (30 + day % 17), 700.0});
+    }
+    return history;
+}
+
+constexpr QSize kChartSize(1200, 500);
+
+// The chart over all ten years, painted into an image of a window's size.
+void chartTenYears(benchmark::State& state)
+{
+    ChartView chart;
+    chart.resize(kChartSize);
+    chart.setHistory(tenYears(), ChartSpan::Everything);
+    QImage image(kChartSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        chart.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    if (chart.currentGeometry().bars.size() != 3650) state.SkipWithError("the chart lays out another number of days");
+}
+
+// The floor: as many bare rectangles, filled in one colour on the same image.
+void chartTenYearsFloor(benchmark::State& state)
+{
+    QImage image(kChartSize, QImage::Format_ARGB32_Premultiplied);
+    const double width = kChartSize.width() / 3650.0;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Qt::white);
+        for (int day = 0; day < 3650; ++day) {
+            painter.fillRect(QRectF(day * width, 100 + day % 17, width * 0.8, 300), Qt::gray);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 }  // namespace
 
 }  // namespace veltrano::bench
@@ -274,6 +324,8 @@ BENCHMARK(groupClickWithMyFoodsFloor)->UseRealTime()->Unit(benchmark::kMilliseco
 BENCHMARK(clearAfterGroupClick)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(addAction)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(addActionFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(chartTenYears)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(chartTenYearsFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -286,6 +338,7 @@ int main(int argc, char** argv)
          "groupClickWithMyFoodsFloor", 0, "<= 16 ms"},
         {"Clear after that group click", "clearAfterGroupClick", "", 0},
         {"Add action with its durable save", "addAction", "addActionFloor", 0},
+        {"History chart over ten years, repainted", "chartTenYears", "chartTenYearsFloor", 0, "<= 16 ms"},
     };
     if (screenReaderBridgeOn()) {
         // Beside the same click with the bridge off, in the same run.

@@ -18,9 +18,11 @@
 #include "mainwin/addition_window.h"
 #include "mainwin/budget_box.h"
 #include "mainwin/entries_window.h"
+#include "mainwin/export_dialog.h"
 #include "mainwin/find_food_window.h"
 #include "mainwin/frm_veltrano.h"
 #include "mainwin/history_chart.h"
+#include "mainwin/journal_window.h"
 #include "mainwin/my_foods_window.h"
 #include "mainwin/meals_window.h"
 #include "mainwin/quick_add_dialog.h"
@@ -29,6 +31,27 @@
 #include "ui/text.h"
 
 namespace veltrano {
+
+namespace {
+
+// The journal's days for the chart; nullopt when it cannot be read, and the
+// chart then shows the record file's days (the model has told of the fault).
+std::optional<DatedHistory> datedHistoryOf(const DayModel& day)
+{
+    const Date today = day.ledger().RecordDate;
+    const auto dated = day.journalSpan(Date(std::chrono::year(1), std::chrono::January, std::chrono::day(1)), today);
+    const auto undated = day.journalUndated();
+    if (!dated || !undated) return std::nullopt;
+    DatedHistory history;
+    history.today = today;
+    history.todayTotal = day.ledger().TodayTotal;
+    history.todayBudget = day.ledger().Budget;
+    for (const JournalDay& used : *undated) history.undated.push_back({std::nullopt, used.total, std::nullopt});
+    for (const JournalDay& used : *dated) history.dated.push_back({used.date, used.total, used.budget});
+    return history;
+}
+
+}  // namespace
 
 void frmVeltrano::buildContextMenu()
 {
@@ -58,6 +81,20 @@ void frmVeltrano::buildContextMenu()
     // Ctrl+H alone is a standard key of some platforms (Replace), so it takes Shift.
     connect(addMenuEntry(QStringLiteral("&History Chart..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)}),
             &QAction::triggered, this, &frmVeltrano::openHistoryChart);
+    // Ctrl+J is Quick Add's, so the journal takes Shift too.
+    QAction* journal = addMenuEntry(QStringLiteral("&Journal..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)});
+    connect(journal, &QAction::triggered, this, &frmVeltrano::openJournal);
+    QAction* exportEntry = addMenuEntry(QStringLiteral("E&xport..."), {});
+    connect(exportEntry, &QAction::triggered, this, &frmVeltrano::openExport);
+    // Both act only while the journal can be read: it opens once this window
+    // shows, and a journal that could not be opened is tried again at each save.
+    const auto followJournal = [this, journal, exportEntry] {
+        const bool readable = m_day->journalUndated().has_value();
+        journal->setEnabled(readable);
+        exportEntry->setEnabled(readable);
+    };
+    followJournal();
+    connect(m_day, &DayModel::journalChanged, this, followJournal);
     m_contextMenu->addSeparator();
     // O for own: Ctrl+O alone is the standard Open.
     connect(addMenuEntry(QStringLiteral("&My Foods..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}),
@@ -194,6 +231,11 @@ void frmVeltrano::openHistoryChart()
         chart->showLedger(m_day->ledger());
         // The chart is the receiver, so the connection ends with it.
         connect(m_day, &DayModel::changed, chart, [this, chart] { chart->showLedger(m_day->ledger()); });
+        const auto showJournal = [this, chart] {
+            if (std::optional<DatedHistory> history = datedHistoryOf(*m_day)) chart->showHistory(std::move(*history));
+        };
+        showJournal();
+        connect(m_day, &DayModel::journalChanged, chart, showJournal);
         return chart;
     });
 }
@@ -231,6 +273,29 @@ void frmVeltrano::openMeals()
         connect(meals, &MealsWindow::deleteMealRequested, m_day, &DayModel::deleteMeal);
         return meals;
     });
+}
+
+JournalWindow* frmVeltrano::journalWindow() const { return m_journal; }
+
+void frmVeltrano::openJournal()
+{
+    openAddition(m_journal, [this] {
+        auto* journal = new JournalWindow(*m_day, this);
+        connect(journal, &JournalWindow::addAgainRequested, m_day,
+                [this](const DietEntry& entry, const std::string& group) {
+                    // A refusal was told of.
+                    static_cast<void>(m_day->addEntry(entry, QStringLiteral("Add again"), group));
+                });
+        return journal;
+    });
+}
+
+ExportDialog* frmVeltrano::exportDialog() const { return m_export; }
+
+void frmVeltrano::openExport()
+{
+    openAddition(m_export,
+                 [this] { return new ExportDialog(*m_day, m_env.chooseExportFiles, m_env.showMessage, this); });
 }
 
 void frmVeltrano::showAboutBox()

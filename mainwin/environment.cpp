@@ -67,6 +67,7 @@ Environment desktopEnvironment(const std::filesystem::path& workFolder, const st
         if (box.clickedButton() == quit) return RetryAnswer::QuitWithoutSaving;
         return RetryAnswer::Cancel;
     };
+    environment.chooseExportFiles = desktopExportFiles();
     environment.printWindow = [workFolder](QWidget& window) {
         return printPages(printoutOf(window), workFolder, QDateTime::currentDateTime());
     };

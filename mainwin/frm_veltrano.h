@@ -11,6 +11,7 @@
 
 #include "day/day_model.h"
 #include "mainwin/about.h"
+#include "mainwin/export_dialog.h"
 #include "ui/print_image.h"
 #include "ui/titles.h"
 
@@ -30,8 +31,10 @@ namespace veltrano {
 
 class BudgetBox;
 class EntriesWindow;
+class ExportDialog;
 class FindFoodWindow;
 class HistoryChart;
+class JournalWindow;
 class MyFoodsWindow;
 class Label;
 class ListBox;
@@ -66,6 +69,8 @@ struct Environment {
     std::filesystem::path programFolder;
     // Opens a file in the desktop's default viewer (see OpenUrl).
     OpenUrl openUrl;
+    // Asks where an export's two files go (the desktop's file dialog).
+    ChooseExportFiles chooseExportFiles;
 };
 
 // The program's local clock, message boxes, printer and file viewer.
@@ -94,6 +99,8 @@ public:
     EntriesWindow* entriesWindow() const;
     QuickAddDialog* quickAddDialog() const;
     HistoryChart* historyChart() const;
+    JournalWindow* journalWindow() const;
+    ExportDialog* exportDialog() const;
     MyFoodsWindow* myFoodsWindow() const;
     MealsWindow* mealsWindow() const;
 
@@ -174,6 +181,9 @@ private:
 
     // The history chart, kept current while it is open.
     void openHistoryChart();
+    // The journal: any earlier day, and its export to CSV.
+    void openJournal();
+    void openExport();
 
     // The user's own foods, listed to add, change and delete.
     void openMyFoods();
@@ -244,6 +254,8 @@ private:
     QPointer<EntriesWindow> m_entries;
     QPointer<QuickAddDialog> m_quickAdd;
     QPointer<HistoryChart> m_historyChart;
+    QPointer<JournalWindow> m_journal;
+    QPointer<ExportDialog> m_export;
     QPointer<MyFoodsWindow> m_myFoods;
     QPointer<MealsWindow> m_mealsWindow;
 };

@@ -1,16 +1,20 @@
 #include "mainwin/history_chart.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include <QAccessible>
 #include <QAction>
+#include <QComboBox>
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QImage>
 #include <QImageWriter>
@@ -18,9 +22,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QAbstractItemView>
 #include <QStackedLayout>
 #include <QToolTip>
+#include <QVBoxLayout>
 
+#include "journal/journal.h"
 #include "ledger/file_io.h"
 #include "ledger/rollover.h"
 #include "mainwin/addition_window.h"
@@ -72,6 +79,8 @@ QColor overBudgetColour(const QPalette& palette)
 bool labelsDay(int daysBefore, int barCount) { return barCount <= 10 || daysBefore % 7 == 0; }
 
 constexpr int kPad = 6;
+// The narrowest bar that shows its hatch.
+constexpr double kHatchedWidth = 3;
 
 }  // namespace
 
@@ -149,6 +158,14 @@ QString chartCsv(const DayLedger& ledger)
 
 QString barToolTip(const ChartBar& bar)
 {
+    if (bar.undated) return QStringLiteral("Date not known: ") % grams(bar.total) % QStringLiteral(" grams");
+    if (bar.date) {
+        const QString date = fromUtf8(isoDateText(*bar.date));
+        const QString day = bar.daysBefore == 0 ? QStringLiteral("Today so far, ") % date : date;
+        const QString budget = bar.budget ? QStringLiteral("; budget %1 grams").arg(grams(*bar.budget))
+                                          : QStringLiteral("; budget not known");
+        return day % QStringLiteral(": ") % grams(bar.total) % QStringLiteral(" grams") % budget;
+    }
     const QString day = bar.daysBefore == 0 ? QStringLiteral("Today so far") : daysBeforeToday(bar.daysBefore);
     return day % QStringLiteral(": ") % grams(bar.total) % QStringLiteral(" grams");
 }
@@ -172,14 +189,72 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent)
 void ChartView::setLedger(const DayLedger& ledger)
 {
     m_ledger = ledger;
-    setAccessibleDescription(chartSummary(m_ledger));
+    m_highlight = -1;
+    setAccessibleDescription(summary());
     update();
+}
+
+void ChartView::setHistory(std::optional<DatedHistory> history, ChartSpan span)
+{
+    m_history = std::move(history);
+    m_span = span;
+    m_highlight = -1;
+    setAccessibleDescription(summary());
+    update();
+}
+
+ChartGeometry ChartView::layoutIn(const QRectF& plot) const
+{
+    return m_history ? spanLayout(*m_history, m_span, plot) : chartLayout(m_ledger, plot);
+}
+
+QString ChartView::summary() const { return m_history ? spanSummary(*m_history, m_span) : chartSummary(m_ledger); }
+
+void ChartView::highlight(int bar)
+{
+    m_highlight = bar;
+    const ChartGeometry geometry = currentGeometry();
+    setAccessibleDescription(bar >= 0 && bar < static_cast<int>(geometry.bars.size())
+                                 ? barToolTip(geometry.bars[static_cast<std::size_t>(bar)])
+                                 : summary());
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+    update();
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event)
+{
+    const int count = static_cast<int>(currentGeometry().bars.size());
+    if (count == 0 || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Without a chosen bar the keys start from today, the last.
+    const int from = m_highlight < 0 ? count - 1 : m_highlight;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            highlight(std::max(0, from - 1));
+            break;
+        case Qt::Key_Right:
+            highlight(std::min(count - 1, from + 1));
+            break;
+        case Qt::Key_Home:
+            highlight(0);
+            break;
+        case Qt::Key_End:
+            highlight(count - 1);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
 }
 
 QRectF ChartView::plotArea() const
 {
     const QFontMetricsF metrics(font());
-    const ChartGeometry whole = chartLayout(m_ledger, QRectF(0, 0, 1, 1));
+    const ChartGeometry whole = layoutIn(QRectF(0, 0, 1, 1));
     double labelWidth = 0;
     for (const double tick : ticksOf(whole)) {
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(grams(tick) % QStringLiteral(" g")));
@@ -191,7 +266,7 @@ QRectF ChartView::plotArea() const
     return QRectF(QPointF(left, top), QPointF(std::max(left + 1, right), std::max(top + 1, bottom)));
 }
 
-ChartGeometry ChartView::currentGeometry() const { return chartLayout(m_ledger, plotArea()); }
+ChartGeometry ChartView::currentGeometry() const { return layoutIn(plotArea()); }
 
 QString ChartView::toolTipAt(const QPointF& pos) const
 {
@@ -254,18 +329,34 @@ void ChartView::paintEvent(QPaintEvent*)
     // budget in a warm colour and hatched, so that it shows without colour too.
     const int barCount = static_cast<int>(geometry.bars.size());
     const double dayLabelY = plot.bottom() + kPad;
+    // Each colour in one call: ten years are 3,650 bars.
+    std::array<QVector<QRectF>, 3> filled;  // over the budget, today, the past days
+    for (const ChartBar& bar : geometry.bars) filled[bar.overBudget ? 0 : bar.daysBefore == 0 ? 1 : 2].append(bar.rect);
+    painter.setPen(Qt::NoPen);
+    // Upright edges need no smoothing; without it the raster engine fills each bar at once.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const std::array<QBrush, 3> fills = {overBudgetColour(colours), colours.color(QPalette::Highlight),
+                                         colours.color(QPalette::Mid)};
+    for (std::size_t kind = 0; kind < filled.size(); ++kind) {
+        painter.setBrush(fills[kind]);
+        painter.drawRects(filled[kind]);
+    }
+    // The hatch where a bar is wide enough to show it: on a narrower one the
+    // pattern cannot be seen, and drawing it would cost ten years' chart a frame.
+    QVector<QRectF> hatched;
+    for (const QRectF& bar : filled[0]) {
+        if (bar.width() >= kHatchedWidth) hatched.append(bar);
+    }
+    painter.setBrush(QBrush(text, Qt::BDiagPattern));
+    painter.drawRects(hatched);
+    painter.setRenderHint(QPainter::Antialiasing);
     for (const ChartBar& bar : geometry.bars) {
-        const QColor fill = bar.overBudget        ? overBudgetColour(colours)
-                            : bar.daysBefore == 0 ? colours.color(QPalette::Highlight)
-                                                  : colours.color(QPalette::Mid);
-        painter.fillRect(bar.rect, fill);
-        if (bar.overBudget) painter.fillRect(bar.rect, QBrush(text, Qt::BDiagPattern));
         if (bar.daysBefore == 0) {
             painter.setPen(QPen(text, 1.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(bar.rect);
         }
-        if (labelsDay(bar.daysBefore, barCount)) {
+        if (!m_history && labelsDay(bar.daysBefore, barCount)) {
             painter.setPen(text);
             const QString day = bar.daysBefore == 0 ? QStringLiteral("today") : QString::number(bar.daysBefore);
             const double centre = bar.rect.center().x();
@@ -275,9 +366,16 @@ void ChartView::paintEvent(QPaintEvent*)
             painter.drawText(QRectF(left, dayLabelY, 2 * half, metrics.height()), Qt::AlignCenter, day);
         }
     }
+    if (m_history) drawDates(painter, geometry, dayLabelY);
+    if (m_highlight >= 0 && m_highlight < barCount) {
+        const QRectF chosen = geometry.bars[static_cast<std::size_t>(m_highlight)].rect;
+        painter.setPen(QPen(text, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(chosen.left() - 2, plot.top(), chosen.width() + 4, plot.height()));
+    }
     painter.setPen(text);
     painter.drawText(QRectF(plot.left(), dayLabelY + metrics.height(), plot.width(), metrics.height()), Qt::AlignCenter,
-                     QStringLiteral("days before today"));
+                     m_history ? QStringLiteral("date") : QStringLiteral("days before today"));
 
     // The legend: what the colours, the hatch and the step line mean.
     const double legendY = dayLabelY + 2 * metrics.height();
@@ -294,7 +392,7 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.fillRect(overSwatch, overBudgetColour(colours));
     painter.fillRect(overSwatch, QBrush(text, Qt::BDiagPattern));
     x += swatch;
-    legendText(QStringLiteral("today over budget"));
+    legendText(m_history ? QStringLiteral("over the day's budget") : QStringLiteral("today over budget"));
     const QRectF todaySwatch(x, legendY + (metrics.height() - swatch) / 2, swatch, swatch);
     painter.fillRect(todaySwatch, colours.color(QPalette::Highlight));
     painter.setPen(QPen(text, 1.5));
@@ -304,7 +402,10 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.setPen(QPen(colours.color(QPalette::Link), 2.5));
     painter.drawLine(QLineF(x, legendY + metrics.height() / 2, x + 2 * swatch, legendY + metrics.height() / 2));
     x += 2 * swatch;
-    legendText(QStringLiteral("7-day average"));
+    legendText(!m_history || m_span == ChartSpan::TwoWeeks || m_span == ChartSpan::RecordDays
+                   ? QStringLiteral("7-day average")
+               : m_span == ChartSpan::SixMonths ? QStringLiteral("weekly average")
+                                                : QStringLiteral("monthly average"));
 
     // The zero axis, the averages' steps and the budget line on top.
     painter.setPen(QPen(text, 1));
@@ -321,6 +422,41 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.drawText(budgetKey, Qt::AlignRight | Qt::AlignVCenter, budget);
     const double keyY = budgetKey.center().y();
     painter.drawLine(QLineF(budgetKey.left() - 2.4 * swatch, keyY, budgetKey.left() - 0.4 * swatch, keyY));
+}
+
+void ChartView::drawDates(QPainter& painter, const ChartGeometry& geometry, double y) const
+{
+    const QFontMetricsF metrics(font());
+    const QRectF& plot = geometry.plot;
+    const Date start = spanStart(*m_history, m_span);
+    const int undated = m_span == ChartSpan::Everything ? static_cast<int>(m_history->undated.size()) : 0;
+    const auto first = std::chrono::sys_days(start);
+    const auto last = std::chrono::sys_days(m_history->today);
+    const int slotCount = undated + static_cast<int>((last - first).count()) + 1;
+    const double slot = plot.width() / slotCount;
+    double clear = plot.left();  // labels never overlap: each starts right of the last
+    const auto label = [&](const QString& caption, double centre) {
+        const double width = metrics.horizontalAdvance(caption) + 4;
+        const double left = std::clamp(centre - width / 2, plot.left(), plot.right() - width);
+        if (left < clear) return;
+        painter.drawText(QRectF(left, y, width, metrics.height()), Qt::AlignCenter, caption);
+        clear = left + width + metrics.horizontalAdvance(QStringLiteral("  "));
+    };
+    painter.setPen(palette().color(QPalette::Text));
+    if (undated > 0) label(QStringLiteral("date not known"), plot.left() + undated * slot / 2);
+    const bool daily = m_span == ChartSpan::TwoWeeks || m_span == ChartSpan::RecordDays;
+    for (auto day = first; day <= last; day += std::chrono::days(1)) {
+        const Date date(day);
+        const int index = undated + static_cast<int>((day - first).count());
+        const double centre = plot.left() + (index + 0.5) * slot;
+        const QString iso = fromUtf8(isoDateText(date));
+        if (daily) {
+            // Each day on two weeks, each seventh back from today on the 49 days.
+            if (m_span == ChartSpan::TwoWeeks || (last - day).count() % 7 == 0) label(iso.mid(5), centre);
+        } else if (date.day() == std::chrono::day(1)) {
+            label(iso.left(7), plot.left() + index * slot);
+        }
+    }
 }
 
 ChartEnvironment desktopChartEnvironment(PrintWindow printWindow, ShowMessage showMessage)
@@ -354,9 +490,25 @@ HistoryChart::HistoryChart(ChartEnvironment environment, QWidget* parent)
     m_noHistory->setFocusPolicy(Qt::StrongFocus);
     m_noHistory->setAccessibleName(QStringLiteral("No history yet"));
     m_noHistory->setAccessibleDescription(m_noHistory->text());
-    m_stack = new QStackedLayout(this);
+    m_span = new QComboBox(this);
+    m_span->setObjectName(QStringLiteral("chartSpan"));
+    m_span->setAccessibleName(QStringLiteral("Span"));
+    m_span->addItems(spanNames());
+    m_span->view()->setAccessibleName(QStringLiteral("Spans"));
+    m_span->setCurrentIndex(static_cast<int>(ChartSpan::RecordDays));
+    auto* spanCaption = new QLabel(QStringLiteral("S&pan:"), this);
+    spanCaption->setBuddy(m_span);
+    auto* spanRow = new QHBoxLayout;
+    spanRow->addWidget(spanCaption);
+    spanRow->addWidget(m_span);
+    spanRow->addStretch();
+    m_stack = new QStackedLayout;
     m_stack->addWidget(m_chart);
     m_stack->addWidget(m_noHistory);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(spanRow);
+    layout->addLayout(m_stack, 1);
+    connect(m_span, &QComboBox::currentIndexChanged, this, &HistoryChart::showChosen);
 
     const auto addEntry = [this](const QString& caption, QKeySequence::StandardKey key, void (HistoryChart::*act)()) {
         auto* action = new QAction(caption, this);
@@ -380,7 +532,28 @@ void HistoryChart::showLedger(const DayLedger& ledger)
 {
     m_ledger = ledger;
     m_chart->setLedger(ledger);
-    const bool enough = hasHistory(ledger);
+    showChosen();
+}
+
+void HistoryChart::showHistory(DatedHistory history)
+{
+    m_history = std::move(history);
+    showChosen();
+}
+
+void HistoryChart::showChosen()
+{
+    // The journal's dates once it holds more than the record file; until then the record file's days.
+    const bool dated = m_history && datedEnough(*m_history);
+    m_span->setEnabled(dated);
+    m_span->setToolTip(dated ? QString()
+                             : QStringLiteral("The spans open once the journal holds more days than the last 49"));
+    if (dated) {
+        m_chart->setHistory(m_history, static_cast<ChartSpan>(m_span->currentIndex()));
+    } else if (m_chart->showsHistory()) {
+        m_chart->setHistory(std::nullopt, ChartSpan::RecordDays);
+    }
+    const bool enough = dated || hasHistory(m_ledger);
     m_stack->setCurrentWidget(enough ? static_cast<QWidget*>(m_chart) : m_noHistory);
     for (QAction* action : m_entries) action->setEnabled(enough);
 }
@@ -419,7 +592,12 @@ void HistoryChart::saveImage()
     }
 }
 
-void HistoryChart::copyData() { QGuiApplication::clipboard()->setText(chartCsv(m_ledger)); }
+void HistoryChart::copyData()
+{
+    QGuiApplication::clipboard()->setText(m_chart->showsHistory()
+                                              ? spanCsv(*m_history, static_cast<ChartSpan>(m_span->currentIndex()))
+                                              : chartCsv(m_ledger));
+}
 
 void HistoryChart::printChart()
 {

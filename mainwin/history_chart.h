@@ -5,15 +5,19 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "ledger/day_ledger.h"
+#include "mainwin/chart_span.h"
 #include "ui/print_image.h"
 #include "ui/titles.h"
 
 class QAction;
+class QComboBox;
 class QImage;
 class QLabel;
+class QPainter;
 class QStackedLayout;
 
 namespace veltrano {
@@ -24,8 +28,12 @@ struct ChartBar {
     double total = 0;
     double average = 0;  // of the day's 7-day block, when hasAverage
     bool hasAverage = false;
-    bool overBudget = false;  // today over today's budget; the record keeps no past day's
+    bool overBudget = false;  // over the day's budget: today's alone in the record file
     QRectF rect;              // from the zero axis up, or down for a negative total
+    // From the journal: the day's date and budget, or a day whose date is not known.
+    std::optional<Date> date;
+    std::optional<double> budget;
+    bool undated = false;
 };
 
 // One step of the 7-day averages: block k covers the days 7k + 1 to 7k + 7
@@ -81,6 +89,13 @@ public:
     Q_DISABLE_COPY_MOVE(ChartView)
 
     void setLedger(const DayLedger& ledger);
+    // Shows `span` of the journal's `history`, or the ledger again for nullopt.
+    void setHistory(std::optional<DatedHistory> history, ChartSpan span);
+    bool showsHistory() const { return m_history.has_value(); }
+
+    // The bar the arrow keys have chosen, -1 for none; its tooltip is the
+    // chart's accessible description while it is chosen.
+    int highlighted() const { return m_highlight; }
 
     // The plot area inside the axis labels, and the layout in it, at the
     // widget's present size.
@@ -99,9 +114,19 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    ChartGeometry layoutIn(const QRectF& plot) const;
+    // The calendar dates under the plot, at `y`, none over another.
+    void drawDates(QPainter& painter, const ChartGeometry& geometry, double y) const;
+    QString summary() const;
+    void highlight(int bar);
+
     DayLedger m_ledger;
+    std::optional<DatedHistory> m_history;
+    ChartSpan m_span = ChartSpan::RecordDays;
+    int m_highlight = -1;
 };
 
 // What the chart window takes from its surroundings.
@@ -129,6 +154,11 @@ public:
 
     // Shows `ledger`; the main window calls it whenever its figures change.
     void showLedger(const DayLedger& ledger);
+    // Shows the journal's days over the chosen span once it holds more than
+    // the ledger; the main window calls it whenever the journal changes.
+    void showHistory(DatedHistory history);
+
+    QComboBox* spanChoice() const { return m_span; }
 
     ChartView* chart() const { return m_chart; }
 
@@ -140,8 +170,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void showChosen();
+
     ChartEnvironment m_env;
     DayLedger m_ledger;
+    std::optional<DatedHistory> m_history;
+    QComboBox* m_span = nullptr;
     ChartView* m_chart = nullptr;
     QLabel* m_noHistory = nullptr;
     QStackedLayout* m_stack = nullptr;

@@ -18,6 +18,8 @@ inline const QString kHistoryChartTitle = QStringLiteral("History Chart");
 inline const QString kMealsTitle = QStringLiteral("Meals");
 inline const QString kSaveAsMealTitle = QStringLiteral("Save as Meal");
 inline const QString kMyFoodsTitle = QStringLiteral("My Foods");
+inline const QString kJournalTitle = QStringLiteral("Journal");
+inline const QString kExportTitle = QStringLiteral("Export");
 
 // Messages.
 inline const QString kDataFileErrorTitle = QStringLiteral("Data File Error");

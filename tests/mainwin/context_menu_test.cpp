@@ -39,6 +39,8 @@ const QList<Entry>& expectedEntries()
         {"&Quick Add...", {QKeySequence(QStringLiteral("Ctrl+J"))}, 0},
         {"Today's &Entries...", {QKeySequence(QStringLiteral("Ctrl+Shift+E"))}, 0},
         {"&History Chart...", {QKeySequence(QStringLiteral("Ctrl+Shift+H"))}, 0},
+        {"&Journal...", {QKeySequence(QStringLiteral("Ctrl+Shift+J"))}, 0},
+        {"E&xport...", {}, 0},
         {"", {}, 0},
         {"&My Foods...", {QKeySequence(QStringLiteral("Ctrl+Shift+O"))}, 0},
         {"&Meals...", {QKeySequence(QStringLiteral("Ctrl+Shift+M"))}, 0},
@@ -134,6 +136,12 @@ private slots:
         QTest::newRow("Ctrl+F in My Foods")
             << QKeySequence(QStringLiteral("Ctrl+Shift+O")) << QKeySequence(QStringLiteral("Ctrl+F"))
             << QStringLiteral("findFoodWindow");
+        QTest::newRow("Ctrl+Shift+J in the History Chart")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+H")) << QKeySequence(QStringLiteral("Ctrl+Shift+J"))
+            << QStringLiteral("journalWindow");
+        QTest::newRow("Ctrl+J in the Journal")
+            << QKeySequence(QStringLiteral("Ctrl+Shift+J")) << QKeySequence(QStringLiteral("Ctrl+J"))
+            << QStringLiteral("quickAddDialog");
         QTest::newRow("F1 in the History Chart")
             << QKeySequence(QStringLiteral("Ctrl+Shift+H")) << QKeySequence(QStringLiteral("F1")) << QString();
     }
@@ -174,6 +182,7 @@ private slots:
         QTest::newRow("Quick Add") << QKeySequence(QStringLiteral("Ctrl+J"));
         QTest::newRow("Today's Entries") << QKeySequence(QStringLiteral("Ctrl+Shift+E"));
         QTest::newRow("History Chart") << QKeySequence(QStringLiteral("Ctrl+Shift+H"));
+        QTest::newRow("Journal") << QKeySequence(QStringLiteral("Ctrl+Shift+J"));
         QTest::newRow("My Foods") << QKeySequence(QStringLiteral("Ctrl+Shift+O"));
         QTest::newRow("Meals") << QKeySequence(QStringLiteral("Ctrl+Shift+M"));
     }

@@ -83,6 +83,10 @@ Environment WindowFixture::environment()
         ++prints;
         return printResult;
     };
+    environment.chooseExportFiles = [this](QWidget&, const ExportFiles& suggested) {
+        suggestedExportFiles.append(suggested);
+        return exportFiles;
+    };
     environment.programFolder = folder() / "bin";
     environment.openUrl = [this](const QUrl& url, const std::function<void()>& notOpened) {
         openedUrls.append(url);

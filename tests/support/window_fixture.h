@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ public:
     // The files handed to the desktop's viewer, and whether it opens them.
     QList<QUrl> openedUrls;
     bool viewerOpens = true;
+    // The files an export is asked to write (nullopt: the user cancels the
+    // file dialog), and the names it suggested.
+    std::optional<ExportFiles> exportFiles;
+    QList<ExportFiles> suggestedExportFiles;
 
 private:
     Environment environment();

@@ -1,0 +1,167 @@
+#include "mainwin/journal_window.h"
+
+#include <QCalendarWidget>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextCharFormat>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "ledger/numbers.h"
+#include "mainwin/addition_window.h"
+#include "mainwin/calendar_dates.h"
+#include "ui/display_text.h"
+#include "ui/text.h"
+#include "ui/titles.h"
+
+namespace veltrano {
+
+namespace {
+
+QString gramsText(double grams) { return fromUtf8(NumberText(grams)); }
+
+QString readFault(const Fault& fault)
+{
+    return QStringLiteral("The journal could not be read: %1.").arg(fromUtf8(fault.text));
+}
+
+}  // namespace
+
+JournalWindow::JournalWindow(const DayModel& day, QWidget* parent) : QWidget(parent), m_day(day)
+{
+    setObjectName(QStringLiteral("journalWindow"));
+    setWindowTitle(kJournalTitle);
+    closeOnEscape(*this);
+
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setObjectName(QStringLiteral("journalCalendar"));
+    m_calendar->setAccessibleName(QStringLiteral("Day"));
+    m_calendar->setAccessibleDescription(QStringLiteral("Days of use are in bold; arrow keys choose a day"));
+    m_calendar->setMaximumDate(qDateOf(day.ledger().RecordDate));
+    m_calendar->setSelectedDate(qDateOf(day.ledger().RecordDate));
+    m_calendar->setGridVisible(true);
+    // The calendar's own buttons, named for a screen reader.
+    for (const auto& [name, spoken] :
+         {std::pair{"qt_calendar_prevmonth", "Previous month"}, std::pair{"qt_calendar_nextmonth", "Next month"},
+          std::pair{"qt_calendar_monthbutton", "Month"}, std::pair{"qt_calendar_yearbutton", "Year"}}) {
+        if (auto* button = m_calendar->findChild<QToolButton*>(QString::fromLatin1(name))) {
+            button->setAccessibleName(QString::fromLatin1(spoken));
+        }
+    }
+    auto* calendarCaption = new QLabel(QStringLiteral("&Day (days of use in bold):"), this);
+    calendarCaption->setBuddy(m_calendar);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("journalEntries"));
+    m_list->setAccessibleName(QStringLiteral("Entries of the chosen day"));
+    m_list->setHeaderLabels({QStringLiteral("Time"), QStringLiteral("Food"), QStringLiteral("Grams")});
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    auto* listCaption = new QLabel(QStringLiteral("E&ntries, newest first:"), this);
+    listCaption->setBuddy(m_list);
+    m_dayTotal = new QLabel(this);
+    m_dayTotal->setObjectName(QStringLiteral("journalDayTotal"));
+    m_dayTotal->setWordWrap(true);
+
+    m_addAgain = new QPushButton(QStringLiteral("&Add Again"), this);
+    m_addAgain->setObjectName(QStringLiteral("journalAddAgainButton"));
+    m_addAgain->setToolTip(QStringLiteral("Add the chosen entry to today (Enter)"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_addAgain);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(calendarCaption);
+    layout->addWidget(m_calendar);
+    layout->addWidget(listCaption);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_dayTotal);
+    layout->addLayout(buttons);
+
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, &JournalWindow::showChosenDay);
+    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &JournalWindow::markDaysOfUse);
+    connect(m_list, &QTreeWidget::activated, this, &JournalWindow::addAgainCurrent);
+    connect(m_list, &QTreeWidget::currentItemChanged, this,
+            [this] { m_addAgain->setEnabled(m_list->currentItem() != nullptr); });
+    connect(m_addAgain, &QPushButton::clicked, this, &JournalWindow::addAgainCurrent);
+    // The receiver is this window, so the connection ends with it.
+    connect(&day, &DayModel::journalChanged, this, [this] {
+        m_calendar->setMaximumDate(qDateOf(m_day.ledger().RecordDate));
+        m_markedMonth = {};
+        markDaysOfUse();
+        showChosenDay();
+    });
+    markDaysOfUse();
+    showChosenDay();
+}
+
+void JournalWindow::markDaysOfUse()
+{
+    const QDate month(m_calendar->yearShown(), m_calendar->monthShown(), 1);
+    if (month == m_markedMonth) return;
+    m_calendar->setDateTextFormat(QDate(), QTextCharFormat());  // clears every day's mark
+    m_markedMonth = month;
+    // The calendar shows a few days of the months either side as well.
+    const Expected<std::vector<JournalDay>> days =
+        m_day.journalSpan(dateOf(month.addDays(-7)), dateOf(month.addMonths(1).addDays(13)));
+    if (!days) return;  // the chosen day's line tells of the fault
+    QTextCharFormat used;
+    used.setFontWeight(QFont::Bold);
+    for (const JournalDay& usedDay : *days) {
+        if (usedDay.date) m_calendar->setDateTextFormat(qDateOf(*usedDay.date), used);
+    }
+}
+
+void JournalWindow::showChosenDay()
+{
+    const Date date = dateOf(m_calendar->selectedDate());
+    const QString dateText = fromUtf8(isoDateText(date));
+    m_list->clear();
+    m_entries.clear();
+    const Expected<std::vector<JournalDay>> days = m_day.journalSpan(date, date);
+    const Expected<std::vector<JournalEntry>> entries = m_day.journalDay(date);
+    if (!days || !entries) {
+        m_dayTotal->setText(readFault(!days ? days.error() : entries.error()));
+    } else if (days->empty()) {
+        m_dayTotal->setText(QStringLiteral("%1: no entries; Veltrano was not used that day.").arg(dateText));
+    } else {
+        // The latest day of use of the date: two share one only when the clock was moved back.
+        const JournalDay& shown = days->back();
+        const QString budget =
+            shown.budget ? QStringLiteral("%1 grams").arg(gramsText(*shown.budget)) : QStringLiteral("not known");
+        m_dayTotal->setText(
+            QStringLiteral("%1: total %2 grams; budget %3.").arg(dateText, gramsText(shown.total), budget));
+        m_entries = *entries;
+        QList<QTreeWidgetItem*> rows;
+        for (const JournalEntry& entry : m_entries) {
+            auto* row = new QTreeWidgetItem({fromUtf8(entry.added), displayText(entry.name), gramsText(entry.grams)});
+            row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+            rows.append(row);
+        }
+        m_list->addTopLevelItems(rows);
+        if (!rows.isEmpty()) m_list->setCurrentItem(rows.first());
+    }
+    m_list->setAccessibleDescription(m_dayTotal->text());
+    m_addAgain->setEnabled(m_list->currentItem() != nullptr);
+}
+
+void JournalWindow::addAgainCurrent()
+{
+    const int row = m_list->currentIndex().row();
+    if (row < 0 || row >= static_cast<int>(m_entries.size())) return;
+    // A copy: the step may show the day anew before it reads the entry.
+    const JournalEntry entry = m_entries.at(static_cast<std::size_t>(row));
+    emit addAgainRequested(DietEntry{entry.name, entry.grams}, entry.group);
+}
+
+}  // namespace veltrano

@@ -1,0 +1,293 @@
+// The Journal window and the Export window as a user drives them: any earlier
+// day picked in the calendar, its entries added again to today, and the
+// journal written to the two CSV files the user chose.
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCharFormat>
+#include <QTreeWidget>
+#include <algorithm>
+#include <filesystem>
+#include <sqlite3.h>
+#include <memory>
+#include <string>
+
+#include "journal_support.h"
+#include "ledger/record_file.h"
+#include "ledger/rollover.h"
+#include "ledger/today_edits.h"
+#include "mainwin/export_dialog.h"
+#include "mainwin/journal_window.h"
+#include "window_fixture.h"
+
+using namespace veltrano;
+using namespace veltrano::test;
+
+namespace {
+
+const std::string kSmoked = "Ham, \"smoked\"";
+const std::string kCreme =
+    "Cr\xc3\xa8me fra\xc3\xae"
+    "che";
+
+// Three days of use, 2026-12-20 to today, journalled as the program journals
+// them, one reconcile a day, and the record file as it stands today.
+void writeThreeDays(WindowFixture& fixture)
+{
+    RecordState state;
+    resetToNewFile(state.ledger, state.records, dateOf("2026-12-20"));
+    insertTodayEntry(state.ledger, state.records, 0, {kCreme, 10});
+    insertTodayEntry(state.ledger, state.records, 0, {kSmoked, 20});
+    Journal journal = openJournal(fixture.folder());
+    RecordDetails details;
+    details[0] = {{"12:30:00", "Meat"}, {"08:15:00", "Dairy"}};  // the newest first
+    QVERIFY(journal.reconcile(state.ledger, state.records, details).has_value());
+    New_Day(state.ledger, state.records, dateOf("2026-12-21"));
+    insertTodayEntry(state.ledger, state.records, 0, {"Egg", 6});
+    QVERIFY(journal.reconcile(state.ledger, state.records).has_value());
+    New_Day(state.ledger, state.records, dateOf("2026-12-22"));
+    insertTodayEntry(state.ledger, state.records, 0, {"Tea", 1});
+    QVERIFY(journal.reconcile(state.ledger, state.records).has_value());
+    fixture.writeRecord([&state](DayLedger& ledger, DietRecords& records) {
+        ledger = state.ledger;
+        records = state.records;
+    });
+}
+
+QStringList rowsOf(const QTreeWidget& list)
+{
+    QStringList rows;
+    for (int row = 0; row < list.topLevelItemCount(); ++row) {
+        const QTreeWidgetItem& item = *list.topLevelItem(row);
+        rows << item.text(0) + u'|' + item.text(1) + u'|' + item.text(2);
+    }
+    return rows;
+}
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    QFile file(pathText(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+}  // namespace
+
+class JournalWindowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<WindowFixture>();
+        writeThreeDays(*m_fixture);
+        QVERIFY(m_fixture->start());
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void anEarlierDayIsPickedAndItsEntryAddedAgain()
+    {
+        frmVeltrano& window = m_fixture->window();
+        QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        JournalWindow* journal = window.journalWindow();
+        QVERIFY(journal);
+        QTRY_VERIFY(journal->isActiveWindow());
+        auto* calendar = findControl<QCalendarWidget>(*journal, "journalCalendar");
+        auto* list = findControl<QTreeWidget>(*journal, "journalEntries");
+        auto* total = findControl<QLabel>(*journal, "journalDayTotal");
+        QTRY_COMPARE(rowsOf(*list), QStringList{QStringLiteral("|Tea|1")});
+        QCOMPARE(calendar->dateTextFormat(QDate(2026, 12, 20)).fontWeight(), int(QFont::Bold));
+        QCOMPARE(calendar->dateTextFormat(QDate(2026, 12, 19)).fontWeight(), int(QFont::Normal));
+
+        // Two days back by the arrow keys, as a user moves in the calendar.
+        calendar->setFocus();
+        QWidget* days = QApplication::focusWidget();
+        QTest::keyClick(days, Qt::Key_Left);
+        QTest::keyClick(days, Qt::Key_Left);
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 20));
+        QCOMPARE(rowsOf(*list), (QStringList{QStringLiteral("12:30:00|Ham, \"smoked\"|20"),
+                                             QString::fromUtf8("08:15:00|Cr\xc3\xa8me fra\xc3\xae"
+                                                               "che|10")}));
+        QCOMPARE(total->text(), QStringLiteral("2026-12-20: total 30 grams; budget 700 grams."));
+        QTest::keyClick(days, Qt::Key_Left);
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(total->text(), QStringLiteral("2026-12-19: no entries; Veltrano was not used that day."));
+        QVERIFY(!findControl<QPushButton>(*journal, "journalAddAgainButton")->isEnabled());
+        QTest::keyClick(days, Qt::Key_Right);
+
+        // The second entry, added to today with Enter; the record file has it at once.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(m_fixture->window().records().Today.Count, 2);
+        QCOMPARE(m_fixture->window().records().Today.Entries[0], (DietEntry{kCreme, 10}));
+        QVERIFY(m_fixture->recordBytes().find(kCreme) != std::string::npos);
+        QCOMPARE(m_fixture->window().ledger().TodayTotal, 11.0);
+        // The journal keeps the group it came from.
+        {
+            Journal reader = openJournal(m_fixture->folder());
+            const Expected<std::vector<JournalEntry>> today = reader.readDay(kToday);
+            QVERIFY(today && today->size() == 2);
+            QCOMPARE(today->front().name, kCreme);
+            QCOMPARE(today->front().group, std::string("Dairy"));
+        }
+        // Today's day in the calendar follows the journal.
+        calendar->setSelectedDate(QDate(2026, 12, 22));
+        QTRY_COMPARE(rowsOf(*list).size(), 2);
+
+        // Undo takes it back, in the record file too.
+        QTest::keyClick(journal, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_fixture->window().records().Today.Count, 1);
+        QCOMPARE(m_fixture->window().ledger().TodayTotal, 1.0);
+        QTRY_COMPARE(rowsOf(*list), QStringList{QStringLiteral("|Tea|1")});
+    }
+
+    void exportWritesTheChosenFiles()
+    {
+        const QTemporaryDir out;
+        const std::filesystem::path entries = std::filesystem::path(out.path().toStdString()) / "entrées, 1.csv";
+        const std::filesystem::path totals = std::filesystem::path(out.path().toStdString()) / "totals.csv";
+        m_fixture->exportFiles = ExportFiles{entries, totals};
+        ExportDialog& dialog = openExport();
+        QCOMPARE(findControl<QDateEdit>(dialog, "exportFrom")->date(), QDate(2026, 12, 20));
+        QCOMPARE(findControl<QDateEdit>(dialog, "exportTo")->date(), QDate(2026, 12, 22));
+        // The first day alone: the last date one day on, typed as a user types it.
+        auto* to = findControl<QDateEdit>(dialog, "exportTo");
+        to->setFocus();
+        to->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(to, Qt::Key_Down);
+        QTest::keyClick(to, Qt::Key_Down);
+        QCOMPARE(to->date(), QDate(2026, 12, 20));
+
+        const qsizetype shown = m_fixture->messages.size();
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QTRY_COMPARE(m_fixture->messages.size(), shown + 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("The entries were written to %1 and the daily totals to %2.")
+                     .arg(pathText(entries), pathText(totals)));
+        QCOMPARE(m_fixture->suggestedExportFiles.size(), 1);
+        QCOMPARE(m_fixture->suggestedExportFiles[0].entries,
+                 std::filesystem::path("veltrano-entries-2026-12-20-2026-12-20.csv"));
+        QCOMPARE(m_fixture->suggestedExportFiles[0].totals,
+                 std::filesystem::path("veltrano-totals-2026-12-20-2026-12-20.csv"));
+        QCOMPARE(fileBytes(entries), std::string("\xef\xbb\xbf"
+                                                 "date,time,food,grams\r\n"
+                                                 "2026-12-20,08:15:00,Cr\xc3\xa8me fra\xc3\xae"
+                                                 "che,10\r\n"
+                                                 "2026-12-20,12:30:00,\"Ham, \"\"smoked\"\"\",20\r\n"));
+        QCOMPARE(fileBytes(totals), std::string("\xef\xbb\xbf"
+                                                "date,total,budget,balance\r\n"
+                                                "2026-12-20,30,700,670\r\n"));
+    }
+
+    void aCancelledExportWritesNothing()
+    {
+        const QTemporaryDir out;
+        const std::filesystem::path entries = std::filesystem::path(out.path().toStdString()) / "entries.csv";
+        const std::filesystem::path totals = std::filesystem::path(out.path().toStdString()) / "totals.csv";
+        m_fixture->exportFiles = ExportFiles{entries, totals};
+        ExportDialog& dialog = openExport();
+        const qsizetype shown = m_fixture->messages.size();
+        auto* cancel = findControl<QPushButton>(dialog, "cancelExportButton");
+        QVERIFY(!cancel->isEnabled());
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QVERIFY(dialog.exporting());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_COMPARE(m_fixture->messages.size(), shown + 1);
+        QCOMPARE(m_fixture->messages.last(), (Message{QStringLiteral("The export was cancelled; no file was written."),
+                                                      QStringLiteral("Export"), true}));
+        QVERIFY(!std::filesystem::exists(entries));
+        QVERIFY(!std::filesystem::exists(totals));
+        QVERIFY(findControl<QPushButton>(dialog, "exportButton")->isEnabled());
+
+        // Escape while an export runs closes the window and writes nothing.
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QVERIFY(dialog.exporting());
+        const QPointer<ExportDialog> closing(&dialog);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!closing);
+        QVERIFY(!std::filesystem::exists(entries));
+        QVERIFY(!std::filesystem::exists(totals));
+    }
+
+    void aCancelledFileDialogStartsNothing()
+    {
+        ExportDialog& dialog = openExport();
+        const qsizetype shown = m_fixture->messages.size();
+        // A cancelled file dialog starts nothing.
+        m_fixture->exportFiles.reset();
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QVERIFY(!dialog.exporting());
+        QCOMPARE(m_fixture->messages.size(), shown);
+        QVERIFY(m_fixture->suggestedExportFiles.size() == 1);
+    }
+
+    void theEntriesWaitForAJournalThatCanBeRead()
+    {
+        m_fixture = std::make_unique<WindowFixture>();
+        m_fixture->writeRecord();
+        // A journal of a later schema than this Veltrano's is left as it is, and not read.
+        sqlite3* database = nullptr;
+        QCOMPARE(sqlite3_open((m_fixture->folder() / kJournalFileName).c_str(), &database), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(database, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(database);
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QTRY_VERIFY(!m_fixture->messages.isEmpty());  // the model told of the journal
+        for (const char* text : {"&Journal...", "E&xport..."}) {
+            const QList<QAction*> actions = window.actions();
+            const auto entry = std::find_if(actions.begin(), actions.end(), [text](const QAction* action) {
+                return action->text() == QString::fromUtf8(text);
+            });
+            QVERIFY(entry != actions.end());
+            QVERIFY2(!(*entry)->isEnabled(), text);
+        }
+        QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!window.journalWindow());
+    }
+
+    void aRangeEndingBeforeItStartsIsRefused()
+    {
+        const QTemporaryDir out;
+        m_fixture->exportFiles = ExportFiles{std::filesystem::path(out.path().toStdString()) / "entries.csv",
+                                             std::filesystem::path(out.path().toStdString()) / "totals.csv"};
+        ExportDialog& dialog = openExport();
+        auto* from = findControl<QDateEdit>(dialog, "exportFrom");
+        from->setFocus();
+        from->setCurrentSection(QDateTimeEdit::YearSection);
+        QTest::keyClick(from, Qt::Key_Up);
+        QCOMPARE(from->date(), QDate(2027, 12, 20));
+        const qsizetype shown = m_fixture->messages.size();
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture->messages.size(), shown + 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("The last date, 2026-12-22, lies before the first, 2027-12-20. Nothing was exported."));
+        QVERIFY(m_fixture->suggestedExportFiles.isEmpty());
+        QVERIFY(!dialog.exporting());
+    }
+
+private:
+    // Opens Export from the context menu by the keyboard.
+    ExportDialog& openExport()
+    {
+        frmVeltrano& window = m_fixture->window();
+        QTest::keyClick(&window, Qt::Key_F10, Qt::ShiftModifier);
+        QMenu* menu = window.findChild<QMenu*>();
+        [&] { QTRY_VERIFY(menu->isVisible()); }();
+        QTest::keyClick(menu, Qt::Key_X);
+        [&] { QTRY_VERIFY(window.exportDialog() && window.exportDialog()->isVisible()); }();
+        return *window.exportDialog();
+    }
+
+    std::unique_ptr<WindowFixture> m_fixture;
+};
+
+QTEST_MAIN(JournalWindowTest)
+#include "journal_window_test.moc"
