@@ -326,9 +326,12 @@ Expected<void> Journal::prepareStatements()
 
 namespace {
 
-Expected<std::vector<JournalDay>> daysFrom(SqliteStatement& query)
+// Every row that `query` gives, each made by `make`; the query is reset
+// after its last row or its fault.
+template <typename Make>
+auto rowsFrom(SqliteStatement& query, Make make) -> Expected<std::vector<decltype(make(query))>>
 {
-    std::vector<JournalDay> days;
+    std::vector<decltype(make(query))> rows;
     for (;;) {
         const auto row = query.step();
         if (!row) {
@@ -336,31 +339,29 @@ Expected<std::vector<JournalDay>> daysFrom(SqliteStatement& query)
             return row.error();
         }
         if (!*row) break;
-        JournalDay day;
-        day.order = query.integer(0);
-        if (!query.isNull(1)) day.date = isoDate(query.text(1));
-        day.budget = query.optionalReal(2);
-        day.total = query.real(3);
-        days.push_back(day);
+        rows.push_back(make(query));
     }
     query.reset();
-    return days;
+    return rows;
+}
+
+Expected<std::vector<JournalDay>> daysFrom(SqliteStatement& query)
+{
+    return rowsFrom(query, [](SqliteStatement& row) {
+        JournalDay day;
+        day.order = row.integer(0);
+        if (!row.isNull(1)) day.date = isoDate(row.text(1));
+        day.budget = row.optionalReal(2);
+        day.total = row.real(3);
+        return day;
+    });
 }
 
 Expected<std::vector<JournalEntry>> entriesFrom(SqliteStatement& query)
 {
-    std::vector<JournalEntry> entries;
-    for (;;) {
-        const auto row = query.step();
-        if (!row) {
-            query.reset();
-            return row.error();
-        }
-        if (!*row) break;
-        entries.push_back({query.text(0), static_cast<std::int16_t>(query.integer(1)), query.text(2), query.text(3)});
-    }
-    query.reset();
-    return entries;
+    return rowsFrom(query, [](SqliteStatement& row) {
+        return JournalEntry{row.text(0), static_cast<std::int16_t>(row.integer(1)), row.text(2), row.text(3)};
+    });
 }
 
 }  // namespace
@@ -376,20 +377,10 @@ Expected<std::vector<DatedEntry>> Journal::readSpanEntries(Date from, Date to)
 {
     m_spanEntries.bindText(1, isoDateText(from));
     m_spanEntries.bindText(2, isoDateText(to));
-    std::vector<DatedEntry> entries;
-    for (;;) {
-        const auto row = m_spanEntries.step();
-        if (!row) {
-            m_spanEntries.reset();
-            return row.error();
-        }
-        if (!*row) break;
-        entries.push_back({isoDate(m_spanEntries.text(0)).value_or(Date{}),
-                           {m_spanEntries.text(1), static_cast<std::int16_t>(m_spanEntries.integer(2)),
-                            m_spanEntries.text(3), m_spanEntries.text(4)}});
-    }
-    m_spanEntries.reset();
-    return entries;
+    return rowsFrom(m_spanEntries, [](SqliteStatement& row) {
+        return DatedEntry{isoDate(row.text(0)).value_or(Date{}),
+                          {row.text(1), static_cast<std::int16_t>(row.integer(2)), row.text(3), row.text(4)}};
+    });
 }
 
 Expected<std::vector<JournalDay>> Journal::readUndated() { return daysFrom(m_undated); }
