@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -827,7 +826,6 @@ private slots:
         QCOMPARE(m_fixture->recordBytes(), kStart);
     }
 
-    // Last: Exit ends the program's event loop, and no modal question opens after it.
     void oneWindowClosedByEscapeAndByExit()
     {
         QVERIFY(startWith(kStart));
@@ -853,10 +851,7 @@ private slots:
         QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(window.entriesWindow());
         openQuickAdd();
-        QEventLoop loop;  // Exit ends the event loop it is pressed in
-        QTimer::singleShot(0, &loop,
-                           [&] { QTest::mouseClick(findControl<QPushButton>(window, "cmdExit"), Qt::LeftButton); });
-        loop.exec();
+        QVERIFY(exitEndsTheLoop(window));
         QVERIFY(!window.entriesWindow() || !window.entriesWindow()->isVisible());
         QVERIFY(!window.quickAddDialog() || !window.quickAddDialog()->isVisible());
     }
