@@ -1,20 +1,18 @@
 // Journal writes that a kill interrupts at any moment must leave a journal
 // that opens whole, holding the last finished write or the one under way.
-#include <csignal>
 #include <cstdint>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "journal/journal.h"
 #include "journal_support.h"
+#include "killed_writer.h"
 #include "ledger/record_file.h"
 #include "temp_folder.h"
 
@@ -91,24 +89,10 @@ TEST(KillDuringJournalWriteTest, JournalHoldsTheLastFinishedWriteOrTheNext)
     int killedAfterAWrite = 0;
     for (int kill = 1; kill <= kKills; ++kill) {
         SCOPED_TRACE("seed " + std::to_string(kSeed) + ", kill " + std::to_string(kill));
-        int report[2];
-        ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(report[0]);
-            writeWithoutEnd(folder.path(), held + 1, report[1]);
-        }
-        ::close(report[1]);
-        ::usleep(static_cast<useconds_t>(delay(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writing child ended by itself";
-
-        std::uint32_t reported = held;
-        for (std::uint32_t seq = 0; ::read(report[0], &seq, sizeof seq) == sizeof seq;) reported = seq;
-        ::close(report[0]);
+        const auto killed = test::killWhileWriting(
+            [&](int report) { writeWithoutEnd(folder.path(), held + 1, report); }, delay(random), held);
+        ASSERT_TRUE(killed) << killed.error().text;
+        const std::uint32_t reported = killed->reported;
         if (reported != held) ++killedAfterAWrite;
 
         const bool last = holdsWrite(folder.path(), reported);

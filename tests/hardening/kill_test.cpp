@@ -1,19 +1,17 @@
 // Saves that a kill interrupts at any moment must leave a record file that
 // loads, holding the last finished save or the one under way, never a mix.
-#include <csignal>
 #include <cstdint>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "changing_state.h"
+#include "killed_writer.h"
 #include "ledger/file_io.h"
 #include "ledger/record_file.h"
 #include "ledger_state.h"
@@ -80,26 +78,10 @@ TEST(KillDuringSaveTest, RecordFileHoldsTheLastFinishedSaveOrTheNext)
     int killedWhileWriting = 0;
     for (int kill = 1; kill <= kKills; ++kill) {
         SCOPED_TRACE("seed " + std::to_string(kSeed) + ", kill " + std::to_string(kill));
-        int report[2];
-        ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(report[0]);
-            saveWithoutEnd(folder.path(), held + 1, report[1]);
-        }
-        ::close(report[1]);
-        ::usleep(static_cast<useconds_t>(delay(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child ended by itself";
-
-        std::uint32_t reported = held;
-        for (std::uint32_t seq = 0; ::read(report[0], &seq, sizeof seq) == sizeof seq;) {
-            reported = seq;
-        }
-        ::close(report[0]);
+        const auto killed = test::killWhileWriting([&](int report) { saveWithoutEnd(folder.path(), held + 1, report); },
+                                                   delay(random), held);
+        ASSERT_TRUE(killed) << killed.error().text;
+        const auto [child, reported] = *killed;
 
         const bool last = holdsState(folder.path(), reported);
         ASSERT_TRUE(last || holdsState(folder.path(), reported + 1))
