@@ -2,8 +2,6 @@
 // level with the record file after each save of it, and read by the windows
 // through the model.
 
-#include <QDateTime>
-
 #include "day/day_model.h"
 #include "ui/text.h"
 #include "ui/titles.h"
@@ -21,8 +19,6 @@ QString sentenceOf(const Fault& fault)
 }
 
 }  // namespace
-
-std::string DayModel::stamp() const { return m_now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString(); }
 
 void DayModel::openJournal()
 {

@@ -1,7 +1,6 @@
 // The user's meals: reading meals.txt, each change of a meal saved at once,
 // and adding a meal's foods to today's list as one step.
 
-#include <QDateTime>
 #include <algorithm>
 #include <utility>
 
@@ -23,15 +22,10 @@ void DayModel::readMealsFile()
         m_meals = std::move(*read);
         return;
     }
-    const Fault& fault = read.error();
-    const QString where =
-        fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(fromUtf8(fault.text)) : fromUtf8(fault.text);
-    QString text = QStringLiteral("The meals file ") % pathText(file) % QStringLiteral(" is damaged (") % where %
-                   QStringLiteral(").\n");
-    const auto kept = keepFileAside(file, m_now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
+    QString text = damagedText(QStringLiteral("meals file"), file, read.error());
+    const auto kept = keepFileAside(file, stamp());
     if (kept) {
-        text += QStringLiteral("It was kept as ") % pathText(kept->filename()) % QStringLiteral(" in ") %
-                pathText(kept->parent_path()) % QStringLiteral(". Veltrano starts with no meals.");
+        text += keptAsText(*kept) % QStringLiteral(". Veltrano starts with no meals.");
     } else {
         const QString error = fromUtf8(kept.error().text);
         m_keepMealsReason = QStringLiteral("it is damaged and could not be moved aside (") % error %

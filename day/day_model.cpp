@@ -59,14 +59,10 @@ Expected<void> DayModel::Load_Data()
     const std::string held = recordFileBytes(m_ledger, m_records);
     if (const auto read = readRecordFile(folder, m_ledger, m_records); !read) {
         const Fault& fault = read.error();
-        const QString where = fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(fromUtf8(fault.text))
-                                             : fromUtf8(fault.text);
-        QString text = QStringLiteral("The record file ") % pathText(folder / kRecordFileName) %
-                       QStringLiteral(" is damaged (") % where % QStringLiteral(").\n");
+        QString text = damagedText(QStringLiteral("record file"), folder / kRecordFileName, fault);
         const auto kept = keepDamagedAside(folder, stamp());
         if (kept) {
-            text += QStringLiteral("It was kept as ") % pathText(kept->filename()) % QStringLiteral(" in ") %
-                    pathText(kept->parent_path()) % QStringLiteral(".");
+            text += keptAsText(*kept) % QStringLiteral(".");
             emit message(text, kDataFileErrorTitle);
             createRecordFile();
         } else {
@@ -91,6 +87,22 @@ Expected<void> DayModel::Load_Data()
         Save_Data();
     }
     return {};
+}
+
+std::string DayModel::stamp() const { return m_now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString(); }
+
+QString DayModel::damagedText(const QString& what, const std::filesystem::path& file, const Fault& fault)
+{
+    const QString where =
+        fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(fromUtf8(fault.text)) : fromUtf8(fault.text);
+    return QStringLiteral("The ") % what % u' ' % pathText(file) % QStringLiteral(" is damaged (") % where %
+           QStringLiteral(").\n");
+}
+
+QString DayModel::keptAsText(const std::filesystem::path& kept)
+{
+    return QStringLiteral("It was kept as ") % pathText(kept.filename()) % QStringLiteral(" in ") %
+           pathText(kept.parent_path());
 }
 
 Expected<void> DayModel::readAgain()

@@ -215,6 +215,10 @@ private:
     Expected<Journal*> readableJournal() const;
     // "yyyyMMdd-HHmmss" of the model's clock, naming the files kept aside.
     std::string stamp() const;
+    // "The <what> <file> is damaged (line N: fault).\n", and the sentence
+    // that names where a copy kept aside went.
+    static QString damagedText(const QString& what, const std::filesystem::path& file, const Fault& fault);
+    static QString keptAsText(const std::filesystem::path& kept);
 
     std::filesystem::path m_folder;
     std::function<Date()> m_today;

@@ -2,7 +2,6 @@
 // open, and each change saved there at once. They are not steps of the day:
 // the undo stack holds the steps on today's entries, which a new day ends.
 
-#include <QDateTime>
 #include <utility>
 
 #include "day/day_model.h"
@@ -85,8 +84,7 @@ Expected<void> DayModel::saveMyFoods(Expected<std::vector<FoodRecord>> edited)
     QString keptNote;
     if (m_myFoodsLeftOut) {
         // Its unread lines would be lost in the rewrite: the file is kept as it is first.
-        const Expected<std::filesystem::path> kept =
-            keepFileAside(file, m_now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString());
+        const Expected<std::filesystem::path> kept = keepFileAside(file, stamp());
         if (!kept) {
             return refuse(failed % QStringLiteral("it has lines that could not be read and could not be kept aside (") %
                               fromUtf8(kept.error().text) % QStringLiteral("), so it is not written over.") %
