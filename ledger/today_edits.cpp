@@ -39,8 +39,7 @@ int setGrams(DayList& list, int position, std::int16_t grams)
 
 DayList& listOf(DietRecords& records, int day)
 {
-    assert(day >= 1 && day <= 3);
-    return day == 1 ? records.Prev : day == 2 ? records.Prev2 : records.Prev3;
+    return const_cast<DayList&>(earlierList(std::as_const(records), day));
 }
 
 std::int16_t& earlierTotal(DayLedger& ledger, int day)
