@@ -106,19 +106,7 @@ ChartGeometry spanLayout(const DatedHistory& history, ChartSpan span, const QRec
         }
         add(day, undatedSlots + number - first);
     }
-    if (geometry.high - geometry.low < 1e-9) geometry.high = geometry.low + 1;
-    geometry.high += (geometry.high - geometry.low) / 10;
-
-    const double slot = plot.width() / std::max(slotCount, 1);
-    const double zeroY = geometry.yOf(0);
-    for (std::size_t index = 0; index < geometry.bars.size(); ++index) {
-        ChartBar& bar = geometry.bars[index];
-        const double y = geometry.yOf(bar.total);
-        bar.rect = QRectF(QPointF(plot.left() + (slotOf[index] + 0.1) * slot, std::min(y, zeroY)),
-                          QPointF(plot.left() + (slotOf[index] + 0.9) * slot, std::max(y, zeroY)));
-    }
-    const double budgetY = geometry.yOf(history.todayBudget);
-    geometry.budgetLine = QLineF(plot.left(), budgetY, plot.right(), budgetY);
+    const double slot = placeBars(geometry, plot, slotOf, slotCount, history.todayBudget);
 
     // The averages of the dated days of use before today, block by block.
     std::size_t index = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -86,6 +87,26 @@ constexpr double kHatchedWidth = 3;
 
 double ChartGeometry::yOf(double value) const { return plot.bottom() - (value - low) / (high - low) * plot.height(); }
 
+double placeBars(ChartGeometry& geometry, const QRectF& plot, const std::vector<int>& slotOf, int slotCount,
+                 double budget)
+{
+    if (geometry.high - geometry.low < 1e-9) geometry.high = geometry.low + 1;
+    // A tenth of the span above the highest bar or line, so that none of them
+    // runs into the plot's top edge.
+    geometry.high += (geometry.high - geometry.low) / 10;
+    const double slot = plot.width() / std::max(slotCount, 1);
+    const double zeroY = geometry.yOf(0);
+    for (std::size_t index = 0; index < geometry.bars.size(); ++index) {
+        ChartBar& bar = geometry.bars[index];
+        const double y = geometry.yOf(bar.total);
+        bar.rect = QRectF(QPointF(plot.left() + (slotOf[index] + 0.1) * slot, std::min(y, zeroY)),
+                          QPointF(plot.left() + (slotOf[index] + 0.9) * slot, std::max(y, zeroY)));
+    }
+    const double budgetY = geometry.yOf(budget);
+    geometry.budgetLine = QLineF(plot.left(), budgetY, plot.right(), budgetY);
+    return slot;
+}
+
 ChartGeometry chartLayout(const DayLedger& ledger, const QRectF& plot)
 {
     ChartGeometry geometry;
@@ -116,21 +137,9 @@ ChartGeometry chartLayout(const DayLedger& ledger, const QRectF& plot)
         geometry.high = std::max(geometry.high, bar.total);
         geometry.bars.push_back(bar);
     }
-    if (geometry.high - geometry.low < 1e-9) geometry.high = geometry.low + 1;
-    // A tenth of the span above the highest bar or line, so that none of them
-    // runs into the plot's top edge.
-    geometry.high += (geometry.high - geometry.low) / 10;
-
-    const double slot = plot.width() / barCount;
-    const double zeroY = geometry.yOf(0);
-    for (int index = 0; index < barCount; ++index) {
-        ChartBar& bar = geometry.bars[static_cast<std::size_t>(index)];
-        const double y = geometry.yOf(bar.total);
-        bar.rect = QRectF(QPointF(plot.left() + (index + 0.1) * slot, std::min(y, zeroY)),
-                          QPointF(plot.left() + (index + 0.9) * slot, std::max(y, zeroY)));
-    }
-    const double budgetY = geometry.yOf(ledger.Budget);
-    geometry.budgetLine = QLineF(plot.left(), budgetY, plot.right(), budgetY);
+    std::vector<int> slotOf(static_cast<std::size_t>(barCount));
+    std::iota(slotOf.begin(), slotOf.end(), 0);
+    const double slot = placeBars(geometry, plot, slotOf, barCount, ledger.Budget);
     for (int block = 0; block < weeks; ++block) {
         // The block's oldest day, 7 * block + 7 days before today, is its left end.
         const int first = barCount - 1 - (7 * block + 7);

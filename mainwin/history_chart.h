@@ -63,6 +63,14 @@ struct ChartGeometry {
 // and a tenth of that span above it.
 ChartGeometry chartLayout(const DayLedger& ledger, const QRectF& plot);
 
+// The part of a layout shared by every span, once the bars hold their totals
+// and `geometry` the lowest and highest value: a tenth of the span above the
+// highest (a span of at least 1), bar i in the middle four fifths of slot
+// `slotOf[i]` of `slotCount` across `plot`, from 0 to its total, and the
+// budget line at `budget`. Returns a slot's width.
+double placeBars(ChartGeometry& geometry, const QRectF& plot, const std::vector<int>& slotOf, int slotCount,
+                 double budget);
+
 // A chart needs today and at least one past day.
 bool hasHistory(const DayLedger& ledger);
 
