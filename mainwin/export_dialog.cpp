@@ -145,7 +145,6 @@ public:
     {
         setAcceptMode(QFileDialog::AcceptSave);
         setFileMode(QFileDialog::AnyFile);
-        selectFile(suggested);
     }
 
     // The file chosen; empty when the dialog was cancelled.
