@@ -246,6 +246,14 @@ bool takeBack(Together& file)
 
 Expected<Written> writeFilesTogether(const std::vector<FileBytes>& files)
 {
+    // One file given twice would be swapped with itself: its old bytes would be lost.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            if (sameFile(files[i].target, files[j].target)) {
+                return faultOf(files[j].target.string() + " is given twice; the files were left as they were");
+            }
+        }
+    }
     std::vector<Together> together;
     together.reserve(files.size());
     const auto clearUp = [&together] {

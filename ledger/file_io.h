@@ -42,7 +42,8 @@ struct FileBytes {
 // the ones before it back. On failure the fault names the file and ends
 // "; the files were left as they were", and no temporary stays; where a file
 // system can neither swap nor link two names, an old file replaced before the
-// failure is named instead ("; FILE was replaced all the same").
+// failure is named instead ("; FILE was replaced all the same"). Two names of
+// one file (sameFile) are refused before anything is written.
 Expected<Written> writeFilesTogether(const std::vector<FileBytes>& files);
 
 // Whether `first` and `second` name one file: the same file (a hard link

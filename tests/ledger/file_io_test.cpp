@@ -277,6 +277,16 @@ TEST_F(FileIoTest, FilesWrittenTogetherReplaceTheOldOnesAndTheLinksStay)
     EXPECT_EQ(names(), (Names{"data", "first.csv", "second.csv"}));
 }
 
+TEST_F(FileIoTest, OneFileGivenTwiceIsNotWrittenTogether)
+{
+    writeBytes(target(), "old");
+    fs::create_symlink("record.dat", m_folder.path() / "link");
+    EXPECT_EQ(faultText(writeFilesTogether({{target(), "first"}, {m_folder.path() / "link", "second"}})),
+              (m_folder.path() / "link").string() + " is given twice; the files were left as they were");
+    EXPECT_EQ(readBytes(target()), "old");
+    EXPECT_EQ(names(), (Names{"link", "record.dat"}));
+}
+
 struct TogetherCase {
     const char* name;
     const char* second;                     // in the test's folder
