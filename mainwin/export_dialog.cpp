@@ -125,13 +125,15 @@ private:
     }
 
     // Runs `step`, which QDateEdit ends by showing the date before a text
-    // that is no date: the text stays on show instead.
+    // that is no date: the text stays on show instead. A step that changes
+    // the date (an arrow key) shows the new date.
     template <typename Step>
     void keepingText(Step step)
     {
         const QString text = lineEdit()->text();
+        const QDate before = date();
         step();
-        if (!readable(text) && lineEdit()->text() != text) lineEdit()->setText(text);
+        if (!readable(text) && date() == before && lineEdit()->text() != text) lineEdit()->setText(text);
     }
 };
 

@@ -428,6 +428,14 @@ private slots:
         QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
         QCOMPARE(m_fixture->messages.size(), shownMessages + 2);
         QVERIFY(m_fixture->suggestedExportFiles.isEmpty());
+        // An arrow key steps to a date again, and Export takes it.
+        dialog.activateWindow();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Up);
+        QVERIFY2(QDate::fromString(field->text(), QStringLiteral("yyyy-MM-dd")).isValid(), qPrintable(field->text()));
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture->suggestedExportFiles.size(), 1);
     }
 
 private:
