@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "mainwin/typed_grams.h"
+#include "table/my_foods.h"
 #include "ui/text.h"
 
 namespace veltrano {
@@ -23,7 +24,7 @@ FoodFields addFoodFields(QFormLayout& form, QWidget& parent)
     fields.servingSize = new QLineEdit(QStringLiteral("1"), &parent);
     fields.servingSize->setObjectName(QStringLiteral("foodServingSize"));
     fields.servingSize->setAccessibleName(QStringLiteral("Serving size"));
-    fields.servingSize->setAccessibleDescription(QStringLiteral("A whole number from 1 to 32767"));
+    fields.servingSize->setAccessibleDescription(rangeText(kLeastServingSize, kMostServingSize));
     fields.unit = new QLineEdit(&parent);
     fields.unit->setObjectName(QStringLiteral("foodUnit"));
     fields.unit->setAccessibleName(QStringLiteral("Serving unit"));
@@ -42,8 +43,8 @@ void showFoodFields(const FoodFields& fields, const FoodRecord& food)
 
 Expected<FoodRecord> typedFood(const FoodFields& fields, const QString& name, std::int16_t grams)
 {
-    const Expected<std::int16_t> serving =
-        typedNumber(fields.servingSize->text(), QStringLiteral("for the serving size"));
+    const Expected<std::int16_t> serving = typedNumber(
+        fields.servingSize->text(), QStringLiteral("for the serving size"), kLeastServingSize, kMostServingSize);
     if (!serving) return serving.error();
     return FoodRecord{toUtf8(fields.group->currentText()), toUtf8(name), *serving,
                       toUtf8(fields.unit->text().trimmed()), grams};

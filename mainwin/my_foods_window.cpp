@@ -11,6 +11,7 @@
 
 #include "mainwin/addition_window.h"
 #include "mainwin/typed_grams.h"
+#include "table/my_foods.h"
 #include "ui/display_text.h"
 #include "ui/text.h"
 
@@ -49,7 +50,7 @@ MyFoodsWindow::MyFoodsWindow(const DayModel& day, ShowMessage showMessage, QWidg
     m_grams = new QLineEdit(QStringLiteral("0"), this);
     m_grams->setObjectName(QStringLiteral("foodGrams"));
     m_grams->setAccessibleName(QStringLiteral("Protein grams per serving"));
-    m_grams->setAccessibleDescription(QStringLiteral("A whole number from 0 to 2001"));
+    m_grams->setAccessibleDescription(rangeText(kLeastFoodGrams, kMostFoodGrams));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Name:"), m_name);
     form->addRow(QStringLiteral("&Grams:"), m_grams);
@@ -132,7 +133,8 @@ void MyFoodsWindow::updateButtons()
 
 Expected<FoodRecord> MyFoodsWindow::formFood()
 {
-    const Expected<std::int16_t> grams = typedNumber(m_grams->text(), QStringLiteral("of protein grams"));
+    const Expected<std::int16_t> grams =
+        typedNumber(m_grams->text(), QStringLiteral("of protein grams"), kLeastFoodGrams, kMostFoodGrams);
     Expected<FoodRecord> food =
         grams ? typedFood(m_fields, m_name->text().trimmed(), *grams) : Expected<FoodRecord>(grams.error());
     if (!food) m_showMessage(fromUtf8(food.error().text) % QStringLiteral(". Nothing was changed."), kMyFoodsTitle);

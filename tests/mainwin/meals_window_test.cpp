@@ -176,9 +176,9 @@ private slots:
         row("rename to a name taken", "renameMealButton", "BREAKFAST", "", "",
             renamed + u"the name \"BREAKFAST\" is already one of your meals" + nothing);
         row("add food, grams below 0", "addFoodButton", "Snack", "Tea", "-3",
-            changed + u"food 2 of the meal has -3 grams, outside 0 to 32767" + nothing);
+            u"\"-3\" is not a whole number of grams from 0 to 32767" + nothing);
         row("add food, no number", "addFoodButton", "Snack", "Tea", "lots",
-            u"\"lots\" is not a whole number of grams from -32768 to 32767" + nothing);
+            u"\"lots\" is not a whole number of grams from 0 to 32767" + nothing);
     }
 
     void badInputIsRefused()
