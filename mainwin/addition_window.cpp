@@ -1,7 +1,9 @@
 #include "mainwin/addition_window.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMargins>
 #include <QRect>
 #include <QScreen>
@@ -69,7 +71,31 @@ QRect placeBeside(const QRect& owner, QSize size, QSize least, const QRect& room
     return best;
 }
 
+// Keeps an access key from a text field: Alt and a letter whose control is
+// disabled would otherwise be typed into the field as the letter.
+class AccessKeyFilter final : public QObject {
+public:
+    explicit AccessKeyFilter(QObject* parent) : QObject(parent) {}
+    Q_DISABLE_COPY_MOVE(AccessKeyFilter)
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+            if ((held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !key->text().isEmpty()) return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
+
+void keepAccessKeysFromTyping(QWidget& window)
+{
+    auto* filter = new AccessKeyFilter(&window);
+    for (QLineEdit* field : window.findChildren<QLineEdit*>()) field->installEventFilter(filter);
+}
 
 void closeOnEscape(QWidget& window)
 {
@@ -84,6 +110,7 @@ void showBeside(QWidget& window, const QWidget& owner, const QList<QAction*>& ke
     for (QAction* action : keys) {
         if (!action->shortcuts().isEmpty()) window.addAction(action);
     }
+    keepAccessKeysFromTyping(window);
     // A window its code gave no size takes the size its layout asks for.
     if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
     // Its frame is not known before it shows: the owner's stands in.

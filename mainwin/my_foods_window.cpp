@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -78,6 +80,14 @@ MyFoodsWindow::MyFoodsWindow(const DayModel& day, ShowMessage showMessage, QWidg
     layout->addLayout(buttons);
     resize(520, 420);
 
+    // Enter in the form presses the button drawn as the default: Change while a food is chosen, else Add.
+    for (QLineEdit* field : {m_name, m_grams, m_fields.servingSize, m_fields.unit}) {
+        connect(field, &QLineEdit::returnPressed, this, &MyFoodsWindow::pressDefault);
+    }
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        connect(new QShortcut(key, m_fields.group, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated, this,
+                &MyFoodsWindow::pressDefault);
+    }
     connect(m_list, &QTreeWidget::currentItemChanged, this, &MyFoodsWindow::showChosen);
     connect(m_add, &QPushButton::clicked, this, &MyFoodsWindow::addTyped);
     connect(m_change, &QPushButton::clicked, this, &MyFoodsWindow::changeChosen);
@@ -129,6 +139,17 @@ void MyFoodsWindow::updateButtons()
     const bool chosen = m_list->currentItem() != nullptr;
     m_change->setEnabled(chosen);
     m_delete->setEnabled(chosen);
+    m_change->setDefault(chosen);
+    m_add->setDefault(!chosen);
+}
+
+void MyFoodsWindow::pressDefault()
+{
+    if (m_change->isEnabled()) {
+        m_change->click();
+    } else {
+        m_add->click();
+    }
 }
 
 Expected<FoodRecord> MyFoodsWindow::formFood()

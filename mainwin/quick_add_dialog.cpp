@@ -83,7 +83,15 @@ void QuickAddDialog::accept()
         }
         const std::size_t kept = m_day.myFoods().size();
         emit keepRequested(*food);
-        if (m_day.myFoods().size() == kept) return;
+        if (m_day.myFoods().size() == kept) {
+            // The model has told why; the numbers were read above, so the name or the unit is to put right.
+            const QString unit = m_fields.unit->text();
+            QLineEdit* refused =
+                unit.contains(QLatin1Char('"')) || unit.contains(QLatin1Char('\n')) ? m_fields.unit : m_name;
+            refused->setFocus();
+            refused->selectAll();
+            return;
+        }
     }
     const DietEntry entry{encodableText(toUtf8(name)), *grams};
     QDialog::accept();

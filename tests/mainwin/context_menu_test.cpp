@@ -3,7 +3,10 @@
 
 #include <memory>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
+#include <QMap>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeySequence>
@@ -15,6 +18,7 @@
 
 using namespace veltrano;
 using namespace veltrano::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -221,6 +225,38 @@ private slots:
             least.width() <= screen.right() - main.right() || least.width() <= main.left() - screen.left() ||
             least.height() <= screen.bottom() - main.bottom() || least.height() <= main.top() - screen.top();
         if (roomBeside) QVERIFY(!placed.intersects(main));
+    }
+
+    // Every access key (Alt+letter) of an addition's window is its own: two
+    // controls of one window never share one, and none is the letter of a
+    // text field's typing.
+    void accessKeysAreUniqueInEveryAddition_data() { additionsOpenBesideTheMainWindow_data(); }
+
+    void accessKeysAreUniqueInEveryAddition()
+    {
+        QFETCH(QKeySequence, open);
+        m_fixture->writeTable({"\"Breads\",\"Rye\",1,\"slice\",3"});
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QTest::keySequence(&window, open);
+        QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow() != &window);
+        QWidget& addition = *QApplication::activeWindow();
+        QMap<QKeySequence, QString> taken;
+        QStringList twice;
+        const auto take = [&](const QString& text, const QString& owner) {
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (key.isEmpty()) return;
+            if (taken.contains(key)) twice << taken.value(key) + u" and "_s + owner;
+            taken.insert(key, owner);
+        };
+        for (const QAbstractButton* button : addition.findChildren<QAbstractButton*>()) {
+            take(button->text(), button->text());
+        }
+        for (const QLabel* label : addition.findChildren<QLabel*>()) {
+            if (label->buddy()) take(label->text(), label->text());
+        }
+        for (const QGroupBox* box : addition.findChildren<QGroupBox*>()) take(box->title(), box->title());
+        QVERIFY2(twice.isEmpty(), qPrintable(twice.join(u"; "_s)));
     }
 
     void entriesThatCannotActAreDisabled()

@@ -199,19 +199,26 @@ private slots:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("putRight");  // the field given the focus, its text selected
         QTest::newRow("a name already one of the user's")
             << u"Jerky"_s << u"9"_s << u"1"_s << u"oz"_s
-            << u"The name \"Jerky\" is already one of your foods. Nothing was changed."_s << u"My Foods"_s;
+            << u"The name \"Jerky\" is already one of your foods. Nothing was changed."_s << u"My Foods"_s
+            << u"quickAddName"_s;
+        QTest::newRow("a unit with a double quote")
+            << u"Biltong"_s << u"9"_s << u"1"_s << u"2\" strip"_s
+            << u"The unit cannot hold a double quote or a line break. Nothing was changed."_s << u"My Foods"_s
+            << u"foodUnit"_s;
         QTest::newRow("grams below 0") << u"Biltong"_s << u"-1"_s << u"1"_s << u"oz"_s
                                        << u"\"-1\" is not a whole number of grams from 0 to 2001. Nothing was added."_s
-                                       << u"Quick Add"_s;
+                                       << u"Quick Add"_s << u"quickAddGrams"_s;
         QTest::newRow("grams above 2001")
             << u"Biltong"_s << u"2002"_s << u"1"_s << u"oz"_s
-            << u"\"2002\" is not a whole number of grams from 0 to 2001. Nothing was added."_s << u"Quick Add"_s;
+            << u"\"2002\" is not a whole number of grams from 0 to 2001. Nothing was added."_s << u"Quick Add"_s
+            << u"quickAddGrams"_s;
         QTest::newRow("a serving size of 0")
             << u"Biltong"_s << u"9"_s << u"0"_s << u"oz"_s
             << u"\"0\" is not a whole number for the serving size from 1 to 32767. Nothing was added."_s
-            << u"Quick Add"_s;
+            << u"Quick Add"_s << u"foodServingSize"_s;
     }
 
     void quickAddKeepsNothingItRefuses()
@@ -222,6 +229,7 @@ private slots:
         QFETCH(QString, unit);
         QFETCH(QString, told);
         QFETCH(QString, title);
+        QFETCH(QString, putRight);
         QVERIFY(m_fixture->start());
         frmVeltrano& main = m_fixture->window();
         QTest::keyClick(&main, Qt::Key_J, Qt::ControlModifier);
@@ -234,6 +242,32 @@ private slots:
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky);
         QCOMPARE(m_fixture->recordBytes(), kStart);
+        auto* field = dialog->findChild<QLineEdit*>(putRight);
+        QCOMPARE(dialog->focusWidget(), field);
+        QCOMPARE(field->selectedText(), field->text());
+    }
+
+    // Enter in any field of the form presses Add, or Change while a food is chosen.
+    void enterInTheFormPressesAddOrChange()
+    {
+        MyFoodsWindow& window = openMyFoods();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        typeFood(window, "foodName", "foodGrams", {u"Skyr"_s, u"19"_s, u"Dairy"_s, u"6"_s, u"oz"_s});
+        QTest::keyClick(window.findChild<QLineEdit*>(QStringLiteral("foodUnit")), Qt::Key_Return);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + kSkyr);
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+
+        // Skyr is chosen now: Enter in the grams and in the group box changes it.
+        typeOver(window, "foodGrams", u"20"_s);
+        QTest::keyClick(window.findChild<QLineEdit*>(QStringLiteral("foodGrams")), Qt::Key_Enter);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + "\"Dairy\",\"Skyr\",6,\"oz\",20\r\n");
+        auto* group = window.findChild<QComboBox*>(QStringLiteral("foodGroup"));
+        group->setFocus();
+        QTest::keyClick(group, Qt::Key_End);
+        QTest::keyClick(group, Qt::Key_Return);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + "\"Vegetables\",\"Skyr\",6,\"oz\",20\r\n");
+        QCOMPARE(m_fixture->messages, QList<Message>{});
     }
 
 private:
