@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QMap>
+#include <QPair>
+#include <QScreen>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeySequence>
@@ -14,6 +16,9 @@
 #include <QMenu>
 #include <QTest>
 
+#include "mainwin/entries_window.h"
+#include "mainwin/export_dialog.h"
+#include "mainwin/journal_window.h"
 #include "window_fixture.h"
 
 using namespace veltrano;
@@ -257,6 +262,49 @@ private slots:
         }
         for (const QGroupBox* box : addition.findChildren<QGroupBox*>()) take(box->title(), box->title());
         QVERIFY2(twice.isEmpty(), qPrintable(twice.join(u"; "_s)));
+    }
+
+    // Opened one after another, the additions lie clear of the main window
+    // and of each other where the screen has room: the Journal window is not
+    // hidden under Today's Entries, nor Export under either.
+    void additionsOpenClearOfEachOther()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        const QRect available = window.screen()->availableGeometry();
+        if (available.width() < 1280 || available.height() < 1024)
+            QSKIP("needs a screen of 1280 x 1024 (its CTest entry)");
+        window.move(available.center() - window.frameGeometry().center() + window.frameGeometry().topLeft());
+        QAction* journal = menuEntry(window, QStringLiteral("&Journal..."));
+        QAction* exporting = menuEntry(window, QStringLiteral("E&xport..."));
+        QTRY_VERIFY(journal->isEnabled() && exporting->isEnabled());
+        QList<QPair<QString, QWidget*>> opened;
+        QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(window.entriesWindow() && window.entriesWindow()->isVisible());
+        opened.append({QStringLiteral("Today's Entries"), window.entriesWindow()});
+        journal->trigger();
+        QTRY_VERIFY(window.journalWindow() && window.journalWindow()->isVisible());
+        opened.append({QStringLiteral("Journal"), window.journalWindow()});
+        exporting->trigger();
+        QTRY_VERIFY(window.exportDialog() && window.exportDialog()->isVisible());
+        opened.append({QStringLiteral("Export"), window.exportDialog()});
+
+        const auto text = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        const QRect main = window.frameGeometry();
+        for (qsizetype i = 0; i < opened.size(); ++i) {
+            const QRect placed = opened[i].second->frameGeometry();
+            QVERIFY2(available.contains(placed), qPrintable(opened[i].first + u" at "_s + text(placed)));
+            QVERIFY2(!placed.intersects(main), qPrintable(opened[i].first + u" at "_s + text(placed) +
+                                                          u" covers the main window at "_s + text(main)));
+            for (qsizetype j = 0; j < i; ++j) {
+                const QRect other = opened[j].second->frameGeometry();
+                QVERIFY2(!placed.intersects(other),
+                         qPrintable(opened[i].first + u" at "_s + text(placed) + u" covers "_s + opened[j].first +
+                                    u" at "_s + text(other)));
+            }
+        }
     }
 
     void entriesThatCannotActAreDisabled()
