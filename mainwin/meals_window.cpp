@@ -34,6 +34,9 @@ QPushButton* makeButton(const QString& text, const QString& name, const QString&
     return button;
 }
 
+// The characters a name's field shows before it scrolls.
+constexpr int kNameContentsLength = 24;
+
 double mealTotal(const Meal& meal)
 {
     double total = 0;
@@ -81,6 +84,9 @@ MealsWindow::MealsWindow(const DayModel& day, ShowMessage showMessage, QWidget* 
     m_food = new QComboBox(this);
     m_food->setEditable(true);
     m_food->setInsertPolicy(QComboBox::NoInsert);
+    // As wide as the form, not as the longest of today's names.
+    m_food->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_food->setMinimumContentsLength(kNameContentsLength);
     m_food->setObjectName(QStringLiteral("mealFood"));
     m_food->setAccessibleName(QStringLiteral("Food name"));
     m_food->setAccessibleDescription(QStringLiteral("Type a food, or pick one of today's entries"));

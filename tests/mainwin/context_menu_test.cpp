@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QPair>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeySequence>
@@ -305,6 +306,57 @@ private slots:
                                     u" at "_s + text(other)));
             }
         }
+    }
+
+    // Every addition keeps a width of its own, whatever the length of the
+    // names it shows: with a food of 351 characters today, on an earlier
+    // day, in the table, in My Foods and in a meal, and a step of it to
+    // undo, it opens as wide as with a short name, wholly on the screen.
+    void additionsKeepTheirWidthWithLongNames_data() { additionsOpenBesideTheMainWindow_data(); }
+
+    void additionsKeepTheirWidthWithLongNames()
+    {
+        QFETCH(QKeySequence, open);
+        const auto openedWith = [&](const std::string& name) -> QRect {
+            m_fixture = std::make_unique<WindowFixture>();
+            m_fixture->writeTable({"\"Breads\",\"" + name + "\",1,\"slice\",3"});
+            m_fixture->writeRecord([&name](DayLedger& ledger, DietRecords& records) {
+                ledger.TodayTotal = 14;
+                ledger.DayCount = 1;
+                ledger.DailyTotals[0] = 7;
+                records.Today.Count = 2;
+                records.Today.Entries[0] = {name, 7};
+                records.Today.Entries[1] = {"Egg", 7};
+                records.Prev.Count = 1;
+                records.Prev.Entries[0] = {name, 7};
+            });
+            m_fixture->writeFile("myfoods.txt", "\"Dairy\",\"" + name + "\",1,\"oz\",9\r\n");
+            m_fixture->writeFile("meals.txt", "\"" + name + "\",1\r\n\"" + name + "\",7\r\n");
+            if (!m_fixture->start()) return {};
+            frmVeltrano& window = m_fixture->window();
+            QTest::keySequence(&window, open);
+            if (!QTest::qWaitFor(
+                    [&] { return QApplication::activeWindow() && QApplication::activeWindow() != &window; }))
+                return {};
+            QWidget& addition = *QApplication::activeWindow();
+            // A step to undo, named by its food, while the window shows.
+            if (auto* today = addition.findChild<QTreeWidget*>(QStringLiteral("todayList"))) {
+                today->setFocus();
+                today->setCurrentItem(today->topLevelItem(0));
+                QTest::keyClick(today, Qt::Key_Delete);
+                QCoreApplication::processEvents();
+            }
+            const QRect screen = addition.screen()->availableGeometry();
+            const QRect placed = addition.frameGeometry();
+            if (!screen.contains(placed))
+                qWarning("%d,%d %dx%d lies off the screen", placed.x(), placed.y(), placed.width(), placed.height());
+            return screen.contains(placed) ? placed : QRect();
+        };
+        const QRect shortName = openedWith("Oats");
+        QVERIFY(shortName.isValid());
+        const QRect longName = openedWith(std::string(351, 'W'));
+        QVERIFY(longName.isValid());
+        QCOMPARE(longName.width(), shortName.width());
     }
 
     void entriesThatCannotActAreDisabled()
