@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QComboBox>
 #include <QBuffer>
@@ -187,8 +188,26 @@ QString chartSummary(const DayLedger& ledger)
         .arg(days, grams(ledger.TodayTotal), grams(ledger.Budget));
 }
 
+namespace {
+
+// The chart reads as a chart, not as a bare widget ("filler").
+QAccessibleInterface* chartAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(ChartView::staticMetaObject.className()) && object && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 ChartView::ChartView(QWidget* parent) : QWidget(parent)
 {
+    static const bool readAsChart = [] {
+        QAccessible::installFactory(chartAccessible);
+        return true;
+    }();
+    static_cast<void>(readAsChart);
     setObjectName(QStringLiteral("historyChart"));
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("History chart"));

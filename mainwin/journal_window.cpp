@@ -1,6 +1,8 @@
 #include "mainwin/journal_window.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,7 +43,6 @@ JournalWindow::JournalWindow(const DayModel& day, QWidget* parent) : QWidget(par
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("journalCalendar"));
     m_calendar->setAccessibleName(QStringLiteral("Day"));
-    m_calendar->setAccessibleDescription(QStringLiteral("Days of use are in bold; arrow keys choose a day"));
     m_calendar->setMaximumDate(qDateOf(day.ledger().RecordDate));
     m_calendar->setSelectedDate(qDateOf(day.ledger().RecordDate));
     m_calendar->setGridVisible(true);
@@ -146,6 +147,10 @@ void JournalWindow::showChosenDay()
         for (const JournalEntry& entry : m_entries) {
             auto* row = new QTreeWidgetItem({fromUtf8(entry.added), displayText(entry.name), gramsText(entry.grams)});
             row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+            // The row is read from its first cell: it names the food, not only the time.
+            const QString food = QStringLiteral("%1, %2 grams").arg(displayText(entry.name), gramsText(entry.grams));
+            row->setData(0, Qt::AccessibleTextRole,
+                         entry.added.empty() ? food : QStringLiteral("%1: %2").arg(fromUtf8(entry.added), food));
             rows.append(row);
         }
         m_list->addTopLevelItems(rows);
@@ -153,6 +158,14 @@ void JournalWindow::showChosenDay()
     }
     m_list->setAccessibleDescription(m_dayTotal->text());
     m_addAgain->setEnabled(m_list->currentItem() != nullptr);
+    // The calendar's cells read as their day numbers alone: the calendar tells the chosen day in full.
+    const QString spoken = QLocale::c().toString(m_calendar->selectedDate(), QStringLiteral("dddd d MMMM yyyy")) %
+                           (days && !days->empty() ? QStringLiteral(", day of use") : QStringLiteral(", no use"));
+    if (m_calendar->accessibleDescription() != spoken) {
+        m_calendar->setAccessibleDescription(spoken);
+        QAccessibleEvent changed(m_calendar, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void JournalWindow::addAgainCurrent()

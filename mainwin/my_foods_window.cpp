@@ -110,6 +110,11 @@ void MyFoodsWindow::showFoods(const std::string& chosen)
         row->setTextAlignment(Serving, Qt::AlignRight | Qt::AlignVCenter);
         row->setTextAlignment(Grams, Qt::AlignRight | Qt::AlignVCenter);
         row->setData(Name, Qt::UserRole, QByteArray::fromStdString(food.name));
+        // The row is read from its first cell: the food first, not only its group.
+        row->setData(Group, Qt::AccessibleTextRole,
+                     QStringLiteral("%1, %2 grams per %3 %4, %5")
+                         .arg(displayText(food.name), QString::number(food.grams), QString::number(food.servingSize),
+                              displayText(food.unit), displayText(food.group)));
         if (!chosen.empty() && food.name == chosen) chosenRow = row;
     }
     if (chosenRow) m_list->setCurrentItem(chosenRow);

@@ -3,6 +3,8 @@
 // journal written to the two CSV files the user chose.
 
 #include <QAction>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -116,9 +118,17 @@ private slots:
                                              QString::fromUtf8("08:15:00|Cr\xc3\xa8me fra\xc3\xae"
                                                                "che|10")}));
         QCOMPARE(total->text(), QStringLiteral("2026-12-20: total 30 grams; budget 700 grams."));
+        // A screen reader hears the day in full, and each row by its time and food.
+        QCOMPARE(QAccessible::queryAccessibleInterface(calendar)->text(QAccessible::Description),
+                 QStringLiteral("Sunday 20 December 2026, day of use"));
+        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(rows->tableInterface()->cellAt(0, 0)->text(QAccessible::Name),
+                 QStringLiteral("12:30:00: Ham, \"smoked\", 20 grams"));
         QTest::keyClick(days, Qt::Key_Left);
         QCOMPARE(list->topLevelItemCount(), 0);
         QCOMPARE(total->text(), QStringLiteral("2026-12-19: no entries; Veltrano was not used that day."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(calendar)->text(QAccessible::Description),
+                 QStringLiteral("Saturday 19 December 2026, no use"));
         QVERIFY(!findControl<QPushButton>(*journal, "journalAddAgainButton")->isEnabled());
         QTest::keyClick(days, Qt::Key_Right);
 

@@ -2,6 +2,8 @@
 // Change and Delete, its refusals, and Quick Add's "Keep in My Foods", down
 // to the bytes of myfoods.txt and record.dat.
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -268,6 +270,26 @@ private slots:
         QTest::keyClick(group, Qt::Key_Return);
         QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + "\"Vegetables\",\"Skyr\",6,\"oz\",20\r\n");
         QCOMPARE(m_fixture->messages, QList<Message>{});
+    }
+
+    // A screen reader hears a row by its food first, and the group box as "Group" with its choice.
+    void rowsAndTheGroupBoxReadByWhatTheyAre()
+    {
+        MyFoodsWindow& window = openMyFoods();
+        QAccessibleInterface* list =
+            QAccessible::queryAccessibleInterface(window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList")));
+        QVERIFY(list && list->tableInterface());
+        QAccessibleInterface* first = list->tableInterface()->cellAt(0, 0);
+        QVERIFY(first);
+        QCOMPARE(first->text(QAccessible::Name), u"Jerky, 9 grams per 1 oz, Meats"_s);
+        auto* group = window.findChild<QComboBox*>(QStringLiteral("foodGroup"));
+        group->setCurrentText(u"Breads"_s);
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(group);
+        QVERIFY(box);
+        QCOMPARE(box->role(), QAccessible::ComboBox);
+        QCOMPARE(box->text(QAccessible::Name), u"Group"_s);
+        QCOMPARE(box->text(QAccessible::Value), u"Breads"_s);
+        QCOMPARE(box->text(QAccessible::Description), u"Breads: the food's group, one of six"_s);
     }
 
 private:
