@@ -89,8 +89,8 @@ ChartGeometry spanLayout(const DatedHistory& history, ChartSpan span, const QRec
         bar.daysBefore = day.date ? last - dayNumber(*day.date) : last - first + 1;
         bar.overBudget = day.budget && day.total > *day.budget;
         geometry.low = std::min(geometry.low, day.total);
+        // The axis takes what is drawn: the totals and today's budget line, not a past day's budget.
         geometry.high = std::max(geometry.high, day.total);
-        if (day.budget) geometry.high = std::max(geometry.high, *day.budget);
         geometry.bars.push_back(bar);
         slotOf.push_back(slot);
     };

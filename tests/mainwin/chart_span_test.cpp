@@ -84,6 +84,31 @@ private slots:
         QCOMPARE(barToolTip(today), QStringLiteral("Today so far, 2026-12-22: 50 grams; budget 45 grams"));
     }
 
+    // The value axis reaches what is drawn, the highest total or today's
+    // budget line, never a past budget that no line shows.
+    void theValueAxisTakesWhatIsDrawn_data()
+    {
+        QTest::addColumn<int>("span");
+        QTest::newRow("two weeks") << int(ChartSpan::TwoWeeks);
+        QTest::newRow("a year") << int(ChartSpan::Year);
+        QTest::newRow("everything") << int(ChartSpan::Everything);
+    }
+
+    void theValueAxisTakesWhatIsDrawn()
+    {
+        QFETCH(int, span);
+        DatedHistory history = fiftyDays();
+        history.dated.insert(history.dated.begin(), dated(2026y / std::chrono::March / 2, 45, 700));
+        history.dated[10].budget = 700;
+        history.dated[45].budget = 700;  // within two weeks: 2026-12-18
+        history.todayBudget = 40;
+        // From 0 to the highest total, 45, and a tenth more: the bars of 20 grams are 40 of the 99.
+        const ChartGeometry geometry = spanLayout(history, static_cast<ChartSpan>(span), QRectF(0, 0, 100, 99));
+        const double highest = static_cast<ChartSpan>(span) == ChartSpan::TwoWeeks ? 40 : 45;
+        QCOMPARE(geometry.high, highest * 1.1);
+        QCOMPARE(geometry.bars.back().rect.height(), 20 / (highest * 1.1) * 99);
+    }
+
     void everythingShowsTheUndatedDaysFirst()
     {
         DatedHistory history;
