@@ -3,6 +3,7 @@
 // the arrow keys.
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 using namespace veltrano;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -107,6 +109,42 @@ private slots:
         const double highest = static_cast<ChartSpan>(span) == ChartSpan::TwoWeeks ? 40 : 45;
         QCOMPARE(geometry.high, highest * 1.1);
         QCOMPARE(geometry.bars.back().rect.height(), 20 / (highest * 1.1) * 99);
+    }
+
+    // Over everything, "date not known" and the first month's label both show, neither over the other.
+    void theUndatedLabelLeavesTheFirstMonthInSight_data()
+    {
+        QTest::addColumn<int>("undatedDays");
+        QTest::addColumn<bool>("sameLine");  // the undated label on the dates' line
+        QTest::newRow("49 undated days: room under them") << 49 << true;
+        QTest::newRow("2 undated days: on the line below") << 2 << false;
+    }
+
+    void theUndatedLabelLeavesTheFirstMonthInSight()
+    {
+        QFETCH(int, undatedDays);
+        QFETCH(bool, sameLine);
+        DatedHistory history = fiftyDays();
+        // From the first of November, so that a month begins with the dated days.
+        history.dated.insert(history.dated.begin(), {dated(2026y / std::chrono::November / 1, 20, 30),
+                                                     dated(2026y / std::chrono::November / 2, 20, 30)});
+        history.undated.assign(static_cast<std::size_t>(undatedDays), ChartDay{std::nullopt, 10, std::nullopt});
+        ChartHost host;
+        host.window.showLedger(DayLedger{});
+        host.window.showHistory(history);
+        host.window.spanChoice()->setCurrentIndex(int(ChartSpan::Everything));
+        ChartView& chart = *host.window.chart();
+        const std::vector<ChartView::DateLabel> labels = chart.dateLabels(chart.currentGeometry(), 300);
+        QStringList texts;
+        for (const ChartView::DateLabel& label : labels) texts << label.text;
+        QCOMPARE(texts, (QStringList{u"date not known"_s, u"2026-11"_s, u"2026-12"_s}));
+        QCOMPARE(labels[0].rect.top() == 300, sameLine);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) QVERIFY(!labels[i].rect.intersects(labels[j].rect));
+        }
+        // The first month's label lies at the first dated day.
+        const double firstDated = chart.currentGeometry().bars[static_cast<std::size_t>(undatedDays)].rect.left();
+        QVERIFY(std::abs(labels[1].rect.center().x() - firstDated) < labels[1].rect.width());
     }
 
     void everythingShowsTheUndatedDaysFirst()
