@@ -461,7 +461,7 @@ std::vector<ChartView::DateLabel> ChartView::dateLabels(const ChartGeometry& geo
     const Date start = spanStart(*m_history, m_span);
     const int undated = m_span == ChartSpan::Everything ? static_cast<int>(m_history->undated.size()) : 0;
     const auto first = std::chrono::sys_days(start);
-    const auto last = std::chrono::sys_days(m_history->today);
+    const auto last = std::chrono::sys_days(spanEnd(*m_history));
     const int slotCount = undated + static_cast<int>((last - first).count()) + 1;
     const double slot = plot.width() / slotCount;
     const double gap = metrics.horizontalAdvance(QStringLiteral("  "));

@@ -147,6 +147,56 @@ private slots:
         QVERIFY(std::abs(labels[1].rect.center().x() - firstDated) < labels[1].rect.width());
     }
 
+    // After the clock was moved back to 2026-12-20, a date used before, the
+    // spans still reach the latest day of use, 2026-12-22, and the two days
+    // of use of 2026-12-20 stand side by side in its slot, both by the keys.
+    void aClockMovedBackLeavesTheLaterDaysInReach()
+    {
+        DatedHistory history;
+        history.today = december(20);
+        history.todayTotal = 5;
+        history.todayBudget = 40;
+        // As the journal reads them: by date, then in the order of use.
+        history.dated = {dated(december(18), 10, 40), dated(december(20), 12, 40), dated(december(20), 5, 40),
+                         dated(december(21), 30, 40), dated(december(22), 25, 40)};
+        // Two weeks: 2026-12-09 to 2026-12-22, 14 slots of 10.
+        const ChartGeometry geometry = spanLayout(history, ChartSpan::TwoWeeks, QRectF(0, 0, 140, 110));
+        QCOMPARE(spanStart(history, ChartSpan::TwoWeeks), december(9));
+        QCOMPARE(geometry.bars.size(), std::size_t{5});
+        QStringList tips;
+        for (const ChartBar& bar : geometry.bars) tips << barToolTip(bar);
+        QCOMPARE(tips,
+                 (QStringList{u"2026-12-18: 10 grams; budget 40 grams"_s, u"2026-12-20: 12 grams; budget 40 grams"_s,
+                              u"Today so far, 2026-12-20: 5 grams; budget 40 grams"_s,
+                              u"2026-12-21: 30 grams; budget 40 grams"_s, u"2026-12-22: 25 grams; budget 40 grams"_s}));
+        // The slot of 2026-12-20 runs from 110 to 120: the earlier day in its left part, today in its right.
+        QCOMPARE(geometry.bars[1].rect.left(), 111.0);
+        QCOMPARE(geometry.bars[1].rect.right(), 115.0);
+        QCOMPARE(geometry.bars[2].rect.left(), 115.0);
+        QCOMPARE(geometry.bars[2].rect.right(), 119.0);
+        QCOMPARE(geometry.bars[4].rect.right(), 139.0);
+        QVERIFY(spanSummary(history, ChartSpan::TwoWeeks)
+                    .startsWith(u"Daily totals from 2026-12-09 to 2026-12-22, 5 days"_s));
+
+        // In the window, End reaches the latest day and Left each of the two days of 2026-12-20.
+        ChartHost host;
+        host.window.showLedger(DayLedger{});
+        for (int day = 1; day <= 49; ++day)
+            history.dated.insert(history.dated.begin(),
+                                 dated(Date(std::chrono::sys_days(december(17)) - std::chrono::days(day)), 1, 40));
+        host.window.showHistory(history);
+        host.window.spanChoice()->setCurrentIndex(int(ChartSpan::TwoWeeks));
+        ChartView& chart = *host.window.chart();
+        chart.setFocus();
+        QTest::keyClick(&chart, Qt::Key_End);
+        QCOMPARE(chart.accessibleDescription(), u"2026-12-22: 25 grams; budget 40 grams"_s);
+        QTest::keyClick(&chart, Qt::Key_Left);
+        QTest::keyClick(&chart, Qt::Key_Left);
+        QCOMPARE(chart.accessibleDescription(), u"Today so far, 2026-12-20: 5 grams; budget 40 grams"_s);
+        QTest::keyClick(&chart, Qt::Key_Left);
+        QCOMPARE(chart.accessibleDescription(), u"2026-12-20: 12 grams; budget 40 grams"_s);
+    }
+
     void everythingShowsTheUndatedDaysFirst()
     {
         DatedHistory history;
