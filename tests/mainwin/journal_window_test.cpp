@@ -159,6 +159,35 @@ private slots:
         QTRY_COMPARE(rowsOf(*list), QStringList{QStringLiteral("|Tea|1")});
     }
 
+    // With the clock set back to 2026-12-21, a date used before, the calendar
+    // still reaches 2026-12-22, and 2026-12-21 shows both its days of use.
+    void aClockSetBackLeavesEveryDayOfUseInReach()
+    {
+        m_fixture = std::make_unique<WindowFixture>();
+        writeThreeDays(*m_fixture);
+        m_fixture->today = 2026y / std::chrono::December / 21;
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QTRY_VERIFY(menuEntry(window, QStringLiteral("&Journal..."))->isEnabled());
+        QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        JournalWindow* journal = window.journalWindow();
+        QVERIFY(journal);
+        auto* calendar = findControl<QCalendarWidget>(*journal, "journalCalendar");
+        auto* list = findControl<QTreeWidget>(*journal, "journalEntries");
+        auto* total = findControl<QLabel>(*journal, "journalDayTotal");
+        QCOMPARE(calendar->maximumDate(), QDate(2026, 12, 22));
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 21));
+        QCOMPARE(rowsOf(*list), QStringList{QStringLiteral("earlier use|Egg|6")});
+        QCOMPARE(total->text(),
+                 QStringLiteral("2026-12-21: total 0 grams; budget 700 grams. An earlier use of the date "
+                                "(the clock was set back): total 6 grams; budget 700 grams."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(list)->tableInterface()->cellAt(0, 0)->text(QAccessible::Name),
+                 QStringLiteral("earlier use: Egg, 6 grams"));
+        calendar->setSelectedDate(QDate(2026, 12, 22));
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 22));
+        QCOMPARE(rowsOf(*list), QStringList{QStringLiteral("|Tea|1")});
+    }
+
     void exportWritesTheChosenFiles()
     {
         const QTemporaryDir out;
