@@ -130,6 +130,9 @@ QPushButton* makeButton(const QString& text, const QString& name, const QString&
 // text names the step and its food, which may be of any length, so the
 // button shows as much of it as its width holds, elided; its tooltip and
 // its name for a screen reader, the action's, are the whole text.
+// The most of a food's name a question shows, in pixels at the window's font.
+constexpr int kNameWidth = 320;
+
 class StepButton final : public QToolButton {
 public:
     StepButton(QAction* action, QWidget* parent) : QToolButton(parent)
@@ -318,8 +321,9 @@ std::optional<std::int16_t> EntriesWindow::askGrams(const DietEntry& entry)
     // the question is open.
     QPointer<GramsDialog> dialog = new GramsDialog(m_showMessage, this);
     dialog->setWindowTitle(kChangeGramsTitle);
-    dialog->setLabelText(
-        QStringLiteral("Grams of %1, a whole number from -32768 to 32767:").arg(displayText(entry.Name)));
+    // A long name is elided, so that the question keeps a width of its own.
+    const QString name = dialog->fontMetrics().elidedText(displayText(entry.Name), Qt::ElideMiddle, kNameWidth);
+    dialog->setLabelText(QStringLiteral("Grams of %1,\na whole number from -32768 to 32767:").arg(name));
     dialog->setTextValue(gramsText(entry.Grams));
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog) return std::nullopt;
@@ -381,6 +385,7 @@ void EntriesWindow::saveAsMeal()
     dialog->setLabelText(meal.entries.size() == 1
                              ? QStringLiteral("Name of the meal of 1 entry:")
                              : QStringLiteral("Name of the meal of %1 entries:").arg(meal.entries.size()));
+    dialog->setTextValue(QString());
     dialog->exec();
     delete dialog;
 }
