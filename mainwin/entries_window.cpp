@@ -325,6 +325,7 @@ std::optional<std::int16_t> EntriesWindow::askGrams(const DietEntry& entry)
     const QString name = dialog->fontMetrics().elidedText(displayText(entry.Name), Qt::ElideMiddle, kNameWidth);
     dialog->setLabelText(QStringLiteral("Grams of %1,\na whole number from -32768 to 32767:").arg(name));
     dialog->setTextValue(gramsText(entry.Grams));
+    keepAccessKeysFromTyping(*dialog);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog) return std::nullopt;
     const std::int16_t grams = dialog->grams();
@@ -386,6 +387,7 @@ void EntriesWindow::saveAsMeal()
                              ? QStringLiteral("Name of the meal of 1 entry:")
                              : QStringLiteral("Name of the meal of %1 entries:").arg(meal.entries.size()));
     dialog->setTextValue(QString());
+    keepAccessKeysFromTyping(*dialog);
     dialog->exec();
     delete dialog;
 }

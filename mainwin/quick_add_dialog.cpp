@@ -53,6 +53,7 @@ QuickAddDialog::QuickAddDialog(const DayModel& day, ShowMessage showMessage, QWi
     layout->addLayout(m_form);
     layout->addWidget(buttons);
     showKeptFields();
+    keepAccessKeysFromTyping(*this);
 }
 
 void QuickAddDialog::accept()

@@ -220,6 +220,33 @@ private slots:
         }
     }
 
+    // Alt and a letter in the fields of the question for the grams and of Quick Add types nothing.
+    void altAndALetterTypesNothing()
+    {
+        QVERIFY(startWith(kStart));
+        QTreeWidget& list = todayList();
+        QVERIFY(clickRow(list, 1));
+        QString typed;
+        QTimer::singleShot(0, [&typed] {
+            auto* question = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!question) qFatal("no question was asked");
+            auto* field = question->findChild<QLineEdit*>();
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClick(field, Qt::Key_X, Qt::AltModifier);
+            typed = field->text();
+            QTest::keyClick(field, Qt::Key_Escape);
+        });
+        QTest::keyClick(&list, Qt::Key_F2);
+        QCOMPARE(typed, QStringLiteral("12"));
+
+        QuickAddDialog& dialog = openQuickAdd();
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("quickAddName"));
+        QTest::keyClicks(name, QStringLiteral("Soup"));
+        QTest::keyClick(name, Qt::Key_X, Qt::AltModifier);
+        QCOMPARE(name->text(), QStringLiteral("Soup"));
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+    }
+
     // The question for the grams of an entry of a long name keeps a width of its own, on the screen.
     void changeGramsOfALongNameFitsTheScreen()
     {
