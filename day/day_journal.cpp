@@ -114,6 +114,13 @@ Expected<std::vector<JournalEntry>> DayModel::journalDay(Date date) const
     return (*journal)->readDay(date);
 }
 
+Expected<std::vector<JournalEntry>> DayModel::journalDayOfUse(std::int64_t order) const
+{
+    const Expected<Journal*> journal = readableJournal();
+    if (!journal) return journal.error();
+    return (*journal)->readDayOfUse(order);
+}
+
 Expected<ExportOutcome> DayModel::exportJournal(Date from, Date to, const ExportFiles& files,
                                                 const ExportProgress& progress) const
 {

@@ -92,6 +92,9 @@ public:
     Expected<std::vector<JournalDay>> journalUndated() const;
     // The entries of the day of `date`, newest first; empty for a day without use.
     Expected<std::vector<JournalEntry>> journalDay(Date date) const;
+    // The entries of the day of use `order` (JournalDay::order), newest first:
+    // of two days of one date (the clock moved back), journalDay gives the later.
+    Expected<std::vector<JournalEntry>> journalDayOfUse(std::int64_t order) const;
     // Writes the span as CSV (exportCsv) through a journal of its own on the
     // same file, so that it may run in a worker thread.
     Expected<ExportOutcome> exportJournal(Date from, Date to, const ExportFiles& files,

@@ -13,9 +13,14 @@ namespace veltrano {
 // is built.
 void closeOnEscape(QWidget& window);
 
+// Alt and a letter in a text field of `window` never types the letter: it is
+// an access key, and one whose control is disabled does nothing.
+void keepAccessKeysFromTyping(QWidget& window);
+
 // Shows `window` as one of `owner`'s own windows: modeless beside it, closed
 // with it, gone when it closes; wholly on the screen, no larger than it; with
-// the shortcuts of `keys` working there as they do in the owner.
+// the shortcuts of `keys` working there as they do in the owner; its text
+// fields keepAccessKeysFromTyping.
 void showBeside(QWidget& window, const QWidget& owner, const QList<QAction*>& keys);
 
 // Brings an open window back, from the task bar as well, at the size it had.

@@ -39,7 +39,9 @@ namespace {
 std::optional<DatedHistory> datedHistoryOf(const DayModel& day)
 {
     const Date today = day.ledger().RecordDate;
-    const auto dated = day.journalSpan(Date(std::chrono::year(1), std::chrono::January, std::chrono::day(1)), today);
+    // To the last day of use, which lies after today when the clock was moved back.
+    const auto dated = day.journalSpan(Date(std::chrono::year(1), std::chrono::January, std::chrono::day(1)),
+                                       Date(std::chrono::year(9999), std::chrono::December, std::chrono::day(31)));
     const auto undated = day.journalUndated();
     if (!dated || !undated) return std::nullopt;
     DatedHistory history;

@@ -3,6 +3,7 @@
 #include <QStringBuilder>
 #include <QStringList>
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 
 #include "journal/journal.h"
@@ -44,16 +45,26 @@ int blockOf(ChartSpan span, Date date, Date today)
 
 bool datedEnough(const DatedHistory& history) { return static_cast<int>(history.dated.size()) >= kDailyTotalSlots + 1; }
 
+Date spanEnd(const DatedHistory& history)
+{
+    Date end = history.today;
+    for (const ChartDay& day : history.dated) {
+        if (day.date) end = std::max(end, *day.date);
+    }
+    return end;
+}
+
 Date spanStart(const DatedHistory& history, ChartSpan span)
 {
-    const sys_days today(history.today);
+    const Date end = spanEnd(history);
+    const sys_days today(end);
     switch (span) {
         case ChartSpan::TwoWeeks:
             return Date(today - days(13));
         case ChartSpan::RecordDays:
             return Date(today - days(kDailyTotalSlots - 1));
         case ChartSpan::SixMonths: {
-            const Date back = history.today - std::chrono::months(6);
+            const Date back = end - std::chrono::months(6);
             return Date(sys_days(back.ok() ? back : Date(back.year() / back.month() / std::chrono::last)) + days(1));
         }
         case ChartSpan::Year:
@@ -62,9 +73,9 @@ Date spanStart(const DatedHistory& history, ChartSpan span)
             break;
     }
     for (const ChartDay& day : history.dated) {
-        if (day.date) return std::min(*day.date, history.today);
+        if (day.date) return std::min(*day.date, end);
     }
-    return history.today;
+    return end;
 }
 
 ChartGeometry spanLayout(const DatedHistory& history, ChartSpan span, const QRectF& plot)
@@ -73,7 +84,8 @@ ChartGeometry spanLayout(const DatedHistory& history, ChartSpan span, const QRec
     geometry.plot = plot;
     const Date start = spanStart(history, span);
     const int first = dayNumber(start);
-    const int last = dayNumber(history.today);
+    const int last = dayNumber(spanEnd(history));
+    const int todayNumber = dayNumber(history.today);
     const int undatedSlots = span == ChartSpan::Everything ? static_cast<int>(history.undated.size()) : 0;
     const int slotCount = undatedSlots + (last - first + 1);
 
@@ -86,11 +98,14 @@ ChartGeometry spanLayout(const DatedHistory& history, ChartSpan span, const QRec
         bar.date = day.date;
         bar.budget = day.budget;
         bar.undated = !day.date;
-        bar.daysBefore = day.date ? last - dayNumber(*day.date) : last - first + 1;
+        // Days of use after today (the clock moved back) count as before it: they are past days of use.
+        bar.daysBefore = day.date
+                             ? (dayNumber(*day.date) == todayNumber ? 0 : std::abs(todayNumber - dayNumber(*day.date)))
+                             : last - first + 1;
         bar.overBudget = day.budget && day.total > *day.budget;
         geometry.low = std::min(geometry.low, day.total);
+        // The axis takes what is drawn: the totals and today's budget line, not a past day's budget.
         geometry.high = std::max(geometry.high, day.total);
-        if (day.budget) geometry.high = std::max(geometry.high, *day.budget);
         geometry.bars.push_back(bar);
         slotOf.push_back(slot);
     };
@@ -99,14 +114,30 @@ ChartGeometry spanLayout(const DatedHistory& history, ChartSpan span, const QRec
         if (!day.date) continue;
         const int number = dayNumber(*day.date);
         if (number < first || number > last) continue;
-        // Two days of use of one date (the clock moved back): the later one shows.
-        if (!geometry.bars.empty() && geometry.bars.back().date == day.date) {
-            geometry.bars.pop_back();
-            slotOf.pop_back();
-        }
         add(day, undatedSlots + number - first);
     }
+    // Of two days of use of today's date, the later is today; the earlier is a past day.
+    for (std::size_t index = 0; index + 1 < geometry.bars.size(); ++index) {
+        ChartBar& bar = geometry.bars[index];
+        if (bar.daysBefore == 0 && geometry.bars[index + 1].daysBefore == 0) {
+            bar.daysBefore = 1;
+            bar.overBudget = bar.budget && bar.total > *bar.budget;
+        }
+    }
     const double slot = placeBars(geometry, plot, slotOf, slotCount, history.todayBudget);
+    // Two days of use of one date (the clock moved back) share its slot side by side, in their order of use.
+    for (std::size_t index = 0; index < geometry.bars.size();) {
+        std::size_t end = index + 1;
+        while (end < geometry.bars.size() && slotOf[end] == slotOf[index]) ++end;
+        const auto shared = static_cast<double>(end - index);
+        for (std::size_t part = index; part < end && shared > 1; ++part) {
+            QRectF& rect = geometry.bars[part].rect;
+            const double left =
+                plot.left() + (slotOf[part] + 0.1 + 0.8 * static_cast<double>(part - index) / shared) * slot;
+            rect = QRectF(left, rect.top(), 0.8 * slot / shared, rect.height());
+        }
+        index = end;
+    }
 
     // The averages of the dated days of use before today, block by block.
     std::size_t index = 0;
@@ -164,7 +195,7 @@ QString spanSummary(const DatedHistory& history, ChartSpan span)
     return QStringLiteral(
                "Daily totals from %1 to %2, %3 days of use; today so far %4 grams against today's budget "
                "of %5 grams")
-        .arg(fromUtf8(isoDateText(spanStart(history, span))), fromUtf8(isoDateText(history.today)),
+        .arg(fromUtf8(isoDateText(spanStart(history, span))), fromUtf8(isoDateText(spanEnd(history))),
              QString::number(used), grams(history.todayTotal), grams(history.todayBudget));
 }
 

@@ -11,7 +11,7 @@ namespace veltrano {
 
 struct ChartGeometry;
 
-// The spans the chart shows from the journal, each ending today.
+// The spans the chart shows from the journal, each ending today (spanEnd).
 enum class ChartSpan { TwoWeeks, RecordDays, SixMonths, Year, Everything };
 
 // A day of use as the chart takes it from the journal.
@@ -35,12 +35,17 @@ struct DatedHistory {
 // days of use as the record file keeps totals, and today.
 bool datedEnough(const DatedHistory& history);
 
-// The first calendar day of `span` ending on `today`; for everything, the
+// The last calendar day the spans reach: today, or the latest dated day of
+// use when the clock was moved back before it.
+Date spanEnd(const DatedHistory& history);
+
+// The first calendar day of `span` ending on spanEnd; for everything, the
 // first dated day of `history`.
 Date spanStart(const DatedHistory& history, ChartSpan span);
 
 // Lays out `span` of `history` in `plot`: one slot of equal width a calendar
-// day from the span's first day to today, a day without use left as a gap;
+// day from the span's first day to spanEnd, a day without use left as a gap
+// and two days of use of one date (the clock moved back) side by side in it;
 // over everything the undated days first, a slot each, before the dated ones.
 // Each day is held to its own budget. The averages over days of use: of the
 // 7-day blocks before today on the short spans, of calendar weeks over six

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -124,14 +126,45 @@ QPushButton* makeButton(const QString& text, const QString& name, const QString&
     return button;
 }
 
-QToolButton* actionButton(QAction* action, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
+// A button of the Undo or Redo action, of a width of its own: the action's
+// text names the step and its food, which may be of any length, so the
+// button shows as much of it as its width holds, elided; its tooltip and
+// its name for a screen reader, the action's, are the whole text.
+// The most of a food's name a question shows, in pixels at the window's font.
+constexpr int kNameWidth = 320;
+
+class StepButton final : public QToolButton {
+public:
+    StepButton(QAction* action, QWidget* parent) : QToolButton(parent)
+    {
+        setDefaultAction(action);
+        setToolButtonStyle(Qt::ToolButtonTextOnly);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    Q_DISABLE_COPY_MOVE(StepButton)
+
+    QSize sizeHint() const override
+    {
+        // Room for a step and a short food ("Undo Add again Oats"), whatever the step's food.
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, QStringLiteral("Redo Change grams of Oats"));
+        return style()->sizeFromContents(QStyle::CT_ToolButton, &option, text, this);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const int room = style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, this).width() -
+                         2 * style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
+        option.text = fontMetrics().elidedText(option.text, Qt::ElideRight, std::max(0, room), Qt::TextShowMnemonic);
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
 
 }  // namespace
 
@@ -166,8 +199,11 @@ EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, 
     todayButtons->addWidget(m_change);
     todayButtons->addWidget(m_saveAsMeal);
     todayButtons->addStretch();
-    todayButtons->addWidget(actionButton(undo, this));
-    todayButtons->addWidget(actionButton(redo, this));
+    // The steps in a row of their own, with the room to name them.
+    auto* stepButtons = new QHBoxLayout;
+    stepButtons->addWidget(new StepButton(undo, this));
+    stepButtons->addWidget(new StepButton(redo, this));
+    stepButtons->addStretch();
 
     m_earlier = makeList({QStringLiteral("Day"), QStringLiteral("Food"), QStringLiteral("Grams")},
                          QStringLiteral("earlierList"), QStringLiteral("Earlier days"), this);
@@ -197,6 +233,7 @@ EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, 
     layout->addWidget(m_today, 3);
     layout->addWidget(m_total);
     layout->addLayout(todayButtons);
+    layout->addLayout(stepButtons);
     layout->addSpacing(layout->spacing() * 2);
     layout->addWidget(earlierCaption);
     layout->addWidget(m_earlier, 2);
@@ -284,9 +321,11 @@ std::optional<std::int16_t> EntriesWindow::askGrams(const DietEntry& entry)
     // the question is open.
     QPointer<GramsDialog> dialog = new GramsDialog(m_showMessage, this);
     dialog->setWindowTitle(kChangeGramsTitle);
-    dialog->setLabelText(
-        QStringLiteral("Grams of %1, a whole number from -32768 to 32767:").arg(displayText(entry.Name)));
+    // A long name is elided, so that the question keeps a width of its own.
+    const QString name = dialog->fontMetrics().elidedText(displayText(entry.Name), Qt::ElideMiddle, kNameWidth);
+    dialog->setLabelText(QStringLiteral("Grams of %1,\na whole number from -32768 to 32767:").arg(name));
     dialog->setTextValue(gramsText(entry.Grams));
+    keepAccessKeysFromTyping(*dialog);
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (!dialog) return std::nullopt;
     const std::int16_t grams = dialog->grams();
@@ -347,6 +386,8 @@ void EntriesWindow::saveAsMeal()
     dialog->setLabelText(meal.entries.size() == 1
                              ? QStringLiteral("Name of the meal of 1 entry:")
                              : QStringLiteral("Name of the meal of %1 entries:").arg(meal.entries.size()));
+    dialog->setTextValue(QString());
+    keepAccessKeysFromTyping(*dialog);
     dialog->exec();
     delete dialog;
 }

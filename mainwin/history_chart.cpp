@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QComboBox>
 #include <QBuffer>
@@ -187,8 +188,26 @@ QString chartSummary(const DayLedger& ledger)
         .arg(days, grams(ledger.TodayTotal), grams(ledger.Budget));
 }
 
+namespace {
+
+// The chart reads as a chart, not as a bare widget ("filler").
+QAccessibleInterface* chartAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(ChartView::staticMetaObject.className()) && object && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 ChartView::ChartView(QWidget* parent) : QWidget(parent)
 {
+    static const bool readAsChart = [] {
+        QAccessible::installFactory(chartAccessible);
+        return true;
+    }();
+    static_cast<void>(readAsChart);
     setObjectName(QStringLiteral("historyChart"));
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("History chart"));
@@ -433,26 +452,27 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.drawLine(QLineF(budgetKey.left() - 2.4 * swatch, keyY, budgetKey.left() - 0.4 * swatch, keyY));
 }
 
-void ChartView::drawDates(QPainter& painter, const ChartGeometry& geometry, double y) const
+std::vector<ChartView::DateLabel> ChartView::dateLabels(const ChartGeometry& geometry, double y) const
 {
+    std::vector<DateLabel> labels;
+    if (!m_history) return labels;
     const QFontMetricsF metrics(font());
     const QRectF& plot = geometry.plot;
     const Date start = spanStart(*m_history, m_span);
     const int undated = m_span == ChartSpan::Everything ? static_cast<int>(m_history->undated.size()) : 0;
     const auto first = std::chrono::sys_days(start);
-    const auto last = std::chrono::sys_days(m_history->today);
+    const auto last = std::chrono::sys_days(spanEnd(*m_history));
     const int slotCount = undated + static_cast<int>((last - first).count()) + 1;
     const double slot = plot.width() / slotCount;
+    const double gap = metrics.horizontalAdvance(QStringLiteral("  "));
     double clear = plot.left();  // labels never overlap: each starts right of the last
     const auto label = [&](const QString& caption, double centre) {
         const double width = metrics.horizontalAdvance(caption) + 4;
         const double left = std::clamp(centre - width / 2, plot.left(), plot.right() - width);
         if (left < clear) return;
-        painter.drawText(QRectF(left, y, width, metrics.height()), Qt::AlignCenter, caption);
-        clear = left + width + metrics.horizontalAdvance(QStringLiteral("  "));
+        labels.push_back({caption, QRectF(left, y, width, metrics.height())});
+        clear = left + width + gap;
     };
-    painter.setPen(palette().color(QPalette::Text));
-    if (undated > 0) label(QStringLiteral("date not known"), plot.left() + undated * slot / 2);
     const bool daily = m_span == ChartSpan::TwoWeeks || m_span == ChartSpan::RecordDays;
     for (auto day = first; day <= last; day += std::chrono::days(1)) {
         const Date date(day);
@@ -466,6 +486,33 @@ void ChartView::drawDates(QPainter& painter, const ChartGeometry& geometry, doub
             label(iso.left(7), plot.left() + index * slot);
         }
     }
+    if (undated > 0) {
+        // Centred under the undated days where it fits before the first date's label; else on the
+        // line below, from the plot's left edge, before the axis's title centred there.
+        const QString caption = QStringLiteral("date not known");
+        const double width = metrics.horizontalAdvance(caption) + 4;
+        const double room = (labels.empty() ? plot.right() : labels.front().rect.left() - gap) - plot.left();
+        if (width <= room) {
+            const double left =
+                std::clamp(plot.left() + undated * slot / 2 - width / 2, plot.left(), plot.left() + room - width);
+            labels.insert(labels.begin(), {caption, QRectF(left, y, width, metrics.height())});
+        } else {
+            const double title = metrics.horizontalAdvance(QStringLiteral("date")) + 4;
+            const double below = plot.width() / 2 - title / 2 - gap;
+            const QString shown = metrics.elidedText(caption, Qt::ElideRight, below - 4);
+            if (!shown.isEmpty()) {
+                labels.insert(labels.begin(), {shown, QRectF(plot.left(), y + metrics.height(),
+                                                             metrics.horizontalAdvance(shown) + 4, metrics.height())});
+            }
+        }
+    }
+    return labels;
+}
+
+void ChartView::drawDates(QPainter& painter, const ChartGeometry& geometry, double y) const
+{
+    painter.setPen(palette().color(QPalette::Text));
+    for (const DateLabel& label : dateLabels(geometry, y)) painter.drawText(label.rect, Qt::AlignCenter, label.text);
 }
 
 ChartEnvironment desktopChartEnvironment(PrintWindow printWindow, ShowMessage showMessage)

@@ -113,6 +113,17 @@ public:
     // The tooltip at `pos`: the bar's day and total, empty off the bars.
     QString toolTipAt(const QPointF& pos) const;
 
+    // A calendar date's label under the plot, where it is drawn.
+    struct DateLabel {
+        QString text;
+        QRectF rect;
+    };
+    // The labels of the journal's dates under `geometry`'s plot, at `y`, none
+    // over another: the dated days', left to right, and "date not known"
+    // under the undated days where it fits before them, else on the line
+    // below at the plot's left edge, clear of the axis's title "date".
+    std::vector<DateLabel> dateLabels(const ChartGeometry& geometry, double y) const;
+
     // The chart at the screen's device pixel ratio.
     QImage image();
 

@@ -1,6 +1,8 @@
 #include "mainwin/journal_window.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,8 +43,7 @@ JournalWindow::JournalWindow(const DayModel& day, QWidget* parent) : QWidget(par
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("journalCalendar"));
     m_calendar->setAccessibleName(QStringLiteral("Day"));
-    m_calendar->setAccessibleDescription(QStringLiteral("Days of use are in bold; arrow keys choose a day"));
-    m_calendar->setMaximumDate(qDateOf(day.ledger().RecordDate));
+    showLatestDay();
     m_calendar->setSelectedDate(qDateOf(day.ledger().RecordDate));
     m_calendar->setGridVisible(true);
     // The calendar's own buttons, named for a screen reader.
@@ -96,13 +97,25 @@ JournalWindow::JournalWindow(const DayModel& day, QWidget* parent) : QWidget(par
     connect(m_addAgain, &QPushButton::clicked, this, &JournalWindow::addAgainCurrent);
     // The receiver is this window, so the connection ends with it.
     connect(&day, &DayModel::journalChanged, this, [this] {
-        m_calendar->setMaximumDate(qDateOf(m_day.ledger().RecordDate));
+        showLatestDay();
         m_markedMonth = {};
         markDaysOfUse();
         showChosenDay();
     });
     markDaysOfUse();
     showChosenDay();
+}
+
+void JournalWindow::showLatestDay()
+{
+    // Today, or a later day of use when the clock was moved back before it.
+    const Date today = m_day.ledger().RecordDate;
+    Date latest = today;
+    const Expected<std::vector<JournalDay>> later =
+        m_day.journalSpan(Date(std::chrono::sys_days(today) + std::chrono::days(1)),
+                          Date(std::chrono::year(9999), std::chrono::December, std::chrono::day(31)));
+    if (later && !later->empty() && later->back().date) latest = *later->back().date;
+    m_calendar->setMaximumDate(qDateOf(latest));
 }
 
 void JournalWindow::markDaysOfUse()
@@ -135,24 +148,55 @@ void JournalWindow::showChosenDay()
     } else if (days->empty()) {
         m_dayTotal->setText(QStringLiteral("%1: no entries; Veltrano was not used that day.").arg(dateText));
     } else {
-        // The latest day of use of the date: two share one only when the clock was moved back.
-        const JournalDay& shown = days->back();
-        const QString budget =
-            shown.budget ? QStringLiteral("%1 grams").arg(gramsText(*shown.budget)) : QStringLiteral("not known");
-        m_dayTotal->setText(
-            QStringLiteral("%1: total %2 grams; budget %3.").arg(dateText, gramsText(shown.total), budget));
-        m_entries = *entries;
+        // The latest day of use of the date first: two share one only when the clock was moved back.
+        const auto dayText = [](const JournalDay& used) {
+            const QString budget =
+                used.budget ? QStringLiteral("%1 grams").arg(gramsText(*used.budget)) : QStringLiteral("not known");
+            return QStringLiteral("total %1 grams; budget %2").arg(gramsText(used.total), budget);
+        };
+        QString told = QStringLiteral("%1: %2.").arg(dateText, dayText(days->back()));
+        std::vector<std::pair<QString, std::vector<JournalEntry>>> shown{{QString(), *entries}};
+        for (auto earlier = days->rbegin() + 1; earlier != days->rend(); ++earlier) {
+            const Expected<std::vector<JournalEntry>> its = m_day.journalDayOfUse(earlier->order);
+            if (!its) {
+                told = readFault(its.error());
+                break;
+            }
+            told += QStringLiteral(" An earlier use of the date (the clock was set back): %1.").arg(dayText(*earlier));
+            shown.emplace_back(QStringLiteral("earlier use"), *its);
+        }
+        m_dayTotal->setText(told);
         QList<QTreeWidgetItem*> rows;
-        for (const JournalEntry& entry : m_entries) {
-            auto* row = new QTreeWidgetItem({fromUtf8(entry.added), displayText(entry.name), gramsText(entry.grams)});
-            row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-            rows.append(row);
+        for (const auto& [use, dayEntries] : shown) {
+            for (const JournalEntry& entry : dayEntries) {
+                const QString time =
+                    use.isEmpty()
+                        ? fromUtf8(entry.added)
+                        : (entry.added.empty() ? use : QStringLiteral("%1, %2").arg(use, fromUtf8(entry.added)));
+                auto* row = new QTreeWidgetItem({time, displayText(entry.name), gramsText(entry.grams)});
+                row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+                // The row is read from its first cell: it names the food, not only the time.
+                const QString food =
+                    QStringLiteral("%1, %2 grams").arg(displayText(entry.name), gramsText(entry.grams));
+                row->setData(0, Qt::AccessibleTextRole,
+                             time.isEmpty() ? food : QStringLiteral("%1: %2").arg(time, food));
+                rows.append(row);
+                m_entries.push_back(entry);
+            }
         }
         m_list->addTopLevelItems(rows);
         if (!rows.isEmpty()) m_list->setCurrentItem(rows.first());
     }
     m_list->setAccessibleDescription(m_dayTotal->text());
     m_addAgain->setEnabled(m_list->currentItem() != nullptr);
+    // The calendar's cells read as their day numbers alone: the calendar tells the chosen day in full.
+    const QString spoken = QLocale::c().toString(m_calendar->selectedDate(), QStringLiteral("dddd d MMMM yyyy")) %
+                           (days && !days->empty() ? QStringLiteral(", day of use") : QStringLiteral(", no use"));
+    if (m_calendar->accessibleDescription() != spoken) {
+        m_calendar->setAccessibleDescription(spoken);
+        QAccessibleEvent changed(m_calendar, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void JournalWindow::addAgainCurrent()

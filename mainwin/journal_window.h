@@ -32,6 +32,8 @@ signals:
 
 private:
     // Marks the days of use of the month on show.
+    // The calendar reaches the latest day of use.
+    void showLatestDay();
     void markDaysOfUse();
     void showChosenDay();
     void addAgainCurrent();

@@ -18,6 +18,7 @@
 #include "mainwin/addition_window.h"
 #include "mainwin/entry_lists.h"
 #include "mainwin/typed_grams.h"
+#include "table/meals.h"
 #include "ui/display_text.h"
 #include "ui/text.h"
 
@@ -32,6 +33,9 @@ QPushButton* makeButton(const QString& text, const QString& name, const QString&
     button->setToolTip(tip);
     return button;
 }
+
+// The characters a name's field shows before it scrolls.
+constexpr int kNameContentsLength = 24;
 
 double mealTotal(const Meal& meal)
 {
@@ -80,6 +84,9 @@ MealsWindow::MealsWindow(const DayModel& day, ShowMessage showMessage, QWidget* 
     m_food = new QComboBox(this);
     m_food->setEditable(true);
     m_food->setInsertPolicy(QComboBox::NoInsert);
+    // As wide as the form, not as the longest of today's names.
+    m_food->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_food->setMinimumContentsLength(kNameContentsLength);
     m_food->setObjectName(QStringLiteral("mealFood"));
     m_food->setAccessibleName(QStringLiteral("Food name"));
     m_food->setAccessibleDescription(QStringLiteral("Type a food, or pick one of today's entries"));
@@ -88,7 +95,7 @@ MealsWindow::MealsWindow(const DayModel& day, ShowMessage showMessage, QWidget* 
     m_grams = new QLineEdit(this);
     m_grams->setObjectName(QStringLiteral("mealGrams"));
     m_grams->setAccessibleName(QStringLiteral("Protein grams"));
-    m_grams->setAccessibleDescription(QStringLiteral("A whole number from 0 to 32767"));
+    m_grams->setAccessibleDescription(rangeText(kLeastMealGrams, kMostMealGrams));
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Meal &name:"), m_name);
     fields->addRow(QStringLiteral("&Food:"), m_food);
@@ -239,7 +246,8 @@ std::optional<DietEntry> MealsWindow::typedFood()
         m_food->setFocus();
         return std::nullopt;
     }
-    const Expected<std::int16_t> grams = typedGrams(m_grams->text());
+    const Expected<std::int16_t> grams =
+        typedNumber(m_grams->text(), QStringLiteral("of grams"), kLeastMealGrams, kMostMealGrams);
     if (!grams) {
         m_showMessage(fromUtf8(grams.error().text) + QStringLiteral(". Nothing was changed."), kMealsTitle);
         m_grams->setFocus();
@@ -316,7 +324,8 @@ void MealsWindow::changeGrams()
     const Meal* meal = chosenMeal();
     const int row = m_foods->currentIndex().row();
     if (!meal || row < 0) return;
-    const Expected<std::int16_t> grams = typedGrams(m_grams->text());
+    const Expected<std::int16_t> grams =
+        typedNumber(m_grams->text(), QStringLiteral("of grams"), kLeastMealGrams, kMostMealGrams);
     if (!grams) {
         m_showMessage(fromUtf8(grams.error().text) + QStringLiteral(". Nothing was changed."), kMealsTitle);
         m_grams->setFocus();

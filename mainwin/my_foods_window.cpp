@@ -5,12 +5,15 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <utility>
 
 #include "mainwin/addition_window.h"
 #include "mainwin/typed_grams.h"
+#include "table/my_foods.h"
 #include "ui/display_text.h"
 #include "ui/text.h"
 
@@ -49,7 +52,7 @@ MyFoodsWindow::MyFoodsWindow(const DayModel& day, ShowMessage showMessage, QWidg
     m_grams = new QLineEdit(QStringLiteral("0"), this);
     m_grams->setObjectName(QStringLiteral("foodGrams"));
     m_grams->setAccessibleName(QStringLiteral("Protein grams per serving"));
-    m_grams->setAccessibleDescription(QStringLiteral("A whole number from 0 to 2001"));
+    m_grams->setAccessibleDescription(rangeText(kLeastFoodGrams, kMostFoodGrams));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Name:"), m_name);
     form->addRow(QStringLiteral("&Grams:"), m_grams);
@@ -77,6 +80,14 @@ MyFoodsWindow::MyFoodsWindow(const DayModel& day, ShowMessage showMessage, QWidg
     layout->addLayout(buttons);
     resize(520, 420);
 
+    // Enter in the form presses the button drawn as the default: Change while a food is chosen, else Add.
+    for (QLineEdit* field : {m_name, m_grams, m_fields.servingSize, m_fields.unit}) {
+        connect(field, &QLineEdit::returnPressed, this, &MyFoodsWindow::pressDefault);
+    }
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        connect(new QShortcut(key, m_fields.group, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated, this,
+                &MyFoodsWindow::pressDefault);
+    }
     connect(m_list, &QTreeWidget::currentItemChanged, this, &MyFoodsWindow::showChosen);
     connect(m_add, &QPushButton::clicked, this, &MyFoodsWindow::addTyped);
     connect(m_change, &QPushButton::clicked, this, &MyFoodsWindow::changeChosen);
@@ -99,6 +110,11 @@ void MyFoodsWindow::showFoods(const std::string& chosen)
         row->setTextAlignment(Serving, Qt::AlignRight | Qt::AlignVCenter);
         row->setTextAlignment(Grams, Qt::AlignRight | Qt::AlignVCenter);
         row->setData(Name, Qt::UserRole, QByteArray::fromStdString(food.name));
+        // The row is read from its first cell: the food first, not only its group.
+        row->setData(Group, Qt::AccessibleTextRole,
+                     QStringLiteral("%1, %2 grams per %3 %4, %5")
+                         .arg(displayText(food.name), QString::number(food.grams), QString::number(food.servingSize),
+                              displayText(food.unit), displayText(food.group)));
         if (!chosen.empty() && food.name == chosen) chosenRow = row;
     }
     if (chosenRow) m_list->setCurrentItem(chosenRow);
@@ -128,11 +144,23 @@ void MyFoodsWindow::updateButtons()
     const bool chosen = m_list->currentItem() != nullptr;
     m_change->setEnabled(chosen);
     m_delete->setEnabled(chosen);
+    m_change->setDefault(chosen);
+    m_add->setDefault(!chosen);
+}
+
+void MyFoodsWindow::pressDefault()
+{
+    if (m_change->isEnabled()) {
+        m_change->click();
+    } else {
+        m_add->click();
+    }
 }
 
 Expected<FoodRecord> MyFoodsWindow::formFood()
 {
-    const Expected<std::int16_t> grams = typedNumber(m_grams->text(), QStringLiteral("of protein grams"));
+    const Expected<std::int16_t> grams =
+        typedNumber(m_grams->text(), QStringLiteral("of protein grams"), kLeastFoodGrams, kMostFoodGrams);
     Expected<FoodRecord> food =
         grams ? typedFood(m_fields, m_name->text().trimmed(), *grams) : Expected<FoodRecord>(grams.error());
     if (!food) m_showMessage(fromUtf8(food.error().text) % QStringLiteral(". Nothing was changed."), kMyFoodsTitle);

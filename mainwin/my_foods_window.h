@@ -40,6 +40,8 @@ private:
     void changeChosen();
     void deleteChosen();
     void updateButtons();
+    // Enter in the form: Change while a food is chosen, else Add.
+    void pressDefault();
     // The food the form holds; the fault was told through m_showMessage.
     Expected<FoodRecord> formFood();
     // The name of the chosen row's food; empty when none is chosen.

@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 #include "mainwin/addition_window.h"
 #include "ledger/field_writer.h"
 #include "mainwin/typed_grams.h"
+#include "table/my_foods.h"
 #include "ui/text.h"
 
 namespace veltrano {
@@ -31,7 +33,6 @@ QuickAddDialog::QuickAddDialog(const DayModel& day, ShowMessage showMessage, QWi
     m_grams = new QLineEdit(QStringLiteral("0"), this);
     m_grams->setObjectName(QStringLiteral("quickAddGrams"));
     m_grams->setAccessibleName(QStringLiteral("Protein grams"));
-    m_grams->setAccessibleDescription(QStringLiteral("A whole number from -32768 to 32767"));
 
     m_keep = new QCheckBox(QStringLiteral("&Keep in My Foods"), this);
     m_keep->setObjectName(QStringLiteral("quickAddKeep"));
@@ -52,6 +53,7 @@ QuickAddDialog::QuickAddDialog(const DayModel& day, ShowMessage showMessage, QWi
     layout->addLayout(m_form);
     layout->addWidget(buttons);
     showKeptFields();
+    keepAccessKeysFromTyping(*this);
 }
 
 void QuickAddDialog::accept()
@@ -62,7 +64,10 @@ void QuickAddDialog::accept()
         m_name->setFocus();
         return;
     }
-    const Expected<std::int16_t> grams = typedGrams(m_grams->text());
+    // A food kept takes the grams a food of the user's own holds; an entry alone, what an entry holds.
+    const Expected<std::int16_t> grams =
+        m_keep->isChecked() ? typedNumber(m_grams->text(), QStringLiteral("of grams"), kLeastFoodGrams, kMostFoodGrams)
+                            : typedGrams(m_grams->text());
     if (!grams) {
         m_showMessage(fromUtf8(grams.error().text) + QStringLiteral(". Nothing was added."), kQuickAddTitle);
         m_grams->setFocus();
@@ -79,7 +84,15 @@ void QuickAddDialog::accept()
         }
         const std::size_t kept = m_day.myFoods().size();
         emit keepRequested(*food);
-        if (m_day.myFoods().size() == kept) return;
+        if (m_day.myFoods().size() == kept) {
+            // The model has told why; the numbers were read above, so the name or the unit is to put right.
+            const QString unit = m_fields.unit->text();
+            QLineEdit* refused =
+                unit.contains(QLatin1Char('"')) || unit.contains(QLatin1Char('\n')) ? m_fields.unit : m_name;
+            refused->setFocus();
+            refused->selectAll();
+            return;
+        }
     }
     const DietEntry entry{encodableText(toUtf8(name)), *grams};
     QDialog::accept();
@@ -91,6 +104,9 @@ void QuickAddDialog::showKeptFields()
     for (QWidget* field : std::initializer_list<QWidget*>{m_fields.group, m_fields.servingSize, m_fields.unit}) {
         m_form->setRowVisible(field, m_keep->isChecked());
     }
+    m_grams->setAccessibleDescription(m_keep->isChecked() ? rangeText(kLeastFoodGrams, kMostFoodGrams)
+                                                          : rangeText(std::numeric_limits<std::int16_t>::min(),
+                                                                      std::numeric_limits<std::int16_t>::max()));
     // Room for the fields while they show, and none left empty once they hide.
     adjustSize();
 }

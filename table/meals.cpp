@@ -30,6 +30,41 @@ Fault notAMeal(std::string_view name)
     return faultOf(std::move(text));
 }
 
+// checkMeal, with the fault of the meal's food i (from 1) of line i and the
+// fault of the meal itself of line 0, for the reader to say the file's line.
+Expected<void> checkMealFoods(const Meal& meal, const std::vector<Meal>& meals, std::string_view replacing)
+{
+    if (auto name = checkNameText(meal.name, "the meal"); !name) {
+        return name;
+    }
+    const std::string name = comparableName(meal.name);
+    if (comparableName(replacing) != name && std::any_of(meals.begin(), meals.end(), [&](const Meal& other) {
+            return comparableName(other.name) == name;
+        })) {
+        return faultOf("the name \"" + meal.name + "\" is already one of your meals");
+    }
+    if (meal.entries.empty()) {
+        return faultOf("the meal holds no foods");
+    }
+    if (meal.entries.size() > static_cast<std::size_t>(kMealFoodLimit)) {
+        return faultOf("the meal holds " + std::to_string(meal.entries.size()) + " foods, more than " +
+                       NumberText(kMealFoodLimit));
+    }
+    for (std::size_t i = 0; i < meal.entries.size(); ++i) {
+        const DietEntry& entry = meal.entries[i];
+        const std::string food = "food " + std::to_string(i + 1) + " of the meal";
+        if (auto entryName = checkNameText(entry.Name, food); !entryName) {
+            return Fault{static_cast<int>(i) + 1, entryName.error().text};
+        }
+        if (entry.Grams < kLeastMealGrams) {
+            return Fault{static_cast<int>(i) + 1, food + " has " + NumberText(entry.Grams) + " grams, outside " +
+                                                      NumberText(kLeastMealGrams) + " to " +
+                                                      NumberText(kMostMealGrams)};
+        }
+    }
+    return {};
+}
+
 // Reads the meals one by one, each checked against those before it.
 class MealsParser final {
 public:
@@ -42,8 +77,11 @@ public:
             if (!parseMeal(meal)) {
                 return false;
             }
-            if (auto checked = checkMeal(meal, meals); !checked) {
-                return m_layout.fail(Fault{m_mealLine, checked.error().text});
+            if (auto checked = checkMealFoods(meal, meals, {}); !checked) {
+                // The line of the food at fault, or the meal's own.
+                const int food = checked.error().line;
+                return m_layout.fail(Fault{food > 0 ? m_foodLines.at(static_cast<std::size_t>(food - 1)) : m_mealLine,
+                                           checked.error().text});
             }
             meals.push_back(std::move(meal));
         }
@@ -68,11 +106,13 @@ private:
             return m_layout.fail("the count " + NumberText(*count) + " is outside 1 to " + NumberText(kMealFoodLimit));
         }
         meal.name = *name;
+        m_foodLines.clear();
         for (int i = 0; i < *count; ++i) {
             const auto food = m_reader.readText();
             if (!m_layout.ended(food, false)) {
                 return false;
             }
+            m_foodLines.push_back(m_reader.line());
             const auto grams = m_reader.readInt16();
             if (!m_layout.ended(grams, true)) {
                 return false;
@@ -85,6 +125,7 @@ private:
     LayoutReader m_layout;
     FieldReader& m_reader;
     int m_mealLine = 0;
+    std::vector<int> m_foodLines;
 };
 
 }  // namespace
@@ -115,32 +156,8 @@ Expected<std::vector<Meal>> readMeals(const fs::path& folder)
 
 Expected<void> checkMeal(const Meal& meal, const std::vector<Meal>& meals, std::string_view replacing)
 {
-    if (auto name = checkNameText(meal.name, "the meal"); !name) {
-        return name;
-    }
-    const std::string name = comparableName(meal.name);
-    if (comparableName(replacing) != name && std::any_of(meals.begin(), meals.end(), [&](const Meal& other) {
-            return comparableName(other.name) == name;
-        })) {
-        return faultOf("the name \"" + meal.name + "\" is already one of your meals");
-    }
-    if (meal.entries.empty()) {
-        return faultOf("the meal holds no foods");
-    }
-    if (meal.entries.size() > static_cast<std::size_t>(kMealFoodLimit)) {
-        return faultOf("the meal holds " + std::to_string(meal.entries.size()) + " foods, more than " +
-                       NumberText(kMealFoodLimit));
-    }
-    for (std::size_t i = 0; i < meal.entries.size(); ++i) {
-        const DietEntry& entry = meal.entries[i];
-        const std::string food = "food " + std::to_string(i + 1) + " of the meal";
-        if (auto entryName = checkNameText(entry.Name, food); !entryName) {
-            return entryName;
-        }
-        if (entry.Grams < kLeastMealGrams) {
-            return faultOf(food + " has " + NumberText(entry.Grams) + " grams, outside " + NumberText(kLeastMealGrams) +
-                           " to " + NumberText(kMostMealGrams));
-        }
+    if (auto checked = checkMealFoods(meal, meals, replacing); !checked) {
+        return faultOf(checked.error().text);
     }
     return {};
 }

@@ -3,6 +3,7 @@
 // the arrow keys.
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 using namespace veltrano;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -82,6 +84,117 @@ private slots:
         QCOMPARE(geometry.steps[0].line, QLineF(60, 50, 130, 50));
         QCOMPARE(barToolTip(earlier), QStringLiteral("2026-12-20: 30 grams; budget 40 grams"));
         QCOMPARE(barToolTip(today), QStringLiteral("Today so far, 2026-12-22: 50 grams; budget 45 grams"));
+    }
+
+    // The value axis reaches what is drawn, the highest total or today's
+    // budget line, never a past budget that no line shows.
+    void theValueAxisTakesWhatIsDrawn_data()
+    {
+        QTest::addColumn<int>("span");
+        QTest::newRow("two weeks") << int(ChartSpan::TwoWeeks);
+        QTest::newRow("a year") << int(ChartSpan::Year);
+        QTest::newRow("everything") << int(ChartSpan::Everything);
+    }
+
+    void theValueAxisTakesWhatIsDrawn()
+    {
+        QFETCH(int, span);
+        DatedHistory history = fiftyDays();
+        history.dated.insert(history.dated.begin(), dated(2026y / std::chrono::March / 2, 45, 700));
+        history.dated[10].budget = 700;
+        history.dated[45].budget = 700;  // within two weeks: 2026-12-18
+        history.todayBudget = 40;
+        // From 0 to the highest total, 45, and a tenth more: the bars of 20 grams are 40 of the 99.
+        const ChartGeometry geometry = spanLayout(history, static_cast<ChartSpan>(span), QRectF(0, 0, 100, 99));
+        const double highest = static_cast<ChartSpan>(span) == ChartSpan::TwoWeeks ? 40 : 45;
+        QCOMPARE(geometry.high, highest * 1.1);
+        QCOMPARE(geometry.bars.back().rect.height(), 20 / (highest * 1.1) * 99);
+    }
+
+    // Over everything, "date not known" and the first month's label both show, neither over the other.
+    void theUndatedLabelLeavesTheFirstMonthInSight_data()
+    {
+        QTest::addColumn<int>("undatedDays");
+        QTest::addColumn<bool>("sameLine");  // the undated label on the dates' line
+        QTest::newRow("49 undated days: room under them") << 49 << true;
+        QTest::newRow("2 undated days: on the line below") << 2 << false;
+    }
+
+    void theUndatedLabelLeavesTheFirstMonthInSight()
+    {
+        QFETCH(int, undatedDays);
+        QFETCH(bool, sameLine);
+        DatedHistory history = fiftyDays();
+        // From the first of November, so that a month begins with the dated days.
+        history.dated.insert(history.dated.begin(), {dated(2026y / std::chrono::November / 1, 20, 30),
+                                                     dated(2026y / std::chrono::November / 2, 20, 30)});
+        history.undated.assign(static_cast<std::size_t>(undatedDays), ChartDay{std::nullopt, 10, std::nullopt});
+        ChartHost host;
+        host.window.showLedger(DayLedger{});
+        host.window.showHistory(history);
+        host.window.spanChoice()->setCurrentIndex(int(ChartSpan::Everything));
+        ChartView& chart = *host.window.chart();
+        const std::vector<ChartView::DateLabel> labels = chart.dateLabels(chart.currentGeometry(), 300);
+        QStringList texts;
+        for (const ChartView::DateLabel& label : labels) texts << label.text;
+        QCOMPARE(texts, (QStringList{u"date not known"_s, u"2026-11"_s, u"2026-12"_s}));
+        QCOMPARE(labels[0].rect.top() == 300, sameLine);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) QVERIFY(!labels[i].rect.intersects(labels[j].rect));
+        }
+        // The first month's label lies at the first dated day.
+        const double firstDated = chart.currentGeometry().bars[static_cast<std::size_t>(undatedDays)].rect.left();
+        QVERIFY(std::abs(labels[1].rect.center().x() - firstDated) < labels[1].rect.width());
+    }
+
+    // After the clock was moved back to 2026-12-20, a date used before, the
+    // spans still reach the latest day of use, 2026-12-22, and the two days
+    // of use of 2026-12-20 stand side by side in its slot, both by the keys.
+    void aClockMovedBackLeavesTheLaterDaysInReach()
+    {
+        DatedHistory history;
+        history.today = december(20);
+        history.todayTotal = 5;
+        history.todayBudget = 40;
+        // As the journal reads them: by date, then in the order of use.
+        history.dated = {dated(december(18), 10, 40), dated(december(20), 12, 40), dated(december(20), 5, 40),
+                         dated(december(21), 30, 40), dated(december(22), 25, 40)};
+        // Two weeks: 2026-12-09 to 2026-12-22, 14 slots of 10.
+        const ChartGeometry geometry = spanLayout(history, ChartSpan::TwoWeeks, QRectF(0, 0, 140, 110));
+        QCOMPARE(spanStart(history, ChartSpan::TwoWeeks), december(9));
+        QCOMPARE(geometry.bars.size(), std::size_t{5});
+        QStringList tips;
+        for (const ChartBar& bar : geometry.bars) tips << barToolTip(bar);
+        QCOMPARE(tips,
+                 (QStringList{u"2026-12-18: 10 grams; budget 40 grams"_s, u"2026-12-20: 12 grams; budget 40 grams"_s,
+                              u"Today so far, 2026-12-20: 5 grams; budget 40 grams"_s,
+                              u"2026-12-21: 30 grams; budget 40 grams"_s, u"2026-12-22: 25 grams; budget 40 grams"_s}));
+        // The slot of 2026-12-20 runs from 110 to 120: the earlier day in its left part, today in its right.
+        QCOMPARE(geometry.bars[1].rect.left(), 111.0);
+        QCOMPARE(geometry.bars[1].rect.right(), 115.0);
+        QCOMPARE(geometry.bars[2].rect.left(), 115.0);
+        QCOMPARE(geometry.bars[2].rect.right(), 119.0);
+        QCOMPARE(geometry.bars[4].rect.right(), 139.0);
+        QVERIFY(spanSummary(history, ChartSpan::TwoWeeks)
+                    .startsWith(u"Daily totals from 2026-12-09 to 2026-12-22, 5 days"_s));
+
+        // In the window, End reaches the latest day and Left each of the two days of 2026-12-20.
+        ChartHost host;
+        host.window.showLedger(DayLedger{});
+        for (int day = 1; day <= 49; ++day)
+            history.dated.insert(history.dated.begin(),
+                                 dated(Date(std::chrono::sys_days(december(17)) - std::chrono::days(day)), 1, 40));
+        host.window.showHistory(history);
+        host.window.spanChoice()->setCurrentIndex(int(ChartSpan::TwoWeeks));
+        ChartView& chart = *host.window.chart();
+        chart.setFocus();
+        QTest::keyClick(&chart, Qt::Key_End);
+        QCOMPARE(chart.accessibleDescription(), u"2026-12-22: 25 grams; budget 40 grams"_s);
+        QTest::keyClick(&chart, Qt::Key_Left);
+        QTest::keyClick(&chart, Qt::Key_Left);
+        QCOMPARE(chart.accessibleDescription(), u"Today so far, 2026-12-20: 5 grams; budget 40 grams"_s);
+        QTest::keyClick(&chart, Qt::Key_Left);
+        QCOMPARE(chart.accessibleDescription(), u"2026-12-20: 12 grams; budget 40 grams"_s);
     }
 
     void everythingShowsTheUndatedDaysFirst()

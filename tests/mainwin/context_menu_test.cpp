@@ -3,7 +3,13 @@
 
 #include <memory>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
+#include <QMap>
+#include <QPair>
+#include <QScreen>
+#include <QTreeWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeySequence>
@@ -11,10 +17,14 @@
 #include <QMenu>
 #include <QTest>
 
+#include "mainwin/entries_window.h"
+#include "mainwin/export_dialog.h"
+#include "mainwin/journal_window.h"
 #include "window_fixture.h"
 
 using namespace veltrano;
 using namespace veltrano::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -221,6 +231,132 @@ private slots:
             least.width() <= screen.right() - main.right() || least.width() <= main.left() - screen.left() ||
             least.height() <= screen.bottom() - main.bottom() || least.height() <= main.top() - screen.top();
         if (roomBeside) QVERIFY(!placed.intersects(main));
+    }
+
+    // Every access key (Alt+letter) of an addition's window is its own: two
+    // controls of one window never share one, and none is the letter of a
+    // text field's typing.
+    void accessKeysAreUniqueInEveryAddition_data() { additionsOpenBesideTheMainWindow_data(); }
+
+    void accessKeysAreUniqueInEveryAddition()
+    {
+        QFETCH(QKeySequence, open);
+        m_fixture->writeTable({"\"Breads\",\"Rye\",1,\"slice\",3"});
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QTest::keySequence(&window, open);
+        QTRY_VERIFY(QApplication::activeWindow() && QApplication::activeWindow() != &window);
+        QWidget& addition = *QApplication::activeWindow();
+        QMap<QKeySequence, QString> taken;
+        QStringList twice;
+        const auto take = [&](const QString& text, const QString& owner) {
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (key.isEmpty()) return;
+            if (taken.contains(key)) twice << taken.value(key) + u" and "_s + owner;
+            taken.insert(key, owner);
+        };
+        for (const QAbstractButton* button : addition.findChildren<QAbstractButton*>()) {
+            take(button->text(), button->text());
+        }
+        for (const QLabel* label : addition.findChildren<QLabel*>()) {
+            if (label->buddy()) take(label->text(), label->text());
+        }
+        for (const QGroupBox* box : addition.findChildren<QGroupBox*>()) take(box->title(), box->title());
+        QVERIFY2(twice.isEmpty(), qPrintable(twice.join(u"; "_s)));
+    }
+
+    // Opened one after another, the additions lie clear of the main window
+    // and of each other where the screen has room: the Journal window is not
+    // hidden under Today's Entries, nor Export under either.
+    void additionsOpenClearOfEachOther()
+    {
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        const QRect available = window.screen()->availableGeometry();
+        if (available.width() < 1280 || available.height() < 1024)
+            QSKIP("needs a screen of 1280 x 1024 (its CTest entry)");
+        window.move(available.center() - window.frameGeometry().center() + window.frameGeometry().topLeft());
+        QAction* journal = menuEntry(window, QStringLiteral("&Journal..."));
+        QAction* exporting = menuEntry(window, QStringLiteral("E&xport..."));
+        QTRY_VERIFY(journal->isEnabled() && exporting->isEnabled());
+        QList<QPair<QString, QWidget*>> opened;
+        QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(window.entriesWindow() && window.entriesWindow()->isVisible());
+        opened.append({QStringLiteral("Today's Entries"), window.entriesWindow()});
+        journal->trigger();
+        QTRY_VERIFY(window.journalWindow() && window.journalWindow()->isVisible());
+        opened.append({QStringLiteral("Journal"), window.journalWindow()});
+        exporting->trigger();
+        QTRY_VERIFY(window.exportDialog() && window.exportDialog()->isVisible());
+        opened.append({QStringLiteral("Export"), window.exportDialog()});
+
+        const auto text = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        const QRect main = window.frameGeometry();
+        for (qsizetype i = 0; i < opened.size(); ++i) {
+            const QRect placed = opened[i].second->frameGeometry();
+            QVERIFY2(available.contains(placed), qPrintable(opened[i].first + u" at "_s + text(placed)));
+            QVERIFY2(!placed.intersects(main), qPrintable(opened[i].first + u" at "_s + text(placed) +
+                                                          u" covers the main window at "_s + text(main)));
+            for (qsizetype j = 0; j < i; ++j) {
+                const QRect other = opened[j].second->frameGeometry();
+                QVERIFY2(!placed.intersects(other),
+                         qPrintable(opened[i].first + u" at "_s + text(placed) + u" covers "_s + opened[j].first +
+                                    u" at "_s + text(other)));
+            }
+        }
+    }
+
+    // Every addition keeps a width of its own, whatever the length of the
+    // names it shows: with a food of 351 characters today, on an earlier
+    // day, in the table, in My Foods and in a meal, and a step of it to
+    // undo, it opens as wide as with a short name, wholly on the screen.
+    void additionsKeepTheirWidthWithLongNames_data() { additionsOpenBesideTheMainWindow_data(); }
+
+    void additionsKeepTheirWidthWithLongNames()
+    {
+        QFETCH(QKeySequence, open);
+        const auto openedWith = [&](const std::string& name) -> QRect {
+            m_fixture = std::make_unique<WindowFixture>();
+            m_fixture->writeTable({"\"Breads\",\"" + name + "\",1,\"slice\",3"});
+            m_fixture->writeRecord([&name](DayLedger& ledger, DietRecords& records) {
+                ledger.TodayTotal = 14;
+                ledger.DayCount = 1;
+                ledger.DailyTotals[0] = 7;
+                records.Today.Count = 2;
+                records.Today.Entries[0] = {name, 7};
+                records.Today.Entries[1] = {"Egg", 7};
+                records.Prev.Count = 1;
+                records.Prev.Entries[0] = {name, 7};
+            });
+            m_fixture->writeFile("myfoods.txt", "\"Dairy\",\"" + name + "\",1,\"oz\",9\r\n");
+            m_fixture->writeFile("meals.txt", "\"" + name + "\",1\r\n\"" + name + "\",7\r\n");
+            if (!m_fixture->start()) return {};
+            frmVeltrano& window = m_fixture->window();
+            QTest::keySequence(&window, open);
+            if (!QTest::qWaitFor(
+                    [&] { return QApplication::activeWindow() && QApplication::activeWindow() != &window; }))
+                return {};
+            QWidget& addition = *QApplication::activeWindow();
+            // A step to undo, named by its food, while the window shows.
+            if (auto* today = addition.findChild<QTreeWidget*>(QStringLiteral("todayList"))) {
+                today->setFocus();
+                today->setCurrentItem(today->topLevelItem(0));
+                QTest::keyClick(today, Qt::Key_Delete);
+                QCoreApplication::processEvents();
+            }
+            const QRect screen = addition.screen()->availableGeometry();
+            const QRect placed = addition.frameGeometry();
+            if (!screen.contains(placed))
+                qWarning("%d,%d %dx%d lies off the screen", placed.x(), placed.y(), placed.width(), placed.height());
+            return screen.contains(placed) ? placed : QRect();
+        };
+        const QRect shortName = openedWith("Oats");
+        QVERIFY(shortName.isValid());
+        const QRect longName = openedWith(std::string(351, 'W'));
+        QVERIFY(longName.isValid());
+        QCOMPARE(longName.width(), shortName.width());
     }
 
     void entriesThatCannotActAreDisabled()

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
@@ -68,6 +69,8 @@ const QString kLimit = QStringLiteral("Reach the limit 100 for number of daily d
 struct GramsAnswer {
     bool stayedOpen = false;
     QString selected;
+    QRect frame;   // where the question lay
+    QRect screen;  // on the screen's available room
 };
 
 // Answers the next modal dialog (the grams or a meal's name asked for) by typing `typed` and
@@ -79,6 +82,8 @@ std::shared_ptr<GramsAnswer> answerGrams(const QString& typed, const QString& th
     QTimer::singleShot(0, [typed, then, answer] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         if (!dialog) qFatal("no question was asked");
+        answer->frame = dialog->frameGeometry();
+        answer->screen = dialog->screen()->availableGeometry();
         auto* field = dialog->findChild<QLineEdit*>();
         field->selectAll();
         QTest::keyClicks(field, typed);
@@ -213,6 +218,48 @@ private slots:
             QCOMPARE(m_fixture->messages, (QList<Message>{{refused, QStringLiteral("Change Grams"), true}}));
             QCOMPARE(undoAction()->isEnabled(), !then.isEmpty());
         }
+    }
+
+    // Alt and a letter in the fields of the question for the grams and of Quick Add types nothing.
+    void altAndALetterTypesNothing()
+    {
+        QVERIFY(startWith(kStart));
+        QTreeWidget& list = todayList();
+        QVERIFY(clickRow(list, 1));
+        QString typed;
+        QTimer::singleShot(0, [&typed] {
+            auto* question = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!question) qFatal("no question was asked");
+            auto* field = question->findChild<QLineEdit*>();
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClick(field, Qt::Key_X, Qt::AltModifier);
+            typed = field->text();
+            QTest::keyClick(field, Qt::Key_Escape);
+        });
+        QTest::keyClick(&list, Qt::Key_F2);
+        QCOMPARE(typed, QStringLiteral("12"));
+
+        QuickAddDialog& dialog = openQuickAdd();
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("quickAddName"));
+        QTest::keyClicks(name, QStringLiteral("Soup"));
+        QTest::keyClick(name, Qt::Key_X, Qt::AltModifier);
+        QCOMPARE(name->text(), QStringLiteral("Soup"));
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+    }
+
+    // The question for the grams of an entry of a long name keeps a width of its own, on the screen.
+    void changeGramsOfALongNameFitsTheScreen()
+    {
+        const std::string name(351, 'W');
+        QVERIFY(startWith(record("26", {{name, 6}, {"Egg", 12}, {"Milk", 8}})));
+        QTreeWidget& list = todayList();
+        QVERIFY(clickRow(list, 0));
+        const std::shared_ptr<GramsAnswer> answer = answerGrams(QStringLiteral("7"));
+        QTest::keyClick(&list, Qt::Key_F2);
+        QVERIFY2(answer->screen.contains(answer->frame),
+                 qPrintable(QStringLiteral("%1 wide at %2").arg(answer->frame.width()).arg(answer->frame.x())));
+        QVERIFY(answer->frame.width() < 640);
+        QCOMPARE(m_fixture->recordBytes(), record("27", {{name, 7}, {"Egg", 12}, {"Milk", 8}}));
     }
 
     void addAgainPutsAnEarlierEntryOnTop_data()

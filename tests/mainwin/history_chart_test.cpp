@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -246,6 +248,7 @@ private slots:
     void printAnswers_data();
     void printAnswers();
     void escapeCloses();
+    void readsAsAChart();
 };
 
 void HistoryChartTest::layout_data()
@@ -557,6 +560,17 @@ void HistoryChartTest::escapeCloses()
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     QTest::keyClick(host.window.chart(), Qt::Key_Escape);
     QVERIFY(!host.window.isVisible());
+}
+
+// A screen reader hears the chart as a chart of that name, not as a bare widget.
+void HistoryChartTest::readsAsAChart()
+{
+    ChartHost host(mixedDays());
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(host.window.chart());
+    QVERIFY(chart);
+    QCOMPARE(chart->role(), QAccessible::Chart);
+    QCOMPARE(chart->text(QAccessible::Name), QStringLiteral("History chart"));
+    QVERIFY(chart->text(QAccessible::Description).startsWith(QStringLiteral("Daily totals of the last ")));
 }
 
 QTEST_MAIN(HistoryChartTest)

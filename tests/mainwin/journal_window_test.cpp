@@ -3,6 +3,8 @@
 // journal written to the two CSV files the user chose.
 
 #include <QAction>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -120,9 +122,17 @@ private slots:
                                              QString::fromUtf8("08:15:00|Cr\xc3\xa8me fra\xc3\xae"
                                                                "che|10")}));
         QCOMPARE(total->text(), QStringLiteral("2026-12-20: total 30 grams; budget 700 grams."));
+        // A screen reader hears the day in full, and each row by its time and food.
+        QCOMPARE(QAccessible::queryAccessibleInterface(calendar)->text(QAccessible::Description),
+                 QStringLiteral("Sunday 20 December 2026, day of use"));
+        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(rows->tableInterface()->cellAt(0, 0)->text(QAccessible::Name),
+                 QStringLiteral("12:30:00: Ham, \"smoked\", 20 grams"));
         QTest::keyClick(days, Qt::Key_Left);
         QCOMPARE(list->topLevelItemCount(), 0);
         QCOMPARE(total->text(), QStringLiteral("2026-12-19: no entries; Veltrano was not used that day."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(calendar)->text(QAccessible::Description),
+                 QStringLiteral("Saturday 19 December 2026, no use"));
         QVERIFY(!findControl<QPushButton>(*journal, "journalAddAgainButton")->isEnabled());
         QTest::keyClick(days, Qt::Key_Right);
 
@@ -151,6 +161,35 @@ private slots:
         QCOMPARE(m_fixture->window().records().Today.Count, 1);
         QCOMPARE(m_fixture->window().ledger().TodayTotal, 1.0);
         QTRY_COMPARE(rowsOf(*list), QStringList{QStringLiteral("|Tea|1")});
+    }
+
+    // With the clock set back to 2026-12-21, a date used before, the calendar
+    // still reaches 2026-12-22, and 2026-12-21 shows both its days of use.
+    void aClockSetBackLeavesEveryDayOfUseInReach()
+    {
+        m_fixture = std::make_unique<WindowFixture>();
+        writeThreeDays(*m_fixture);
+        m_fixture->today = 2026y / std::chrono::December / 21;
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QTRY_VERIFY(menuEntry(window, QStringLiteral("&Journal..."))->isEnabled());
+        QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        JournalWindow* journal = window.journalWindow();
+        QVERIFY(journal);
+        auto* calendar = findControl<QCalendarWidget>(*journal, "journalCalendar");
+        auto* list = findControl<QTreeWidget>(*journal, "journalEntries");
+        auto* total = findControl<QLabel>(*journal, "journalDayTotal");
+        QCOMPARE(calendar->maximumDate(), QDate(2026, 12, 22));
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 21));
+        QCOMPARE(rowsOf(*list), QStringList{QStringLiteral("earlier use|Egg|6")});
+        QCOMPARE(total->text(),
+                 QStringLiteral("2026-12-21: total 0 grams; budget 700 grams. An earlier use of the date "
+                                "(the clock was set back): total 6 grams; budget 700 grams."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(list)->tableInterface()->cellAt(0, 0)->text(QAccessible::Name),
+                 QStringLiteral("earlier use: Egg, 6 grams"));
+        calendar->setSelectedDate(QDate(2026, 12, 22));
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 22));
+        QCOMPARE(rowsOf(*list), QStringList{QStringLiteral("|Tea|1")});
     }
 
     void exportWritesTheChosenFiles()

@@ -176,9 +176,9 @@ private slots:
         row("rename to a name taken", "renameMealButton", "BREAKFAST", "", "",
             renamed + u"the name \"BREAKFAST\" is already one of your meals" + nothing);
         row("add food, grams below 0", "addFoodButton", "Snack", "Tea", "-3",
-            changed + u"food 2 of the meal has -3 grams, outside 0 to 32767" + nothing);
+            u"\"-3\" is not a whole number of grams from 0 to 32767" + nothing);
         row("add food, no number", "addFoodButton", "Snack", "Tea", "lots",
-            u"\"lots\" is not a whole number of grams from -32768 to 32767" + nothing);
+            u"\"lots\" is not a whole number of grams from 0 to 32767" + nothing);
     }
 
     void badInputIsRefused()
@@ -256,6 +256,46 @@ private slots:
         QCOMPARE(m_fixture->window().mealsWindow(), first);
         QTest::keyClick(&list("mealsList"), Qt::Key_Escape);
         QTRY_VERIFY(!m_fixture->window().mealsWindow());
+    }
+
+    // Each access key reaches its control from the Grams box, with meals and
+    // without: a disabled button's key types nothing into the box.
+    void accessKeysReachTheirControls_data()
+    {
+        QTest::addColumn<bool>("withMeals");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("reaches");  // the control given the focus, or "" for none
+        for (bool withMeals : {true, false}) {
+            const char* kind = withMeals ? "with meals" : "without meals";
+            QTest::addRow("%s, Alt+Y", kind) << withMeals << int(Qt::Key_Y) << u"mealsList"_s;
+            QTest::addRow("%s, Alt+O", kind) << withMeals << int(Qt::Key_O) << u"mealFoodsList"_s;
+            QTest::addRow("%s, Alt+N", kind) << withMeals << int(Qt::Key_N) << u"mealName"_s;
+            QTest::addRow("%s, Alt+F", kind) << withMeals << int(Qt::Key_F) << u"mealFood"_s;
+            QTest::addRow("%s, Alt+M", kind) << withMeals << int(Qt::Key_M) << QString();
+            QTest::addRow("%s, Alt+R", kind) << withMeals << int(Qt::Key_R) << QString();
+            QTest::addRow("%s, Alt+D", kind) << withMeals << int(Qt::Key_D) << QString();
+            QTest::addRow("%s, Alt+V", kind) << withMeals << int(Qt::Key_V) << QString();
+        }
+    }
+
+    void accessKeysReachTheirControls()
+    {
+        QFETCH(bool, withMeals);
+        QFETCH(int, key);
+        QFETCH(QString, reaches);
+        if (withMeals) m_fixture->writeFile("meals.txt", kMeals);
+        QVERIFY(startWith(kStart));
+        QLineEdit& grams = field("mealGrams");
+        grams.setFocus();
+        grams.setText(u"7"_s);
+        QTest::keyClick(&grams, static_cast<Qt::Key>(key), Qt::AltModifier);
+        // Alt+O chooses a food of the meal, whose grams then show in the box.
+        if (key != Qt::Key_O) QCOMPARE(grams.text(), u"7"_s);
+        if (!reaches.isEmpty()) {
+            QWidget* focus = QApplication::focusWidget();
+            while (focus && focus->objectName().isEmpty()) focus = focus->parentWidget();
+            QCOMPARE(focus ? focus->objectName() : QString(), reaches);
+        }
     }
 
 private:

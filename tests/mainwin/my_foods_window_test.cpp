@@ -2,6 +2,8 @@
 // Change and Delete, its refusals, and Quick Add's "Keep in My Foods", down
 // to the bytes of myfoods.txt and record.dat.
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -109,28 +111,42 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("grams");
+        QTest::addColumn<QString>("serving");
         QTest::addColumn<QString>("told");
-        QTest::newRow("empty name") << QString() << QStringLiteral("5")
+        const QString nothing = QStringLiteral(". Nothing was changed.");
+        const auto grams = [&nothing](const char* typed) -> QString {
+            return QStringLiteral("\"%1\" is not a whole number of protein grams from 0 to 2001")
+                       .arg(QString::fromLatin1(typed)) +
+                   nothing;
+        };
+        const auto serving = [&nothing](const char* typed) -> QString {
+            return QStringLiteral("\"%1\" is not a whole number for the serving size from 1 to 32767")
+                       .arg(QString::fromLatin1(typed)) +
+                   nothing;
+        };
+        QTest::newRow("empty name") << QString() << QStringLiteral("5") << QStringLiteral("1")
                                     << QStringLiteral("The food has no name. Nothing was changed.");
-        QTest::newRow("grams out of range")
-            << QStringLiteral("Biltong") << QStringLiteral("2002")
-            << QStringLiteral("The protein grams 2002 are outside 0 to 2001. Nothing was changed.");
         QTest::newRow("a name already one of the user's")
-            << QStringLiteral("jerky") << QStringLiteral("9")
+            << QStringLiteral("jerky") << QStringLiteral("9") << QStringLiteral("1")
             << QStringLiteral("The name \"jerky\" is already one of your foods. Nothing was changed.");
-        QTest::newRow("grams that are no whole number")
-            << QStringLiteral("Biltong") << QStringLiteral("2.5")
-            << QStringLiteral(
-                   "\"2.5\" is not a whole number of protein grams from -32768 to 32767. Nothing was changed.");
+        for (const char* typed : {"2.5", "", "1e3", "5,5", "-1", "2002"}) {
+            QTest::addRow("grams \"%s\"", typed)
+                << QStringLiteral("Biltong") << QString::fromLatin1(typed) << QStringLiteral("1") << grams(typed);
+        }
+        for (const char* typed : {"0", "", "1.5", "32768"}) {
+            QTest::addRow("serving size \"%s\"", typed)
+                << QStringLiteral("Biltong") << QStringLiteral("9") << QString::fromLatin1(typed) << serving(typed);
+        }
     }
 
     void refusesBadInputAndChangesNothing()
     {
         QFETCH(QString, name);
         QFETCH(QString, grams);
+        QFETCH(QString, serving);
         QFETCH(QString, told);
         MyFoodsWindow& window = openMyFoods();
-        typeFood(window, "foodName", "foodGrams", {name, grams, u"Meats"_s, u"1"_s, u"oz"_s});
+        typeFood(window, "foodName", "foodGrams", {name, grams, u"Meats"_s, serving, u"oz"_s});
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("addFood")), Qt::LeftButton);
         QCOMPARE(m_fixture->messages, (QList<Message>{{told, QStringLiteral("My Foods"), true}}));
         QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky);
@@ -176,23 +192,104 @@ private slots:
         QCOMPARE(m_fixture->messages, QList<Message>{});
     }
 
+    // A food Quick Add is to keep is refused with the range of the field at fault.
+    void quickAddKeepsNothingItRefuses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("grams");
+        QTest::addColumn<QString>("serving");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("putRight");  // the field given the focus, its text selected
+        QTest::newRow("a name already one of the user's")
+            << u"Jerky"_s << u"9"_s << u"1"_s << u"oz"_s
+            << u"The name \"Jerky\" is already one of your foods. Nothing was changed."_s << u"My Foods"_s
+            << u"quickAddName"_s;
+        QTest::newRow("a unit with a double quote")
+            << u"Biltong"_s << u"9"_s << u"1"_s << u"2\" strip"_s
+            << u"The unit cannot hold a double quote or a line break. Nothing was changed."_s << u"My Foods"_s
+            << u"foodUnit"_s;
+        QTest::newRow("grams below 0") << u"Biltong"_s << u"-1"_s << u"1"_s << u"oz"_s
+                                       << u"\"-1\" is not a whole number of grams from 0 to 2001. Nothing was added."_s
+                                       << u"Quick Add"_s << u"quickAddGrams"_s;
+        QTest::newRow("grams above 2001")
+            << u"Biltong"_s << u"2002"_s << u"1"_s << u"oz"_s
+            << u"\"2002\" is not a whole number of grams from 0 to 2001. Nothing was added."_s << u"Quick Add"_s
+            << u"quickAddGrams"_s;
+        QTest::newRow("a serving size of 0")
+            << u"Biltong"_s << u"9"_s << u"0"_s << u"oz"_s
+            << u"\"0\" is not a whole number for the serving size from 1 to 32767. Nothing was added."_s
+            << u"Quick Add"_s << u"foodServingSize"_s;
+    }
+
     void quickAddKeepsNothingItRefuses()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, grams);
+        QFETCH(QString, serving);
+        QFETCH(QString, unit);
+        QFETCH(QString, told);
+        QFETCH(QString, title);
+        QFETCH(QString, putRight);
         QVERIFY(m_fixture->start());
         frmVeltrano& main = m_fixture->window();
         QTest::keyClick(&main, Qt::Key_J, Qt::ControlModifier);
         QPointer<QuickAddDialog> dialog = main.quickAddDialog();
         QVERIFY(dialog);
         dialog->findChild<QCheckBox*>(QStringLiteral("quickAddKeep"))->setChecked(true);
-        typeFood(*dialog, "quickAddName", "quickAddGrams", {u"Jerky"_s, u"9"_s, u"Meats"_s, u"1"_s, u"oz"_s});
+        typeFood(*dialog, "quickAddName", "quickAddGrams", {name, grams, u"Meats"_s, serving, unit});
         QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("foodUnit")), Qt::Key_Return);
-        QCOMPARE(
-            m_fixture->messages,
-            (QList<Message>{{QStringLiteral("The name \"Jerky\" is already one of your foods. Nothing was changed."),
-                             QStringLiteral("My Foods"), true}}));
+        QCOMPARE(m_fixture->messages, (QList<Message>{{told, title, true}}));
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky);
         QCOMPARE(m_fixture->recordBytes(), kStart);
+        auto* field = dialog->findChild<QLineEdit*>(putRight);
+        QCOMPARE(dialog->focusWidget(), field);
+        QCOMPARE(field->selectedText(), field->text());
+    }
+
+    // Enter in any field of the form presses Add, or Change while a food is chosen.
+    void enterInTheFormPressesAddOrChange()
+    {
+        MyFoodsWindow& window = openMyFoods();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        typeFood(window, "foodName", "foodGrams", {u"Skyr"_s, u"19"_s, u"Dairy"_s, u"6"_s, u"oz"_s});
+        QTest::keyClick(window.findChild<QLineEdit*>(QStringLiteral("foodUnit")), Qt::Key_Return);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + kSkyr);
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+
+        // Skyr is chosen now: Enter in the grams and in the group box changes it.
+        typeOver(window, "foodGrams", u"20"_s);
+        QTest::keyClick(window.findChild<QLineEdit*>(QStringLiteral("foodGrams")), Qt::Key_Enter);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + "\"Dairy\",\"Skyr\",6,\"oz\",20\r\n");
+        auto* group = window.findChild<QComboBox*>(QStringLiteral("foodGroup"));
+        group->setFocus();
+        QTest::keyClick(group, Qt::Key_End);
+        QTest::keyClick(group, Qt::Key_Return);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + "\"Vegetables\",\"Skyr\",6,\"oz\",20\r\n");
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+    }
+
+    // A screen reader hears a row by its food first, and the group box as "Group" with its choice.
+    void rowsAndTheGroupBoxReadByWhatTheyAre()
+    {
+        MyFoodsWindow& window = openMyFoods();
+        QAccessibleInterface* list =
+            QAccessible::queryAccessibleInterface(window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList")));
+        QVERIFY(list && list->tableInterface());
+        QAccessibleInterface* first = list->tableInterface()->cellAt(0, 0);
+        QVERIFY(first);
+        QCOMPARE(first->text(QAccessible::Name), u"Jerky, 9 grams per 1 oz, Meats"_s);
+        auto* group = window.findChild<QComboBox*>(QStringLiteral("foodGroup"));
+        group->setCurrentText(u"Breads"_s);
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(group);
+        QVERIFY(box);
+        QCOMPARE(box->role(), QAccessible::ComboBox);
+        QCOMPARE(box->text(QAccessible::Name), u"Group"_s);
+        QCOMPARE(box->text(QAccessible::Value), u"Breads"_s);
+        QCOMPARE(box->text(QAccessible::Description), u"Breads: the food's group, one of six"_s);
     }
 
 private:

@@ -92,7 +92,15 @@ const ParseCase kParseCases[] = {
     {"FoodWithNegativeGrams",
      "\"Breakfast\",2\r\n\"Egg\",6\r\n\"Fix\",-3\r\n",
      {},
-     Fault{1, "food 2 of the meal has -3 grams, outside 0 to 32767"}},
+     Fault{3, "food 2 of the meal has -3 grams, outside 0 to 32767"}},
+    {"FirstFoodWithNegativeGramsOfASecondMeal",
+     "\"Breakfast\",1\r\n\"Egg\",6\r\n\"Lunch\",2\r\n\"Oats\",-6\r\n\"Rye\",3\r\n",
+     {},
+     Fault{4, "food 1 of the meal has -6 grams, outside 0 to 32767"}},
+    {"FoodWithoutName",
+     "\"Breakfast\",3\r\n\"Egg\",6\r\n\"Rye\",3\r\n\"\",2\r\n",
+     {},
+     Fault{4, "food 3 of the meal has no name"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ParseMealsTest, testing::ValuesIn(kParseCases), test::CaseName());
