@@ -13,7 +13,7 @@
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/print_image.h"
-#include "ui/text.h"
+#include "text/text.h"
 #include "ui/twips.h"
 
 namespace veltrano {

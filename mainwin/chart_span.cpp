@@ -8,7 +8,7 @@
 #include "journal/journal.h"
 #include "ledger/numbers.h"
 #include "mainwin/history_chart.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace veltrano {
 

@@ -18,9 +18,9 @@
 #include "mainwin/find_food_window.h"
 #include "table/food_search.h"
 #include "table/protein_table.h"
-#include "ui/display_text.h"
+#include "text/display_text.h"
 #include "ui/list_box.h"
-#include "ui/text.h"
+#include "text/text.h"
 #include "ui/twips.h"
 
 namespace veltrano {
@@ -84,7 +84,7 @@ void frmVeltrano::tableStep(std::string_view group)
         return;
     }
     const std::int16_t bound = limitBound().value_or(menuBound(false, {}));
-    auto menu = loadMenu(m_env.workFolder, m_env.shippedTableFolder, group, bound, m_day->myFoods());
+    auto menu = loadMenu(m_env.workFolder, m_env.shippedTableFolder, group, bound, m_myFoodsStore->myFoods());
     if (!menu) {
         m_env.showMessage(fromUtf8(menu.error().text), kDataFileErrorTitle);
         return;

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "mainwin/typed_grams.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace veltrano {
 

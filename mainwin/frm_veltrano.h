@@ -9,11 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "day/day_model.h"
+#include "day/day_document.h"
+#include "day/journal_store.h"
+#include "day/meals_store.h"
+#include "day/my_foods_store.h"
 #include "mainwin/about.h"
 #include "mainwin/export_dialog.h"
 #include "ui/print_image.h"
-#include "ui/titles.h"
+#include "text/titles.h"
 
 class QAction;
 class QCloseEvent;
@@ -195,9 +198,15 @@ private:
     void openUserGuide();
 
     Environment m_env;
-    // The day state, the diet entries of today and the three previous days,
-    // and the steps of this run; the window shows it and asks it to change.
-    DayModel* m_day = nullptr;
+    // The stores beside the document: the journal, the user's own foods and
+    // meals; each window is given the one it edits.
+    JournalStore* m_journalStore = nullptr;
+    MyFoodsStore* m_myFoodsStore = nullptr;
+    MealsStore* m_mealsStore = nullptr;
+    // The document of the day: the diet entries of today and the three
+    // previous days, and the steps of this run; the window shows it and asks
+    // it to change.
+    DayDocument* m_day = nullptr;
     // Set while Enter runs the budget step, whose move of the focus to Exit
     // is then no second budget entry.
     bool m_budgetEntered = false;

@@ -32,7 +32,7 @@
 #include "ledger/file_io.h"
 #include "ledger/rollover.h"
 #include "mainwin/addition_window.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace veltrano {
 

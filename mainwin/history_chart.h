@@ -11,7 +11,7 @@
 #include "ledger/day_ledger.h"
 #include "mainwin/chart_span.h"
 #include "ui/print_image.h"
-#include "ui/titles.h"
+#include "text/titles.h"
 
 class QAction;
 class QComboBox;

@@ -7,7 +7,7 @@
 
 #include "ledger/file_io.h"
 #include "ledger/record_file.h"
-#include "ui/titles.h"
+#include "text/titles.h"
 
 namespace veltrano {
 

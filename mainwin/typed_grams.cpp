@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace veltrano {
 
