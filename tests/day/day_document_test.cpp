@@ -37,6 +37,8 @@ private slots:
     void newRecordFileEmptiesTheSteps();
     void recordReadAnewSignalsItsFigures();
     void failedSaveStaysUnsavedUntilOneSucceeds();
+    void fileChangedOnDiskIsReadAgainNotWrittenOver_data();
+    void fileChangedOnDiskIsReadAgainNotWrittenOver();
     void addMealPutsEveryFoodAsOneStep();
     void mealThatDoesNotFitAddsNothing();
     void damagedMealsFileIsKeptAside();
@@ -222,6 +224,51 @@ void DayDocumentTest::failedSaveStaysUnsavedUntilOneSucceeds()
     QVERIFY(!day.unsaved());
     QCOMPARE(host.savedLedger().TodayTotal, 30.0);
     QCOMPARE(host.savedRecords().Today.Entries[0].Name, std::string("Egg"));
+}
+
+void DayDocumentTest::fileChangedOnDiskIsReadAgainNotWrittenOver_data()
+{
+    QTest::addColumn<QString>("file");  // the file changed by hand while Veltrano runs
+    QTest::newRow("record file") << QString::fromLatin1(kRecordFileName);
+    QTest::newRow("meals file") << QString::fromLatin1(kMealsFileName);
+}
+
+// A file changed on disk since Veltrano last read or wrote it is read again
+// at the next step that would save it; the step is not made over it, and
+// the user is told.
+void DayDocumentTest::fileChangedOnDiskIsReadAgainNotWrittenOver()
+{
+    QFETCH(QString, file);
+    DayHost host("100", {{kMealsFileName, "\"Snack\",1\r\n\"Nuts\",7\r\n"}});
+    QVERIFY(host.opened);
+    const std::filesystem::path path = host.path(file.toStdString());
+    const bool record = file == QString::fromLatin1(kRecordFileName);
+    const std::string byHand =
+        record ? test::recordFile("2026-03-16", "150", "0") : std::string("\"Lunch\",1\r\n\"Soup\",9\r\n");
+    test::writeBytes(path, byHand);
+
+    const Expected<void> step = record ? host.day->addEntry({"Egg", 30}, QStringLiteral("Quick add"))
+                                       : host.meals->saveMeal(Meal{"Dinner", {{"Fish", 20}}});
+    QCOMPARE(test::readBytes(path), byHand);
+    QCOMPARE(step.has_value(), record);  // a step on the entries was made, then dropped for the file's
+    const QString outcome = record ? QStringLiteral(
+                                         "The last change made in Veltrano was not saved over it; make "
+                                         "it again if it is still wanted.")
+                                   : QStringLiteral("Nothing was changed.");
+    const QString what = record ? QStringLiteral("The record file ") : QStringLiteral("The meals file ");
+    QCOMPARE(host.told, (std::vector<Told>{{what + QString::fromStdString(path.string()) +
+                                                QStringLiteral(" was changed on disk since Veltrano last read or "
+                                                               "wrote it, so it was read again and is shown as it "
+                                                               "is now. ") +
+                                                outcome,
+                                            record ? QStringLiteral("Data File Error") : QStringLiteral("Meals")}}));
+    if (record) {
+        QCOMPARE(host.day->ledger().Budget, 150.0);
+        QCOMPARE(host.day->records().Today.Count, std::int16_t{0});
+    } else {
+        QCOMPARE(host.meals->meals().size(), std::size_t{1});
+        QCOMPARE(host.meals->meals().front().name, std::string("Lunch"));
+    }
 }
 
 namespace {
