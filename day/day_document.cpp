@@ -110,8 +110,7 @@ Expected<void> DayDocument::readAgain()
         // The record file is the master of its days: a copy put back while
         // Veltrano runs is in the journal at once.
         if (!m_unsaved && !m_file.writesRefused()) reconcileJournal();
-        emit changed();
-        emit recordsChanged();
+        emit changed(true);
     }
     return loaded;
 }
@@ -124,7 +123,7 @@ void DayDocument::createRecordFile()
     resetDetails();
     m_edits.clear();
     Save_Data();
-    emit recordsChanged();
+    emit changed(true);
 }
 
 void DayDocument::Save_Data()
@@ -196,8 +195,7 @@ void DayDocument::New_Day()
     m_edits.clear();
     // The figures on show are the new day's at once, whatever started it.
     Get_Balance(m_ledger);
-    emit changed();
-    emit recordsChanged();
+    emit changed(true);
 }
 
 void DayDocument::resetDetails()

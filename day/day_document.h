@@ -41,8 +41,8 @@ struct ChosenItem {
 // undo stack of today's steps, and every step on today's and the earlier
 // days' entries. Each step on an entry rolls the day over first when the date
 // has changed; every step saves, brings the journal level (JournalStore) and
-// tells the windows by signal: `changed` for the figures, `recordsChanged`
-// for the entries, `message` for what the user must read. A refused step leaves the
+// tells the windows by one signal for each step, `changed`, and `message` for
+// what the user must read. A refused step leaves the
 // entries and the budget as they were and gives its fault, which the user was
 // told through `message` (a refused budget is told by the budget box, which
 // shows the budget in force again). The stores of the user's own foods and
@@ -125,11 +125,10 @@ public:
     const DietEntry& entryAt(int day, int position) const;
 
 signals:
-    // The figures have changed: an entry, a budget, a new day or a reload.
-    void changed();
-    // The diet entries have changed: an edit of today's list, an Add, a new
-    // day, a new record file or a reload of other content.
-    void recordsChanged();
+    // The figures have changed, once for each step: `entries` when the diet
+    // entries changed too (an Add, an edit of a list, a new day, a new record
+    // file or a reload of other content), not for a budget alone.
+    void changed(bool entries);
     // Something the user must read, under `title`: a fault, or a new day.
     void message(const QString& text, const QString& title);
 

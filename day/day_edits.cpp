@@ -69,11 +69,10 @@ Expected<void> DayDocument::addItem(const ChosenItem& item)
         m_edits.push(EntryCommand::insert(*this, 0, 0, DietEntry{encodableText(item.ItemName), *value},
                                           detailsNow(item.group), QStringLiteral("Add")));
     }
-    emit changed();
+    emit changed(value.has_value());
     // Saved also when nothing was added: a new day above is then kept.
     Save_Data();
     if (!value) return value.error();
-    emit recordsChanged();
     return {};
 }
 
@@ -82,7 +81,7 @@ Expected<void> DayDocument::Get_Budget(double value)
     const bool accepted = value > kBudgetAbove && value < kBudgetBelow;
     if (accepted) m_ledger.Budget = value;
     Get_Balance(m_ledger);
-    emit changed();
+    emit changed(false);
     Save_Data();
     if (!accepted) return faultOf("a budget is more than 0 and less than 2001");
     return {};
@@ -289,9 +288,10 @@ void DayDocument::pushEdit(QUndoCommand* edit)
 
 void DayDocument::afterEdit()
 {
-    emit changed();
+    // One signal for the step, before its save, so that a message of the
+    // save shows over the figures it is about.
+    emit changed(true);
     Save_Data();
-    emit recordsChanged();
 }
 
 }  // namespace veltrano

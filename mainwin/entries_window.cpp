@@ -232,7 +232,9 @@ EntriesWindow::EntriesWindow(DayDocument& day, MyFoodsStore& myFoods, MealsStore
     const auto show = [this, &day] { showRecords(day.records(), day.ledger().TodayTotal); };
     show();
     // The window is the receiver, so the connection ends with it.
-    connect(&day, &DayDocument::recordsChanged, this, show);
+    connect(&day, &DayDocument::changed, this, [show](bool entries) {
+        if (entries) show();
+    });
 }
 
 void EntriesWindow::showRecords(const DietRecords& records, double todayTotal)

@@ -21,7 +21,7 @@ namespace veltrano {
 // (Delete) or given other grams (F2, a double-click); an earlier one added to
 // today again (Enter, a double-click), deleted (Delete) or given other grams
 // (F2), and a food added to the day of the chosen earlier entry. The window only shows `day` and asks:
-// the document does each step, and the window follows its recordsChanged().
+// the document does each step, and the window follows its changed().
 // Grams that no entry can hold are refused with a message through
 // `showMessage`, and the question stays open with them. Save as Meal makes a
 // meal of the entries of today chosen (all of them when none is), in the

@@ -145,7 +145,9 @@ MealsWindow::MealsWindow(MealsStore& meals, DayDocument& day, ShowMessage showMe
     showTodayFoods(day.records());
     // The window is the receiver, so the connections end with it.
     connect(&meals, &MealsStore::mealsChanged, this, &MealsWindow::showMeals);
-    connect(&day, &DayDocument::recordsChanged, this, [this] { showTodayFoods(m_day.records()); });
+    connect(&day, &DayDocument::changed, this, [this](bool entries) {
+        if (entries) showTodayFoods(m_day.records());
+    });
 }
 
 void MealsWindow::showMeals()

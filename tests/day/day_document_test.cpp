@@ -58,6 +58,14 @@ private slots:
 
 namespace {
 
+// How many of the signals `spy` caught told of a change of the entries.
+int entriesChanges(const QSignalSpy& spy)
+{
+    int count = 0;
+    for (const QList<QVariant>& arguments : spy) count += arguments.at(0).toBool() ? 1 : 0;
+    return count;
+}
+
 // Monday, after seven days of use (the previous day, 10 grams: Tofu, first).
 const DayHost::RecordBytes kAfterAWeek{
     "#2026-03-16#,100,0,7\r\n10\r\n20\r\n30\r\n40\r\n50\r\n60\r\n70\r\n0\r\n1\r\n\"Tofu\",10\r\n0\r\n0\r\n"};
@@ -101,10 +109,12 @@ void DayDocumentTest::balanceAfterEachStepUndoAndRedo()
     };
     for (const Step& step : steps) {
         QSignalSpy changed(&day, &DayDocument::changed);
-        QSignalSpy recordsChanged(&day, &DayDocument::recordsChanged);
+        QSignalSpy recordsChanged(&day, &DayDocument::changed);
         const Expected<void> taken = step.take();
         QVERIFY2(taken.has_value(), step.name);
-        QVERIFY2(changed.count() > 0 && recordsChanged.count() > 0, step.name);
+        QVERIFY2(changed.count() > 0 && entriesChanges(recordsChanged) > 0, step.name);
+        // One signal for the step, whatever it changed.
+        QVERIFY2(changed.count() == 1, step.name);
         QVERIFY2(day.ledger().TodayTotal == step.total, step.name);
         QVERIFY2(day.ledger().Balance == step.balance, step.name);
         QVERIFY2(host.savedLedger().TodayTotal == step.total, step.name);
@@ -162,13 +172,13 @@ void DayDocumentTest::newRecordFileEmptiesTheSteps()
 
     // The file goes while Veltrano runs; the next reading makes a new one.
     std::filesystem::remove(host.recordPath());
-    QSignalSpy recordsChanged(&day, &DayDocument::recordsChanged);
+    QSignalSpy recordsChanged(&day, &DayDocument::changed);
     QVERIFY(day.readAgain().has_value());
     const std::vector<Told> told = {
         {QStringLiteral("No Record Data File in home directory. A new Data File is created."),
          QStringLiteral("Data File Open")}};
     QVERIFY(host.told == told);
-    QVERIFY(recordsChanged.count() > 0);
+    QVERIFY(entriesChanges(recordsChanged) > 0);
     QVERIFY(!day.edits().canUndo());
     QVERIFY(!day.edits().canRedo());
     QVERIFY(!day.redoEdit());
@@ -288,9 +298,9 @@ void DayDocumentTest::addMealPutsEveryFoodAsOneStep()
     const std::string fishOnly = "#2026-03-16#,100,20,0\r\n1\r\n\"Fish\",20\r\n0\r\n0\r\n0\r\n";
     QCOMPARE(test::readBytes(host.recordPath()), fishOnly);
 
-    QSignalSpy recordsChanged(&day, &DayDocument::recordsChanged);
+    QSignalSpy recordsChanged(&day, &DayDocument::changed);
     QVERIFY(day.addMeal("Breakfast").has_value());
-    QCOMPARE(recordsChanged.count(), 1);
+    QCOMPARE(entriesChanges(recordsChanged), 1);
     // The meal's last food is the newest entry; 20 + 12 + 5 + 8 = 45.
     const std::string withBreakfast =
         "#2026-03-16#,100,45,0\r\n4\r\n\"Milk\",8\r\n\"Rye\",5\r\n\"Egg\",12\r\n\"Fish\",20\r\n0\r\n0\r\n0\r\n";
@@ -367,13 +377,13 @@ void DayDocumentTest::changingMealLeavesTodayAsItWas()
     QCOMPARE(test::readBytes(host.recordPath()), withBreakfast);
 
     QSignalSpy mealsChanged(host.meals.get(), &MealsStore::mealsChanged);
-    QSignalSpy recordsChanged(&day, &DayDocument::recordsChanged);
+    QSignalSpy recordsChanged(&day, &DayDocument::changed);
     QVERIFY(host.meals->changeMeal("Breakfast", Meal{"Breakfast", {{"Egg", 30}}}).has_value());
     QVERIFY(host.meals->renameMeal("Breakfast", "Early").has_value());
     QCOMPARE(test::readBytes(host.path(kMealsFileName)),
              std::string("\"Early\",1\r\n\"Egg\",30\r\n\"Snack\",1\r\n\"Nuts\",7\r\n"));
     QCOMPARE(mealsChanged.count(), 2);
-    QCOMPARE(recordsChanged.count(), 0);
+    QCOMPARE(entriesChanges(recordsChanged), 0);
     QCOMPARE(test::readBytes(host.recordPath()), withBreakfast);
 
     // The step added keeps the foods it added.
