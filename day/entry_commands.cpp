@@ -17,10 +17,10 @@ QString stepText(const QString& action, const DietEntry& entry)
 
 }  // namespace
 
-EntryCommand::EntryCommand(DayDocument& model, int day, int position, DietEntry entry, EntryDetails details,
+EntryCommand::EntryCommand(DayDocument& document, int day, int position, DietEntry entry, EntryDetails details,
                            bool inserts, const QString& text, QUndoCommand* parent)
     : QUndoCommand(text, parent),
-      m_model(model),
+      m_document(document),
       m_day(day),
       m_position(position),
       m_entry(std::move(entry)),
@@ -29,33 +29,33 @@ EntryCommand::EntryCommand(DayDocument& model, int day, int position, DietEntry 
 {
 }
 
-EntryCommand* EntryCommand::insert(DayDocument& model, int day, int position, DietEntry entry, EntryDetails details,
+EntryCommand* EntryCommand::insert(DayDocument& document, int day, int position, DietEntry entry, EntryDetails details,
                                    const QString& action, QUndoCommand* parent)
 {
     const QString text = stepText(action, entry);
-    return new EntryCommand(model, day, position, std::move(entry), std::move(details), true, text, parent);
+    return new EntryCommand(document, day, position, std::move(entry), std::move(details), true, text, parent);
 }
 
-EntryCommand* EntryCommand::remove(DayDocument& model, int day, int position)
+EntryCommand* EntryCommand::remove(DayDocument& document, int day, int position)
 {
-    const DietEntry& entry = model.entryAt(day, position);
-    return new EntryCommand(model, day, position, entry, {}, false, stepText(QStringLiteral("Delete"), entry));
+    const DietEntry& entry = document.entryAt(day, position);
+    return new EntryCommand(document, day, position, entry, {}, false, stepText(QStringLiteral("Delete"), entry));
 }
 
 void EntryCommand::redo() { m_inserts ? put() : takeOut(); }
 
 void EntryCommand::undo() { m_inserts ? takeOut() : put(); }
 
-void EntryCommand::put() { m_model.putEntry(m_day, m_position, m_entry, m_details); }
+void EntryCommand::put() { m_document.putEntry(m_day, m_position, m_entry, m_details); }
 
-void EntryCommand::takeOut() { std::tie(m_entry, m_details) = m_model.takeEntry(m_day, m_position); }
+void EntryCommand::takeOut() { std::tie(m_entry, m_details) = m_document.takeEntry(m_day, m_position); }
 
-ChangeGramsCommand::ChangeGramsCommand(DayDocument& model, int day, int position, std::int16_t grams)
-    : QUndoCommand(stepText(QStringLiteral("Change grams of"), model.entryAt(day, position))),
-      m_model(model),
+ChangeGramsCommand::ChangeGramsCommand(DayDocument& document, int day, int position, std::int16_t grams)
+    : QUndoCommand(stepText(QStringLiteral("Change grams of"), document.entryAt(day, position))),
+      m_document(document),
       m_day(day),
       m_position(position),
-      m_oldGrams(model.entryAt(day, position).Grams),
+      m_oldGrams(document.entryAt(day, position).Grams),
       m_newGrams(grams)
 {
 }
@@ -64,6 +64,6 @@ void ChangeGramsCommand::redo() { set(m_newGrams); }
 
 void ChangeGramsCommand::undo() { set(m_oldGrams); }
 
-void ChangeGramsCommand::set(std::int16_t grams) { m_model.setGrams(m_day, m_position, grams); }
+void ChangeGramsCommand::set(std::int16_t grams) { m_document.setGrams(m_day, m_position, grams); }
 
 }  // namespace veltrano

@@ -25,21 +25,21 @@ public:
     // Puts `entry`, with `details`, at `position`; `action` names the step in
     // the Undo and Redo entries ("Add", "Add again", "Quick add"). Under a
     // `parent`, it is one part of the parent's step (a meal's food).
-    static EntryCommand* insert(DayDocument& model, int day, int position, DietEntry entry, EntryDetails details,
+    static EntryCommand* insert(DayDocument& document, int day, int position, DietEntry entry, EntryDetails details,
                                 const QString& action, QUndoCommand* parent = nullptr);
     // Takes the entry at `position` out ("Delete").
-    static EntryCommand* remove(DayDocument& model, int day, int position);
+    static EntryCommand* remove(DayDocument& document, int day, int position);
 
     void redo() override;
     void undo() override;
 
 private:
-    EntryCommand(DayDocument& model, int day, int position, DietEntry entry, EntryDetails details, bool inserts,
+    EntryCommand(DayDocument& document, int day, int position, DietEntry entry, EntryDetails details, bool inserts,
                  const QString& text, QUndoCommand* parent = nullptr);
     void put();
     void takeOut();
 
-    DayDocument& m_model;
+    DayDocument& m_document;
     int m_day;
     int m_position;
     DietEntry m_entry;
@@ -50,14 +50,14 @@ private:
 // Gives an entry of a list new grams.
 class ChangeGramsCommand final : public QUndoCommand {
 public:
-    ChangeGramsCommand(DayDocument& model, int day, int position, std::int16_t grams);
+    ChangeGramsCommand(DayDocument& document, int day, int position, std::int16_t grams);
     void redo() override;
     void undo() override;
 
 private:
     void set(std::int16_t grams);
 
-    DayDocument& m_model;
+    DayDocument& m_document;
     int m_day;
     int m_position;
     std::int16_t m_oldGrams;

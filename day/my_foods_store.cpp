@@ -98,16 +98,10 @@ Expected<void> MyFoodsStore::saveMyFoods(Expected<std::vector<FoodRecord>> edite
     QString keptNote;
     if (m_myFoodsLeftOut && !m_file.writesRefused()) {
         // Its unread lines would be lost in the rewrite: the file is kept as it is first.
-        const Expected<std::filesystem::path> kept = keepFileAside(m_file.path(), fileStamp(m_now()));
-        if (!kept) {
-            return refuse(m_file.notSavedText(
-                              QStringLiteral("it has lines that could not be read and could not be kept aside (") %
-                              fromUtf8(kept.error().text) % QStringLiteral("), so it is not written over.")) %
-                              kNothingChanged,
-                          kMyFoodsTitle);
-        }
+        Expected<QString> kept = m_file.keepAsideBeforeRewrite(fileStamp(m_now()));
+        if (!kept) return refuse(fromUtf8(kept.error().text) % kNothingChanged, kMyFoodsTitle);
         m_myFoodsLeftOut.reset();
-        keptNote = QStringLiteral(" The file as it was is kept as ") % pathText(*kept) % u'.';
+        keptNote = std::move(*kept);
     }
     std::optional<QString> notSynced;
     const Expected<void> written = m_file.write([&] { return writeMyFoods(m_folder, *edited); }, notSynced);

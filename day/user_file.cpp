@@ -45,6 +45,17 @@ UserFile::Kept UserFile::keepDamaged(const Fault& fault, const std::string& stam
             false};
 }
 
+Expected<QString> UserFile::keepAsideBeforeRewrite(const std::string& stamp)
+{
+    const Expected<std::filesystem::path> kept = keepFileAside(m_path, stamp);
+    if (!kept) {
+        return faultOf(
+            toUtf8(notSavedText(QStringLiteral("it has lines that could not be read and could not be kept aside (") %
+                                fromUtf8(kept.error().text) % QStringLiteral("), so it is not written over."))));
+    }
+    return QString(QStringLiteral(" The file as it was is kept as ") % pathText(*kept) % u'.');
+}
+
 Expected<void> UserFile::write(const std::function<Expected<Written>()>& write, std::optional<QString>& notSynced)
 {
     if (writesRefused()) return faultOf(toUtf8(notSavedText(m_keepReason)));

@@ -53,6 +53,11 @@ public:
         bool moved = false;
     };
     Kept keepDamaged(const Fault& fault, const std::string& stamp, const QString& movedTail, const QString& keptTail);
+    // Moves the file aside as it is before a rewrite would lose the lines
+    // that could not be read: gives the sentence that says where it went
+    // (" The file as it was is kept as P."), or the fault that it could not
+    // be moved, worded as notSavedText, in which case nothing is written.
+    Expected<QString> keepAsideBeforeRewrite(const std::string& stamp);
     // The file is never written over in this run, for `reason` ("it could not
     // be read at start, so it is not written over").
     void refuseWrites(QString reason) { m_keepReason = std::move(reason); }

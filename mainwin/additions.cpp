@@ -62,7 +62,7 @@ void frmVeltrano::buildContextMenu()
 
     // In the order a user meets them: taking back, finding and adding,
     // seeing, and help.
-    // The entries follow the model's steps; the model takes them, rolling the
+    // The entries follow the document's steps; the document takes them, rolling the
     // day over first, as every step on an entry does.
     const QUndoStack& edits = m_day->edits();
     m_undo = addMenuEntry(edits.createUndoAction(this, QStringLiteral("&Undo")),

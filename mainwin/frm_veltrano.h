@@ -118,7 +118,7 @@ private:
     void buildControls();
     void connectEvents();
 
-    // Display and exit; the figures on show follow the model's changed().
+    // Display and exit; the figures on show follow the document's changed().
     void Show_Totals();
     void cmdExit_Click();
     // The save before the program ends. When it fails and the file lacks
@@ -158,7 +158,7 @@ private:
     void cmd3Day_Click();
 
     // The limit's bound while it is on: the largest grams an item may have
-    // to be listed or chosen, from the model's balance.
+    // to be listed or chosen, from the document's balance.
     std::optional<std::int16_t> limitBound() const;
 
     // The additions around the designed controls (additions.cpp): a context
@@ -173,7 +173,7 @@ private:
     template <typename Window, typename Make>
     void openAddition(QPointer<Window>& window, Make make);
 
-    // Putting mistakes right: the windows that ask the model for the steps
+    // Putting mistakes right: the windows that ask the document for the steps
     // on today's list, each of which can be taken back.
     void openEntries();
     void openQuickAdd();

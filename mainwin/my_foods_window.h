@@ -28,7 +28,7 @@ public:
     Q_DISABLE_COPY_MOVE(MyFoodsWindow)
 
 private:
-    // Lists the model's foods, with the row of `chosen` chosen (none when empty).
+    // Lists the store's foods, with the row of `chosen` chosen (none when empty).
     void showFoods(const std::string& chosen);
     void showChosen();
     void addTyped();
