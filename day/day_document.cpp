@@ -87,6 +87,7 @@ Expected<void> DayDocument::Load_Data()
         return fault;
     }
     m_file.noteOnDisk();
+    m_saved = recordFileBytes(m_ledger, m_records);
     // Other contents hold other entries, whose details are not known; the
     // same contents keep theirs, which a new day then moves back.
     if (recordFileBytes(m_ledger, m_records) != held) resetDetails();
@@ -149,10 +150,9 @@ Expected<void> DayDocument::writeRecord()
     // again, as a group click reads it, and its figures are shown. A step
     // memory held over it is dropped, and said so.
     if (!m_unsaved && !m_file.writesRefused() && m_file.changedOnDisk()) {
-        const std::string held = recordFileBytes(m_ledger, m_records);
-        const std::string written = m_file.lastBytes();
+        const bool stepHeld = recordFileBytes(m_ledger, m_records) != m_saved;
         static_cast<void>(readAgain());  // a damaged file was told of, and is kept in place or aside
-        if (held != written) {
+        if (stepHeld) {
             emit message(m_file.readAgainText(QStringLiteral("The last change made in Veltrano was not saved over it; "
                                                              "make it again if it is still wanted.")),
                          kDataFileErrorTitle);
@@ -168,6 +168,7 @@ Expected<void> DayDocument::writeRecord()
         m_file.write([this] { return writeRecordFile(m_folder, m_ledger, m_records); }, notSynced);
     if (written) {
         m_unsaved = false;
+        m_saved = recordFileBytes(m_ledger, m_records);
         reconcileJournal();
         if (notSynced) emit message(*notSynced, kDataFileErrorTitle);
         return {};
@@ -178,6 +179,7 @@ Expected<void> DayDocument::writeRecord()
     if (const Expected<std::string> held = readWholeFile(m_file.path());
         held && *held == recordFileBytes(m_ledger, m_records)) {
         m_unsaved = false;
+        m_saved = *held;
         reconcileJournal();
         return {};
     }

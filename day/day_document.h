@@ -175,6 +175,9 @@ private:
     JournalStore& m_journal;
     const MealsStore& m_meals;
     UserFile m_file;
+    // The figures as the record file held them when last read or written, to
+    // tell whether memory holds a step the file does not.
+    std::string m_saved;
     // Set while memory holds changes that the last save could not write: a
     // reload then keeps them, each save tries again, and the close box asks
     // as Exit does.

@@ -40,8 +40,6 @@ public:
     // wrote: someone else put it there, and a save would write over it. A
     // file that is gone holds nothing to lose.
     bool changedOnDisk() const;
-    // The bytes last read or written; empty before the first, or while the file is missing.
-    std::string lastBytes() const { return m_onDisk.value_or(std::string()); }
 
     // The file could not be read whole: moves it aside (keepFileAside) and
     // gives the message "The <what> P is damaged (...).\nIt was kept as ..."
