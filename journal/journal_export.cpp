@@ -1,5 +1,7 @@
 #include "journal/journal_export.h"
 
+#include <algorithm>
+
 #include "ledger/file_io.h"
 #include "ledger/numbers.h"
 #include "ledger/stored_text.h"
@@ -29,6 +31,9 @@ std::string csvField(std::string_view text)
 Expected<ExportOutcome> exportCsv(Journal& journal, Date from, Date to, const ExportFiles& files,
                                   const ExportProgress& progress)
 {
+    if (sameFile(files.entries, files.totals)) {
+        return faultOf("the entries and the daily totals cannot both go to " + files.entries.string());
+    }
     const auto days = journal.readSpan(from, to);
     if (!days) return days.error();
     const auto entries = journal.readSpanEntries(from, to);
@@ -36,10 +41,14 @@ Expected<ExportOutcome> exportCsv(Journal& journal, Date from, Date to, const Ex
 
     std::string entryText = std::string(kByteOrderMark) + "date,time,food,grams" + std::string(kLineEnd);
     std::string totalText = std::string(kByteOrderMark) + "date,total,budget,balance" + std::string(kLineEnd);
+    // A day whose date was edited by hand into no date lies in no span.
+    if (std::none_of(days->begin(), days->end(), [](const JournalDay& day) { return day.date.has_value(); })) {
+        return ExportOutcome::NoDayOfUse;
+    }
     auto entry = entries->begin();
     for (std::size_t done = 0; done < days->size(); ++done) {
         const JournalDay& day = (*days)[done];
-        if (!day.date) continue;  // a date edited by hand into no date: not in any span
+        if (!day.date) continue;
         const std::string date = isoDateText(*day.date);
         for (; entry != entries->end() && entry->date == *day.date; ++entry) {
             entryText += date + ',' + csvField(entry->entry.added) + ',' + csvField(utf8Text(entry->entry.name)) + ',' +
@@ -52,8 +61,9 @@ Expected<ExportOutcome> exportCsv(Journal& journal, Date from, Date to, const Ex
         }
     }
     if (progress && !progress(days->size(), days->size())) return ExportOutcome::Cancelled;
-    if (const auto written = writeFileDurably(files.entries, entryText); !written) return written.error();
-    if (const auto written = writeFileDurably(files.totals, totalText); !written) return written.error();
+    if (const auto written = writeFilesTogether({{files.entries, entryText}, {files.totals, totalText}}); !written) {
+        return written.error();
+    }
     return ExportOutcome::Written;
 }
 

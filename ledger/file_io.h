@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ledger/expected.h"
 
@@ -27,6 +28,28 @@ struct Written {
 // file in the same folder, which is flushed and fsynced, renamed over the
 // target, and the folder is fsynced. On failure the old file is untouched.
 Expected<Written> writeFileDurably(const std::filesystem::path& target, std::string_view bytes);
+
+// One file of writeFilesTogether: where it goes and what it holds.
+struct FileBytes {
+    std::filesystem::path target;
+    std::string_view bytes;
+};
+
+// Replaces every target with its bytes, all of them or none: each is written
+// to a temporary file in its folder, flushed and fsynced, as writeFileDurably
+// does, and only once all are written are they put in place, an old file
+// swapped with its temporary, so that one that cannot be put in place takes
+// the ones before it back. On failure the fault names the file and ends
+// "; the files were left as they were", and no temporary stays; where a file
+// system can neither swap nor link two names, an old file replaced before the
+// failure is named instead ("; FILE was replaced all the same"). Two names of
+// one file (sameFile) are refused before anything is written.
+Expected<Written> writeFilesTogether(const std::vector<FileBytes>& files);
+
+// Whether `first` and `second` name one file: the same file (a hard link
+// too), a link to it, or, where a name does not exist yet, the same place
+// once its links are followed and its folder's path is made canonical.
+bool sameFile(const std::filesystem::path& first, const std::filesystem::path& second);
 
 // Whether writeFileDurably could put a new `target` in place now: the folder
 // that holds its data, reached through links, can be written. The fault says

@@ -4,7 +4,13 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,6 +19,7 @@
 #include <chrono>
 
 #include "mainwin/addition_window.h"
+#include "ledger/file_io.h"
 #include "mainwin/calendar_dates.h"
 #include "text/text.h"
 
@@ -20,21 +27,174 @@ namespace veltrano {
 
 namespace {
 
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
 QString isoText(QDate date) { return date.toString(Qt::ISODate); }
 
 QString pathOf(const std::filesystem::path& path) { return pathText(path); }
+
+// A date written year-month-day, its month and day with one digit or two.
+QDate readDate(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-M-d")); }
+
+// A date field that takes a date typed whole, "2026-12-01", as it is typed:
+// QDateEdit reads each key into the section under the cursor, and so turns
+// "2026-12-01", typed after Tab, into 2026-12-12. Here the keys that type go
+// into the text as they come; a text that is no date stays on show and is
+// refused by the window. The arrow keys, the sections and the calendar stay
+// QDateEdit's.
+class TypedDateEdit final : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+    // The date on show; nullopt when the text typed is no date.
+    std::optional<QDate> typedDate()
+    {
+        take();
+        return readable(lineEdit()->text()) ? std::optional<QDate>(date()) : std::nullopt;
+    }
+
+protected:
+    QValidator::State validate(QString& input, int&) const override
+    {
+        return readable(input) ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+
+    void fixup(QString& input) const override
+    {
+        const QDate date = readDate(input);
+        if (inRange(date)) input = date.toString(kDateFormat);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString text = event->text();
+        const bool typing = !text.isEmpty() && text.front().isPrint() &&
+                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (typing) {
+            // The first key typed over a chosen part of the date starts a new date.
+            if (!m_typing && lineEdit()->hasSelectedText()) lineEdit()->selectAll();
+            m_typing = true;
+            QAbstractSpinBox::keyPressEvent(event);  // into the text, as a line edit takes it
+            return;
+        }
+        m_typing = false;
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) take();
+        keepingText([&] { QDateEdit::keyPressEvent(event); });
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        m_typing = false;
+        keepingText([&] { QDateEdit::focusInEvent(event); });
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        take();
+        keepingText([&] { QDateEdit::focusOutEvent(event); });
+    }
+
+    // The window losing the focus, as when a message shows, would show the date before.
+    void changeEvent(QEvent* event) override
+    {
+        keepingText([&] { QDateEdit::changeEvent(event); });
+    }
+
+private:
+    bool m_typing = false;  // keys have been typed since the focus came or the date was stepped
+
+    bool inRange(QDate date) const { return date.isValid() && date >= minimumDate() && date <= maximumDate(); }
+
+    // Only the full form is the date: a shorter one is still being typed.
+    bool readable(const QString& text) const
+    {
+        const QDate date = QDate::fromString(text, kDateFormat);
+        return inRange(date) && date.toString(kDateFormat) == text;
+    }
+
+    // A date typed with a one-digit month or day is taken, and shown in full.
+    void take()
+    {
+        const QString text = lineEdit()->text();
+        if (readable(text)) return;
+        const QDate date = readDate(text);
+        if (inRange(date)) {
+            setDate(date);
+            lineEdit()->setText(date.toString(kDateFormat));
+        }
+    }
+
+    // Runs `step`, which QDateEdit ends by showing the date before a text
+    // that is no date: the text stays on show instead. A step that changes
+    // the date (an arrow key) shows the new date.
+    template <typename Step>
+    void keepingText(Step step)
+    {
+        const QString text = lineEdit()->text();
+        const QDate before = date();
+        step();
+        if (!readable(text) && date() == before && lineEdit()->text() != text) lineEdit()->setText(text);
+    }
+};
+
+// The desktop's file dialog for saving, taking the name typed as it is: the
+// file dialog of Qt's own reads a name with a double quote as a list of
+// quoted names and returns the first quoted part alone.
+class SaveDialog final : public QFileDialog {
+public:
+    SaveDialog(QWidget& parent, const QString& title, const QString& suggested)
+        : QFileDialog(&parent, title, suggested, QStringLiteral("CSV files (*.csv)"))
+    {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+    }
+
+    // The file chosen; empty when the dialog was cancelled.
+    QString chosen()
+    {
+        if (exec() != QDialog::Accepted) return {};
+        if (!m_typed.isEmpty()) return m_typed;
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? QString() : files.front();
+    }
+
+protected:
+    void accept() override
+    {
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit || !edit->text().contains(u'"')) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo file(QDir(directory()).absoluteFilePath(edit->text()));
+        if (file.isDir()) {
+            setDirectory(file.absoluteFilePath());
+            return;
+        }
+        if (file.exists() &&
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+            return;
+        }
+        m_typed = file.absoluteFilePath();
+        QDialog::accept();
+    }
+
+private:
+    QString m_typed;
+};
 
 }  // namespace
 
 ChooseExportFiles desktopExportFiles()
 {
     return [](QWidget& parent, const ExportFiles& suggested) -> std::optional<ExportFiles> {
-        const QString filter = QStringLiteral("CSV files (*.csv)");
-        const QString entries = QFileDialog::getSaveFileName(&parent, QStringLiteral("Export the Entries"),
-                                                             pathOf(suggested.entries), filter);
+        const QString entries =
+            SaveDialog(parent, QStringLiteral("Export the Entries"), pathOf(suggested.entries)).chosen();
         if (entries.isEmpty()) return std::nullopt;
-        const QString totals = QFileDialog::getSaveFileName(&parent, QStringLiteral("Export the Daily Totals"),
-                                                            pathOf(suggested.totals), filter);
+        const QString totals =
+            SaveDialog(parent, QStringLiteral("Export the Daily Totals"), pathOf(suggested.totals)).chosen();
         if (totals.isEmpty()) return std::nullopt;
         return ExportFiles{std::filesystem::path(toUtf8(entries)), std::filesystem::path(toUtf8(totals))};
     };
@@ -58,10 +218,11 @@ ExportDialog::ExportDialog(const JournalStore& journal, Date recordDate, ChooseE
         last = qDateOf(*days->back().date);
     }
     const auto makeDate = [this](const QString& name, const QString& spoken, QDate date) {
-        auto* edit = new QDateEdit(date, this);
+        auto* edit = new TypedDateEdit(date, this);
         edit->setObjectName(name);
         edit->setAccessibleName(spoken);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setAccessibleDescription(QStringLiteral("A date as year-month-day, as 2026-12-01"));
+        edit->setDisplayFormat(kDateFormat);
         edit->setCalendarPopup(true);
         return edit;
     };
@@ -117,8 +278,18 @@ ExportDialog::~ExportDialog()
 void ExportDialog::startExport()
 {
     if (m_worker) return;
-    const QDate from = m_from->date();
-    const QDate to = m_to->date();
+    const std::optional<QDate> typedFrom = static_cast<TypedDateEdit*>(m_from)->typedDate();
+    const std::optional<QDate> typedTo = static_cast<TypedDateEdit*>(m_to)->typedDate();
+    if (!typedFrom || !typedTo) {
+        QDateEdit* unread = typedFrom ? m_to : m_from;
+        m_showMessage(QStringLiteral("The %1 date, \"%2\", cannot be read: type a date as year-month-day, as "
+                                     "2026-12-01. Nothing was exported.")
+                          .arg(typedFrom ? QStringLiteral("last") : QStringLiteral("first"), unread->text()),
+                      kExportTitle);
+        return;
+    }
+    const QDate from = *typedFrom;
+    const QDate to = *typedTo;
     if (to < from) {
         m_showMessage(QStringLiteral("The last date, %1, lies before the first, %2. Nothing was exported.")
                           .arg(isoText(to), isoText(from)),
@@ -130,6 +301,13 @@ void ExportDialog::startExport()
                                 toUtf8(QStringLiteral("veltrano-totals-") % range % QStringLiteral(".csv"))};
     const std::optional<ExportFiles> files = m_chooseFiles(*this, suggested);
     if (!files) return;
+    if (sameFile(files->entries, files->totals)) {
+        m_showMessage(QStringLiteral("The entries and the daily totals cannot both be written to %1: choose two "
+                                     "files. Nothing was exported.")
+                          .arg(pathOf(files->entries)),
+                      kExportTitle);
+        return;
+    }
 
     m_handoff = std::make_shared<Handoff>();
     m_export->setEnabled(false);
@@ -153,10 +331,10 @@ void ExportDialog::startExport()
     m_worker = QThread::create([this, from, to, files = *files, progress, outcome] {
         *outcome = m_journal.exportJournal(dateOf(from), dateOf(to), files, progress);
     });
-    connect(m_worker, &QThread::finished, this, [this, outcome, files = *files] {
+    connect(m_worker, &QThread::finished, this, [this, outcome, from, to, files = *files] {
         m_worker->deleteLater();
         m_worker = nullptr;
-        finishExport(*outcome, files);
+        finishExport(*outcome, from, to, files);
     });
     m_worker->start();
 }
@@ -180,7 +358,7 @@ void ExportDialog::showProgress(int done, int days)
     m_progress->setValue(done);
 }
 
-void ExportDialog::finishExport(const Expected<ExportOutcome>& outcome, const ExportFiles& files)
+void ExportDialog::finishExport(const Expected<ExportOutcome>& outcome, QDate from, QDate to, const ExportFiles& files)
 {
     m_export->setEnabled(true);
     m_cancel->setEnabled(false);
@@ -191,6 +369,10 @@ void ExportDialog::finishExport(const Expected<ExportOutcome>& outcome, const Ex
                       kExportTitle);
     } else if (*outcome == ExportOutcome::Cancelled) {
         m_showMessage(QStringLiteral("The export was cancelled; no file was written."), kExportTitle);
+    } else if (*outcome == ExportOutcome::NoDayOfUse) {
+        m_showMessage(QStringLiteral("Veltrano was not used on any day from %1 to %2; no file was written.")
+                          .arg(isoText(from), isoText(to)),
+                      kExportTitle);
     } else {
         m_showMessage(QStringLiteral("The entries were written to %1 and the daily totals to %2.")
                           .arg(pathOf(files.entries), pathOf(files.totals)),

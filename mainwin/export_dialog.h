@@ -25,14 +25,17 @@ namespace veltrano {
 // `totals`; nullopt when the user cancels.
 using ChooseExportFiles = std::function<std::optional<ExportFiles>(QWidget& parent, const ExportFiles& suggested)>;
 
-// The desktop's file dialog, asked once for each file.
+// The desktop's file dialog, asked once for each file; a name is taken as it
+// is typed, double quotes and spaces too.
 ChooseExportFiles desktopExportFiles();
 
 // The "Export" window: a range of dates, by default the journal's first and
 // last dated days, written as two CSV files the user chooses. The export runs
 // in a worker thread on its own connection, so that the window never freezes;
 // its progress shows in a bar, and Cancel stops it with nothing written. Its
-// end is told through `showMessage`. Escape closes.
+// end is told through `showMessage`. Escape closes. A date is typed whole as
+// year-month-day; one that cannot be read, and one file chosen for both, are
+// refused with a message.
 class ExportDialog final : public QWidget {
     Q_OBJECT
 
@@ -56,7 +59,7 @@ signals:
 private:
     void startExport();
     void cancelExport();
-    void finishExport(const Expected<ExportOutcome>& outcome, const ExportFiles& files);
+    void finishExport(const Expected<ExportOutcome>& outcome, QDate from, QDate to, const ExportFiles& files);
     void showProgress(int done, int days);
 
     const JournalStore& m_journal;

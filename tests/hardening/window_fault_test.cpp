@@ -2,15 +2,22 @@
 // save that fails on a full disk or in a read-only folder, and a damaged or
 // unreadable record file that cannot be moved aside. The window says why in
 // its "Data File Error" message, keeps the old bytes and goes on.
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
 #include <optional>
 #include <unistd.h>
 
+#include "journal_support.h"
+#include "ledger/record_file.h"
+#include "ledger/today_edits.h"
+#include "temp_folder.h"
 #include "ui/list_box.h"
 #include "private_mounts.h"
 #include "window_fixture.h"
@@ -334,6 +341,69 @@ private slots:
         QCOMPARE(m_fixture->messages, QList<Message>{lost});
         QCOMPARE(m_fixture->questions, QList<Message>{});
         QCOMPARE(m_fixture->readFile(folderInPlace ? "record.dat/inside" : "record.dat"), damaged);
+    }
+
+    // An export whose second file meets a full disk leaves both files as they
+    // were, with no temporary beside them, and says so: new files are not
+    // made, and old ones the user agreed to replace keep their bytes.
+    void aFullDiskLeavesBothExportFilesAsTheyWere_data()
+    {
+        QTest::addColumn<bool>("oldFiles");
+        QTest::newRow("new files") << false;
+        QTest::newRow("files agreed to replace") << true;
+    }
+
+    void aFullDiskLeavesBothExportFilesAsTheyWere()
+    {
+        QFETCH(bool, oldFiles);
+        RecordState state;
+        resetToNewFile(state.ledger, state.records, kToday);
+        insertTodayEntry(state.ledger, state.records, 0, {"Egg", 6});
+        {
+            Journal journal = openJournal(m_fixture->folder());
+            QVERIFY(journal.reconcile(state.ledger, state.records).has_value());
+        }
+        m_fixture->writeRecord([&state](DayLedger& ledger, DietRecords& records) {
+            ledger = state.ledger;
+            records = state.records;
+        });
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        QAction* exportEntry = menuEntry(window, QStringLiteral("E&xport..."));
+        QVERIFY(exportEntry);
+        QTRY_VERIFY(exportEntry->isEnabled());
+
+        // The files the user agreed to replace, on a small disk of their own
+        // with room for one more small file and no second.
+        const QTemporaryDir outFolder;
+        const std::filesystem::path out = outFolder.path().toStdString();
+        const Mounted disk = Mounted::smallDisk(out, "64k");
+        m_fixture->exportFiles = ExportFiles{out / "entries.csv", out / "totals.csv"};
+        if (oldFiles) {
+            writeBytes(out / "entries.csv", "old entries");
+            writeBytes(out / "totals.csv", "old totals");
+        }
+        const FaultInFolder full(DiskFault::FullDisk, out);
+        std::filesystem::resize_file(out / "filler", std::filesystem::file_size(out / "filler") - 4096);
+
+        exportEntry->trigger();
+        QTRY_VERIFY(window.exportDialog() && window.exportDialog()->isVisible());
+        const qsizetype shown = m_fixture->messages.size();
+        QTest::mouseClick(findControl<QPushButton>(*window.exportDialog(), "exportButton"), Qt::LeftButton);
+        QTRY_COMPARE(m_fixture->messages.size(), shown + 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("The export could not be finished: cannot write ") + pathText(out / "totals.csv") +
+                     QStringLiteral(": No space left on device; the files were left as they were."));
+        QStringList names = QDir(outFolder.path()).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        if (!oldFiles) {
+            QCOMPARE(names, QStringList{QStringLiteral("filler")});
+            return;
+        }
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("entries.csv"), QStringLiteral("filler"), QStringLiteral("totals.csv")}));
+        QCOMPARE(readBytes(out / "entries.csv"), std::string("old entries"));
+        QCOMPARE(readBytes(out / "totals.csv"), std::string("old totals"));
     }
 
 private:

@@ -1,4 +1,5 @@
 // The export of a span of days to CSV, byte for byte.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,49 @@ TEST_F(ExportTest, FolderThatIsMissingGivesTheReason)
     const auto exported = exportCsv(m_journal, dateOf("2024-03-01"), dateOf("2024-03-02"), nowhere, {});
     ASSERT_FALSE(exported);
     EXPECT_NE(exported.error().text.find("No such file or directory"), std::string::npos) << exported.error().text;
+}
+
+TEST_F(ExportTest, TwoNamesOfOneFileAreRefused)
+{
+    test::writeBytes(m_files.entries, "old");
+    fs::create_symlink("entries.csv", m_folder.path() / "link.csv");
+    for (const fs::path& totals : {m_files.entries, m_folder.path() / "link.csv"}) {
+        const auto exported =
+            exportCsv(m_journal, dateOf("2024-03-01"), dateOf("2024-03-02"), ExportFiles{m_files.entries, totals}, {});
+        ASSERT_FALSE(exported);
+        EXPECT_EQ(exported.error().text,
+                  "the entries and the daily totals cannot both go to " + m_files.entries.string());
+        EXPECT_EQ(test::readBytes(m_files.entries), "old");
+    }
+}
+
+TEST_F(ExportTest, SpanWithoutADayOfUseWritesNothing)
+{
+    test::writeBytes(m_files.totals, "old");
+    const auto exported = exportCsv(m_journal, dateOf("2024-02-01"), dateOf("2024-02-29"), m_files, {});
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(*exported, ExportOutcome::NoDayOfUse);
+    EXPECT_FALSE(fs::exists(m_files.entries));
+    EXPECT_EQ(test::readBytes(m_files.totals), "old");
+}
+
+// The totals cannot be put in place: the entries written before them are taken back.
+TEST_F(ExportTest, SecondFileFailingLeavesBothAsTheyWere)
+{
+    test::writeBytes(m_files.entries, "old entries");
+    fs::create_directory(m_files.totals);
+    const auto exported = exportCsv(m_journal, dateOf("2024-03-01"), dateOf("2024-03-02"), m_files, {});
+    ASSERT_FALSE(exported);
+    EXPECT_EQ(exported.error().text,
+              "cannot write " + m_files.totals.string() + ": Is a directory; the files were left as they were");
+    EXPECT_EQ(test::readBytes(m_files.entries), "old entries");
+    // No temporary stays beside them.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_folder.path())) {
+        if (!entry.path().filename().string().starts_with("journal")) names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"entries.csv", "totals.csv"}));
 }
 
 }  // namespace

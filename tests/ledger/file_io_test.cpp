@@ -260,5 +260,134 @@ TEST_P(RenameTest, NeverReplacesTheNewName)
 
 INSTANTIATE_TEST_SUITE_P(FileIo, RenameTest, ::testing::ValuesIn(kRenameCases), test::CaseName());
 
+// Two files written together: both in place, or both as they were.
+TEST_F(FileIoTest, FilesWrittenTogetherReplaceTheOldOnesAndTheLinksStay)
+{
+    const fs::path first = m_folder.path() / "first.csv";
+    const fs::path second = m_folder.path() / "second.csv";
+    writeBytes(first, "old first");
+    fs::permissions(first, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory(m_folder.path() / "data");
+    fs::create_symlink("data/real.csv", second);  // a link to a file not made yet
+    EXPECT_EQ(faultText(writeFilesTogether({{first, "new first"}, {second, "new second"}})), std::nullopt);
+    EXPECT_EQ(readBytes(first), "new first");
+    EXPECT_EQ(fs::status(first).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_symlink(second));
+    EXPECT_EQ(readBytes(m_folder.path() / "data" / "real.csv"), "new second");
+    EXPECT_EQ(names(), (Names{"data", "first.csv", "second.csv"}));
+}
+
+TEST_F(FileIoTest, OneFileGivenTwiceIsNotWrittenTogether)
+{
+    writeBytes(target(), "old");
+    fs::create_symlink("record.dat", m_folder.path() / "link");
+    EXPECT_EQ(faultText(writeFilesTogether({{target(), "first"}, {m_folder.path() / "link", "second"}})),
+              (m_folder.path() / "link").string() + " is given twice; the files were left as they were");
+    EXPECT_EQ(readBytes(target()), "old");
+    EXPECT_EQ(names(), (Names{"link", "record.dat"}));
+}
+
+struct TogetherCase {
+    const char* name;
+    const char* second;                     // in the test's folder
+    void (*spoil)(const fs::path& second);  // makes the second file fail
+    std::string reason;
+};
+
+const TogetherCase kTogetherCases[] = {
+    // Its temporary cannot be made: nothing was put in place yet.
+    {"SecondFolderMissing", "gone/second.csv", [](const fs::path&) {}, "No such file or directory"},
+    // Written, but it cannot go where a folder is: the first is taken back.
+    {"SecondIsAFolder", "second", [](const fs::path& second) { fs::create_directory(second); }, "Is a directory"},
+};
+
+class FilesTogetherTest : public FileIoTest, public ::testing::WithParamInterface<TogetherCase> {};
+
+TEST_P(FilesTogetherTest, FailureLeavesEveryFileAsItWas)
+{
+    const TogetherCase& c = GetParam();
+    const fs::path old = m_folder.path() / "old.csv";
+    const fs::path made = m_folder.path() / "made.csv";
+    const fs::path second = m_folder.path() / c.second;
+    writeBytes(old, "old bytes");
+    c.spoil(second);
+    for (const fs::path& first : {old, made}) {
+        const auto written = writeFilesTogether({{first, "new first"}, {second, "new second"}});
+        EXPECT_EQ(faultText(written),
+                  "cannot write " + second.string() + ": " + c.reason + "; the files were left as they were");
+    }
+    EXPECT_EQ(readBytes(old), "old bytes");
+    EXPECT_FALSE(fs::exists(made));
+    // No temporary stays behind.
+    EXPECT_EQ(names(), fs::exists(second) ? (Names{"old.csv", "second"}) : (Names{"old.csv"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileIo, FilesTogetherTest, ::testing::ValuesIn(kTogetherCases), test::CaseName());
+
+struct SameFileCase {
+    const char* name;
+    // Makes the files in `folder` and gives the two names.
+    std::pair<fs::path, fs::path> (*make)(const fs::path& folder);
+    bool same;
+};
+
+const SameFileCase kSameFileCases[] = {
+    {"OneNameTwice",
+     [](const fs::path& f) {
+         return std::pair{f / "a.csv", f / "a.csv"};
+     },
+     true},
+    {"OneNameNotMadeYetSpeltTwoWays",
+     [](const fs::path& f) {
+         return std::pair{f / "a.csv", f / "sub" / ".." / "." / "a.csv"};
+     },
+     true},
+    {"ALinkToTheOther",
+     [](const fs::path& f) {
+         writeBytes(f / "a.csv", "x");
+         fs::create_symlink("a.csv", f / "link.csv");
+         return std::pair{f / "a.csv", f / "link.csv"};
+     },
+     true},
+    {"ALinkToTheOtherNotMadeYet",
+     [](const fs::path& f) {
+         fs::create_symlink(f / "a.csv", f / "link.csv");
+         return std::pair{f / "link.csv", f / "a.csv"};
+     },
+     true},
+    {"AHardLink",
+     [](const fs::path& f) {
+         writeBytes(f / "a.csv", "x");
+         fs::create_hard_link(f / "a.csv", f / "b.csv");
+         return std::pair{f / "a.csv", f / "b.csv"};
+     },
+     true},
+    {"TwoFiles",
+     [](const fs::path& f) {
+         writeBytes(f / "a.csv", "x");
+         writeBytes(f / "b.csv", "x");
+         return std::pair{f / "a.csv", f / "b.csv"};
+     },
+     false},
+    {"TwoNamesNotMadeYet",
+     [](const fs::path& f) {
+         return std::pair{f / "a.csv", f / "A.csv"};
+     },
+     false},
+};
+
+class SameFileTest : public FileIoTest, public ::testing::WithParamInterface<SameFileCase> {};
+
+TEST_P(SameFileTest, TellsTwoNamesOfOneFile)
+{
+    const SameFileCase& c = GetParam();
+    fs::create_directory(m_folder.path() / "sub");
+    const auto [first, second] = c.make(m_folder.path());
+    EXPECT_EQ(sameFile(first, second), c.same);
+    EXPECT_EQ(sameFile(second, first), c.same);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileIo, SameFileTest, ::testing::ValuesIn(kSameFileCases), test::CaseName());
+
 }  // namespace
 }  // namespace veltrano

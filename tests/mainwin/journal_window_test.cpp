@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCharFormat>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include <string>
 
 #include "journal_support.h"
+#include "temp_folder.h"
 #include "ledger/record_file.h"
 #include "ledger/rollover.h"
 #include "ledger/today_edits.h"
@@ -273,6 +277,167 @@ private slots:
         QVERIFY(!dialog.exporting());
     }
 
+    // One file chosen for both, by one name or by a link to the other, is
+    // refused before anything is written.
+    void twoNamesOfOneFileAreRefused_data()
+    {
+        QTest::addColumn<QString>("totals");  // in the folder of the entries, "entries.csv"
+        QTest::newRow("the same name") << QStringLiteral("entries.csv");
+        QTest::newRow("the same name spelt another way") << QStringLiteral("./sub/../entries.csv");
+        QTest::newRow("a link to the entries' file") << QStringLiteral("link.csv");
+    }
+
+    void twoNamesOfOneFileAreRefused()
+    {
+        QFETCH(QString, totals);
+        const QTemporaryDir out;
+        const std::filesystem::path folder = out.path().toStdString();
+        std::filesystem::create_directory(folder / "sub");
+        writeBytes(folder / "entries.csv", "old");
+        std::filesystem::create_symlink("entries.csv", folder / "link.csv");
+        m_fixture->exportFiles = ExportFiles{folder / "entries.csv", folder / totals.toStdString()};
+        ExportDialog& dialog = openExport();
+        const qsizetype shown = m_fixture->messages.size();
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QVERIFY(!dialog.exporting());
+        QCOMPARE(m_fixture->messages.size(), shown + 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("The entries and the daily totals cannot both be written to %1: choose two files. "
+                                "Nothing was exported.")
+                     .arg(pathText(folder / "entries.csv")));
+        QCOMPARE(fileBytes(folder / "entries.csv"), std::string("old"));
+        QVERIFY(std::filesystem::is_symlink(folder / "link.csv"));
+    }
+
+    // The desktop's file dialog, as a user types a name into it: the name is
+    // taken as typed, double quotes and spaces too.
+    void theFileDialogTakesANameAsTyped_data()
+    {
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<QString>("totals");
+        QTest::newRow("double quotes") << QStringLiteral("\"week\" entries.csv")
+                                       << QStringLiteral("\"week\" totals.csv");
+        QTest::newRow("spaces") << QStringLiteral(" entries  of the week.csv") << QStringLiteral("totals .csv");
+    }
+
+    void theFileDialogTakesANameAsTyped()
+    {
+        QFETCH(QString, entries);
+        QFETCH(QString, totals);
+        const QTemporaryDir out;
+        const std::filesystem::path folder = out.path().toStdString();
+        QStringList typed{entries, totals};
+        QStringList titles;
+        // Types the next name into each file dialog as it opens, and presses Enter.
+        QTimer typist;
+        connect(&typist, &QTimer::timeout, &typist, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!name || !name->isVisible() || typed.isEmpty() || titles.contains(dialog->windowTitle())) return;
+            titles << dialog->windowTitle();
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, typed.takeFirst());
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        typist.start(10);
+        ExportDialog& window = openExport();
+        const std::optional<ExportFiles> files =
+            desktopExportFiles()(window, ExportFiles{folder / "veltrano-entries.csv", folder / "veltrano-totals.csv"});
+        QCOMPARE(titles,
+                 (QStringList{QStringLiteral("Export the Entries"), QStringLiteral("Export the Daily Totals")}));
+        QVERIFY(files.has_value());
+        QCOMPARE(pathText(files->entries), pathText(folder / entries.toStdString()));
+        QCOMPARE(pathText(files->totals), pathText(folder / totals.toStdString()));
+    }
+
+    // A span of days without a day of use is told, and no file is written.
+    void aSpanWithoutADayOfUseSaysSo()
+    {
+        const QTemporaryDir out;
+        const std::filesystem::path folder = out.path().toStdString();
+        m_fixture->exportFiles = ExportFiles{folder / "entries.csv", folder / "totals.csv"};
+        writeBytes(folder / "totals.csv", "old");
+        ExportDialog& dialog = openExport();
+        typeDate(dialog, Qt::Key_F, QStringLiteral("2026-12-01"));
+        typeDate(dialog, Qt::Key_T, QStringLiteral("2026-12-19"));
+        const qsizetype shown = m_fixture->messages.size();
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QTRY_COMPARE(m_fixture->messages.size(), shown + 1);
+        QCOMPARE(m_fixture->messages.last(),
+                 (Message{QStringLiteral("Veltrano was not used on any day from 2026-12-01 to 2026-12-19; no file "
+                                         "was written."),
+                          QStringLiteral("Export"), true}));
+        QVERIFY(!std::filesystem::exists(folder / "entries.csv"));
+        QCOMPARE(fileBytes(folder / "totals.csv"), std::string("old"));
+    }
+
+    // A date typed whole, after Alt+F or Alt+T, is the date typed; one that
+    // cannot be read is refused and stays on show.
+    void datesAreTakenAsTyped_data()
+    {
+        QTest::addColumn<int>("key");  // Alt and this key reach the field
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("range");  // as the suggested names carry it; empty when refused
+        QTest::addColumn<QString>("shown");  // what the field shows after Export is pressed
+        QTest::newRow("from, with hyphens") << int(Qt::Key_F) << QStringLiteral("2026-12-01")
+                                            << QStringLiteral("2026-12-01-2026-12-22") << QStringLiteral("2026-12-01");
+        QTest::newRow("to, with hyphens") << int(Qt::Key_T) << QStringLiteral("2026-12-21")
+                                          << QStringLiteral("2026-12-20-2026-12-21") << QStringLiteral("2026-12-21");
+        QTest::newRow("one-digit month and day")
+            << int(Qt::Key_F) << QStringLiteral("2025-1-5") << QStringLiteral("2025-01-05-2026-12-22")
+            << QStringLiteral("2025-01-05");
+        QTest::newRow("a thirteenth month")
+            << int(Qt::Key_F) << QStringLiteral("2026-13-01") << QString() << QStringLiteral("2026-13-01");
+        QTest::newRow("day first") << int(Qt::Key_T) << QStringLiteral("01.12.2026") << QString()
+                                   << QStringLiteral("01.12.2026");
+        QTest::newRow("cut short") << int(Qt::Key_F) << QStringLiteral("2026-12") << QString()
+                                   << QStringLiteral("2026-12");
+    }
+
+    void datesAreTakenAsTyped()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, range);
+        QFETCH(QString, shown);
+        m_fixture->exportFiles.reset();  // the file dialog is cancelled
+        ExportDialog& dialog = openExport();
+        auto* field = findControl<QDateEdit>(dialog, key == Qt::Key_F ? "exportFrom" : "exportTo");
+        typeDate(dialog, Qt::Key(key), typed);
+        const qsizetype shownMessages = m_fixture->messages.size();
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QCOMPARE(field->text(), shown);
+        if (!range.isEmpty()) {
+            QCOMPARE(m_fixture->messages.size(), shownMessages);
+            QCOMPARE(m_fixture->suggestedExportFiles.size(), 1);
+            QCOMPARE(pathText(m_fixture->suggestedExportFiles[0].entries),
+                     QStringLiteral("veltrano-entries-") + range + QStringLiteral(".csv"));
+            return;
+        }
+        QVERIFY(m_fixture->suggestedExportFiles.isEmpty());
+        QCOMPARE(m_fixture->messages.size(), shownMessages + 1);
+        QCOMPARE(m_fixture->messages.last().text,
+                 QStringLiteral("The %1 date, \"%2\", cannot be read: type a date as year-month-day, as 2026-12-01. "
+                                "Nothing was exported.")
+                     .arg(key == Qt::Key_F ? QStringLiteral("first") : QStringLiteral("last"), typed));
+        // It stays on show, and refused, while another window has the focus, as while a message shows.
+        m_fixture->window().activateWindow();
+        QTRY_VERIFY(!dialog.isActiveWindow());
+        QCOMPARE(field->text(), shown);
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture->messages.size(), shownMessages + 2);
+        QVERIFY(m_fixture->suggestedExportFiles.isEmpty());
+        // An arrow key steps to a date again, and Export takes it.
+        dialog.activateWindow();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Up);
+        QVERIFY2(QDate::fromString(field->text(), QStringLiteral("yyyy-MM-dd")).isValid(), qPrintable(field->text()));
+        QTest::mouseClick(findControl<QPushButton>(dialog, "exportButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture->suggestedExportFiles.size(), 1);
+    }
+
 private:
     // Opens Export from the context menu by the keyboard.
     ExportDialog& openExport()
@@ -284,6 +449,19 @@ private:
         QTest::keyClick(menu, Qt::Key_X);
         [&] { QTRY_VERIFY(window.exportDialog() && window.exportDialog()->isVisible()); }();
         return *window.exportDialog();
+    }
+
+    // Reaches a date field by Alt and `key`, as its label says, and types `text` over its date.
+    static void typeDate(ExportDialog& dialog, Qt::Key key, const QString& text)
+    {
+        // The user brings the window to the front first.
+        QTest::qWait(1);  // the context menu gives the activation back first
+        dialog.activateWindow();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        QTest::keyClick(&dialog, key, Qt::AltModifier);
+        QWidget* typing = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QDateEdit*>(typing));
+        QTest::keyClicks(typing, text);
     }
 
     std::unique_ptr<WindowFixture> m_fixture;
