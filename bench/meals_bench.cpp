@@ -9,7 +9,9 @@
 
 #include "bench/bench_support.h"
 #include "bench/figures.h"
-#include "day/day_model.h"
+#include "day/day_document.h"
+#include "day/journal_store.h"
+#include "day/meals_store.h"
 #include "ledger/record_file.h"
 #include "ledger/today_edits.h"
 #include "table/meals.h"
@@ -43,9 +45,13 @@ struct MealFolder {
 void addMealAndUndo(benchmark::State& state)
 {
     MealFolder files;
-    DayModel day(
-        files.folder.path(), [] { return kToday; }, [] { return QDateTime::currentDateTime(); });
-    if (!day.open() || day.meals().size() != 1) {
+    const auto clock = [] { return QDateTime::currentDateTime(); };
+    JournalStore journal(files.folder.path(), clock);
+    MealsStore meals(files.folder.path(), clock);
+    DayDocument day(
+        files.folder.path(), [] { return kToday; }, clock, journal, meals);
+    meals.open();
+    if (!day.open() || meals.meals().size() != 1) {
         state.SkipWithError("the record file or meals.txt could not be read");
         return;
     }

@@ -5,15 +5,16 @@
 
 #include <QUndoStack>
 
-#include "day/day_model.h"
+#include "day/day_document.h"
 #include "day/entry_commands.h"
+#include "day/meals_store.h"
 #include "ledger/field_writer.h"
 #include "ledger/numbers.h"
 #include "ledger/rollover.h"
 #include "ledger/today_edits.h"
-#include "ui/display_text.h"
-#include "ui/text.h"
-#include "ui/titles.h"
+#include "text/display_text.h"
+#include "text/text.h"
+#include "text/titles.h"
 
 namespace veltrano {
 
@@ -24,19 +25,19 @@ constexpr double kBudgetBelow = 2001;
 
 }  // namespace
 
-Fault DayModel::refuse(const QString& text, const QString& title)
+Fault DayDocument::refuse(const QString& text, const QString& title)
 {
     emit message(text, title);
     return faultOf(toUtf8(text));
 }
 
-Fault DayModel::refuseOverLimit()
+Fault DayDocument::refuseOverLimit()
 {
     return refuse(QStringLiteral("Reach the limit 100 for number of daily diet records. New record discarded!"),
                   kDietRecordsUpdateTitle);
 }
 
-Expected<std::int16_t> DayModel::Get_Value(const ChosenItem& item)
+Expected<std::int16_t> DayDocument::Get_Value(const ChosenItem& item)
 {
     if (item.AmountMode == 1 && item.ServingSize == 0) {
         return refuse(
@@ -53,7 +54,7 @@ Expected<std::int16_t> DayModel::Get_Value(const ChosenItem& item)
                   kDietRecordsUpdateTitle);
 }
 
-Expected<void> DayModel::addItem(const ChosenItem& item)
+Expected<void> DayDocument::addItem(const ChosenItem& item)
 {
     if (isNewDay(m_ledger, m_today())) {
         New_Day();
@@ -68,26 +69,25 @@ Expected<void> DayModel::addItem(const ChosenItem& item)
         m_edits.push(EntryCommand::insert(*this, 0, 0, DietEntry{encodableText(item.ItemName), *value},
                                           detailsNow(item.group), QStringLiteral("Add")));
     }
-    emit changed();
+    emit changed(value.has_value());
     // Saved also when nothing was added: a new day above is then kept.
     Save_Data();
     if (!value) return value.error();
-    emit recordsChanged();
     return {};
 }
 
-Expected<void> DayModel::Get_Budget(double value)
+Expected<void> DayDocument::Get_Budget(double value)
 {
     const bool accepted = value > kBudgetAbove && value < kBudgetBelow;
     if (accepted) m_ledger.Budget = value;
     Get_Balance(m_ledger);
-    emit changed();
+    emit changed(false);
     Save_Data();
     if (!accepted) return faultOf("a budget is more than 0 and less than 2001");
     return {};
 }
 
-Expected<void> DayModel::addEntry(const DietEntry& entry, const QString& action, std::string group)
+Expected<void> DayDocument::addEntry(const DietEntry& entry, const QString& action, std::string group)
 {
     if (isNewDay(m_ledger, m_today())) New_Day();
     // A new day leaves today's list empty, so a refused entry never follows one.
@@ -96,7 +96,7 @@ Expected<void> DayModel::addEntry(const DietEntry& entry, const QString& action,
     return {};
 }
 
-bool DayModel::refusedByNewDay(const QString& why)
+bool DayDocument::refusedByNewDay(const QString& why)
 {
     if (!isNewDay(m_ledger, m_today())) return false;
     New_Day();
@@ -105,7 +105,7 @@ bool DayModel::refusedByNewDay(const QString& why)
     return true;
 }
 
-Expected<void> DayModel::deleteEntry(int position)
+Expected<void> DayDocument::deleteEntry(int position)
 {
     const QString why =
         QStringLiteral("The day has changed: that entry now belongs to the previous day. Nothing was deleted.");
@@ -115,7 +115,7 @@ Expected<void> DayModel::deleteEntry(int position)
     return {};
 }
 
-Expected<void> DayModel::changeGrams(int position, std::int16_t grams)
+Expected<void> DayDocument::changeGrams(int position, std::int16_t grams)
 {
     const QString why =
         QStringLiteral("The day has changed: that entry now belongs to the previous day. Nothing was changed.");
@@ -126,7 +126,7 @@ Expected<void> DayModel::changeGrams(int position, std::int16_t grams)
     return {};
 }
 
-Expected<void> DayModel::checkEarlierStep(int day, int position, int change, const QString& nothingDone)
+Expected<void> DayDocument::checkEarlierStep(int day, int position, int change, const QString& nothingDone)
 {
     const QString why =
         QStringLiteral("The day has changed: the earlier days have each moved back by one. ") % nothingDone;
@@ -151,13 +151,13 @@ Expected<void> DayModel::checkEarlierStep(int day, int position, int change, con
     return {};
 }
 
-int DayModel::earlierGrams(int day, int position) const
+int DayDocument::earlierGrams(int day, int position) const
 {
     if (day < 1 || day > 3 || position < 0 || position >= earlierList(m_records, day).Count) return 0;
     return earlierList(m_records, day).Entries.at(static_cast<std::size_t>(position)).Grams;
 }
 
-Expected<void> DayModel::addEarlierEntry(int day, const DietEntry& entry)
+Expected<void> DayDocument::addEarlierEntry(int day, const DietEntry& entry)
 {
     const QString nothing = QStringLiteral("Nothing was added.");
     if (auto checked = checkEarlierStep(day, -1, entry.Grams, nothing); !checked) return checked;
@@ -166,7 +166,7 @@ Expected<void> DayModel::addEarlierEntry(int day, const DietEntry& entry)
     return {};
 }
 
-Expected<void> DayModel::deleteEarlierEntry(int day, int position)
+Expected<void> DayDocument::deleteEarlierEntry(int day, int position)
 {
     const int grams = earlierGrams(day, position);
     if (auto checked = checkEarlierStep(day, position, -grams, QStringLiteral("Nothing was deleted.")); !checked) {
@@ -176,7 +176,7 @@ Expected<void> DayModel::deleteEarlierEntry(int day, int position)
     return {};
 }
 
-Expected<void> DayModel::changeEarlierGrams(int day, int position, std::int16_t grams)
+Expected<void> DayDocument::changeEarlierGrams(int day, int position, std::int16_t grams)
 {
     const int old = earlierGrams(day, position);
     if (auto checked = checkEarlierStep(day, position, grams - old, QStringLiteral("Nothing was changed.")); !checked) {
@@ -187,7 +187,7 @@ Expected<void> DayModel::changeEarlierGrams(int day, int position, std::int16_t 
     return {};
 }
 
-Expected<void> DayModel::undoEdit()
+Expected<void> DayDocument::undoEdit()
 {
     const QString why = QStringLiteral(
         "The day has changed: today's steps now belong to the previous day and can no longer be taken back.");
@@ -198,7 +198,7 @@ Expected<void> DayModel::undoEdit()
     return {};
 }
 
-Expected<void> DayModel::redoEdit()
+Expected<void> DayDocument::redoEdit()
 {
     const QString why = QStringLiteral(
         "The day has changed: today's steps now belong to the previous day and can no longer be done again.");
@@ -209,17 +209,89 @@ Expected<void> DayModel::redoEdit()
     return {};
 }
 
-void DayModel::pushEdit(QUndoCommand* edit)
+Expected<void> DayDocument::addMeal(const std::string& name)
+{
+    const Meal* meal = m_meals.find(name);
+    if (!meal) {
+        return refuse(QStringLiteral("%1 is not one of your meals. Nothing was added.").arg(displayText(name)),
+                      kDietRecordsUpdateTitle);
+    }
+    // A new day leaves today's list empty, and every meal fits into an empty list.
+    if (isNewDay(m_ledger, m_today())) New_Day();
+    if (const Expected<void> fits = checkMealFits(*meal, m_records.Today.Count); !fits) {
+        return refuse(QStringLiteral("The meal %1 was not added: %2. Nothing was added.")
+                          .arg(displayText(meal->name), fromUtf8(fits.error().text)),
+                      kDietRecordsUpdateTitle);
+    }
+    // One step of the meal's foods in its order, so that its last food is the
+    // newest entry; Undo takes them out again newest first.
+    auto* step = new QUndoCommand(QStringLiteral("Add meal ") + displayText(meal->name));
+    for (const DietEntry& entry : meal->entries) {
+        EntryCommand::insert(*this, 0, 0, entry, detailsNow({}), QStringLiteral("Add meal"), step);
+    }
+    pushEdit(step);
+    return {};
+}
+
+const DietEntry& DayDocument::entryAt(int day, int position) const
+{
+    const DayList& list = day == 0 ? m_records.Today : earlierList(m_records, day);
+    return list.Entries.at(static_cast<std::size_t>(position));
+}
+
+void DayDocument::putEntry(int day, int position, const DietEntry& entry, EntryDetails details)
+{
+    if (day == 0) {
+        insertTodayEntry(m_ledger, m_records, position, entry);
+    } else {
+        insertEarlierEntry(m_ledger, m_records, day, position, entry);
+    }
+    std::vector<EntryDetails>& list = m_details.at(static_cast<std::size_t>(day));
+    list.insert(list.begin() + position, std::move(details));
+    followEdit(day);
+}
+
+std::pair<DietEntry, EntryDetails> DayDocument::takeEntry(int day, int position)
+{
+    DietEntry entry = day == 0 ? removeTodayEntry(m_ledger, m_records, position)
+                               : removeEarlierEntry(m_ledger, m_records, day, position);
+    std::vector<EntryDetails>& list = m_details.at(static_cast<std::size_t>(day));
+    EntryDetails details = std::move(list.at(static_cast<std::size_t>(position)));
+    list.erase(list.begin() + position);
+    followEdit(day);
+    return {std::move(entry), std::move(details)};
+}
+
+void DayDocument::setGrams(int day, int position, std::int16_t grams)
+{
+    if (day == 0) {
+        setTodayGrams(m_ledger, m_records, position, grams);
+    } else {
+        setEarlierGrams(m_ledger, m_records, day, position, grams);
+    }
+    followEdit(day);
+}
+
+void DayDocument::followEdit(int day)
+{
+    // The day's figures after an edit of its list: the balance, and for an
+    // earlier day the averages of the history it changed.
+    Get_Balance(m_ledger);
+    if (day > 0) Get_Averages(m_ledger);
+}
+
+void DayDocument::pushEdit(QUndoCommand* edit)
 {
     m_edits.push(edit);
     afterEdit();
 }
 
-void DayModel::afterEdit()
+void DayDocument::afterEdit()
 {
-    emit changed();
+    // One signal for the step, before its save, so that a message of the
+    // save shows over the figures it is about.
+    emit changed(true);
     Save_Data();
-    emit recordsChanged();
 }
 
 }  // namespace veltrano

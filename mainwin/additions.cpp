@@ -28,21 +28,21 @@
 #include "mainwin/quick_add_dialog.h"
 #include "table/food_search.h"
 #include "table/protein_table.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace veltrano {
 
 namespace {
 
 // The journal's days for the chart; nullopt when it cannot be read, and the
-// chart then shows the record file's days (the model has told of the fault).
-std::optional<DatedHistory> datedHistoryOf(const DayModel& day)
+// chart then shows the record file's days (the store has told of the fault).
+std::optional<DatedHistory> datedHistoryOf(const DayDocument& day, const JournalStore& journal)
 {
     const Date today = day.ledger().RecordDate;
     // To the last day of use, which lies after today when the clock was moved back.
-    const auto dated = day.journalSpan(Date(std::chrono::year(1), std::chrono::January, std::chrono::day(1)),
-                                       Date(std::chrono::year(9999), std::chrono::December, std::chrono::day(31)));
-    const auto undated = day.journalUndated();
+    const auto dated = journal.journalSpan(Date(std::chrono::year(1), std::chrono::January, std::chrono::day(1)),
+                                           Date(std::chrono::year(9999), std::chrono::December, std::chrono::day(31)));
+    const auto undated = journal.journalUndated();
     if (!dated || !undated) return std::nullopt;
     DatedHistory history;
     history.today = today;
@@ -63,7 +63,7 @@ void frmVeltrano::buildContextMenu()
 
     // In the order a user meets them: taking back, finding and adding,
     // seeing, and help.
-    // The entries follow the model's steps; the model takes them, rolling the
+    // The entries follow the document's steps; the document takes them, rolling the
     // day over first, as every step on an entry does.
     const QUndoStack& edits = m_day->edits();
     m_undo = addMenuEntry(edits.createUndoAction(this, QStringLiteral("&Undo")),
@@ -71,8 +71,8 @@ void frmVeltrano::buildContextMenu()
     m_redo = addMenuEntry(edits.createRedoAction(this, QStringLiteral("&Redo")),
                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* action : {m_undo, m_redo}) disconnect(action, &QAction::triggered, &edits, nullptr);
-    connect(m_undo, &QAction::triggered, m_day, &DayModel::undoEdit);
-    connect(m_redo, &QAction::triggered, m_day, &DayModel::redoEdit);
+    connect(m_undo, &QAction::triggered, m_day, &DayDocument::undoEdit);
+    connect(m_redo, &QAction::triggered, m_day, &DayDocument::redoEdit);
     m_contextMenu->addSeparator();
     connect(addMenuEntry(QStringLiteral("&Find Food..."), QKeySequence::keyBindings(QKeySequence::Find)),
             &QAction::triggered, this, &frmVeltrano::openFindFood);
@@ -91,12 +91,12 @@ void frmVeltrano::buildContextMenu()
     // Both act only while the journal can be read: it opens once this window
     // shows, and a journal that could not be opened is tried again at each save.
     const auto followJournal = [this, journal, exportEntry] {
-        const bool readable = m_day->journalUndated().has_value();
+        const bool readable = m_journalStore->journalUndated().has_value();
         journal->setEnabled(readable);
         exportEntry->setEnabled(readable);
     };
     followJournal();
-    connect(m_day, &DayModel::journalChanged, this, followJournal);
+    connect(m_journalStore, &JournalStore::journalChanged, this, followJournal);
     m_contextMenu->addSeparator();
     // O for own: Ctrl+O alone is the standard Open.
     connect(addMenuEntry(QStringLiteral("&My Foods..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}),
@@ -155,27 +155,7 @@ EntriesWindow* frmVeltrano::entriesWindow() const { return m_entries; }
 void frmVeltrano::openEntries()
 {
     openAddition(m_entries, [this] {
-        auto* entries = new EntriesWindow(*m_day, m_undo, m_redo, m_env.showMessage, this);
-        connect(entries, &EntriesWindow::deleteRequested, m_day, &DayModel::deleteEntry);
-        connect(entries, &EntriesWindow::changeGramsRequested, m_day, &DayModel::changeGrams);
-        connect(entries, &EntriesWindow::addAgainRequested, m_day,
-                [this](const DietEntry& entry, const std::string& group) {
-                    // A refusal was told of.
-                    static_cast<void>(m_day->addEntry(entry, QStringLiteral("Add again"), group));
-                });
-        // A refusal of a step on an earlier day was told of.
-        connect(entries, &EntriesWindow::deleteEarlierRequested, m_day,
-                [this](int day, int position) { static_cast<void>(m_day->deleteEarlierEntry(day, position)); });
-        connect(entries, &EntriesWindow::changeEarlierGramsRequested, m_day,
-                [this](int day, int position, std::int16_t grams) {
-                    static_cast<void>(m_day->changeEarlierGrams(day, position, grams));
-                });
-        connect(entries, &EntriesWindow::keepFoodRequested, m_day,
-                [this](const FoodRecord& food) { static_cast<void>(m_day->addMyFood(food)); });
-        connect(entries, &EntriesWindow::addToDayRequested, m_day,
-                [this](int day, const DietEntry& entry) { static_cast<void>(m_day->addEarlierEntry(day, entry)); });
-        connect(entries, &EntriesWindow::saveMealRequested, m_day, &DayModel::saveMeal);
-        return entries;
+        return new EntriesWindow(*m_day, *m_myFoodsStore, *m_mealsStore, m_undo, m_redo, m_env.showMessage, this);
     });
 }
 
@@ -184,13 +164,10 @@ QuickAddDialog* frmVeltrano::quickAddDialog() const { return m_quickAdd; }
 void frmVeltrano::openQuickAdd()
 {
     openAddition(m_quickAdd, [this] {
-        auto* quickAdd = new QuickAddDialog(*m_day, m_env.showMessage, this);
-        connect(quickAdd, &QuickAddDialog::keepRequested, m_day,
-                [this](const FoodRecord& food) { static_cast<void>(m_day->addMyFood(food)); });
-        connect(quickAdd, &QuickAddDialog::entryChosen, m_day, [this](const DietEntry& entry) {
-            static_cast<void>(m_day->addEntry(entry, QStringLiteral("Quick add")));  // a refusal was told of
-        });
-        return quickAdd;
+        return new QuickAddDialog(
+            *m_myFoodsStore,
+            [this](const DietEntry& entry) { return m_day->addEntry(entry, QStringLiteral("Quick add")); },
+            m_env.showMessage, this);
     });
 }
 
@@ -202,7 +179,7 @@ void frmVeltrano::openFindFood()
         // The foods a group click could list now, of every group: with the
         // limit on, those above the balance are shown but cannot be chosen.
         const std::int16_t listed = menuBound(false, {});
-        auto table = loadFoods(m_env.workFolder, m_env.shippedTableFolder, listed, m_day->myFoods());
+        auto table = loadFoods(m_env.workFolder, m_env.shippedTableFolder, listed, m_myFoodsStore->myFoods());
         if (!table) {
             m_env.showMessage(fromUtf8(table.error().text), kDataFileErrorTitle);
             return nullptr;
@@ -232,12 +209,14 @@ void frmVeltrano::openHistoryChart()
         auto* chart = new HistoryChart(desktopChartEnvironment(m_env.printWindow, m_env.showMessage), this);
         chart->showLedger(m_day->ledger());
         // The chart is the receiver, so the connection ends with it.
-        connect(m_day, &DayModel::changed, chart, [this, chart] { chart->showLedger(m_day->ledger()); });
+        connect(m_day, &DayDocument::changed, chart, [this, chart] { chart->showLedger(m_day->ledger()); });
         const auto showJournal = [this, chart] {
-            if (std::optional<DatedHistory> history = datedHistoryOf(*m_day)) chart->showHistory(std::move(*history));
+            if (std::optional<DatedHistory> history = datedHistoryOf(*m_day, *m_journalStore)) {
+                chart->showHistory(std::move(*history));
+            }
         };
         showJournal();
-        connect(m_day, &DayModel::journalChanged, chart, showJournal);
+        connect(m_journalStore, &JournalStore::journalChanged, chart, showJournal);
         return chart;
     });
 }
@@ -246,58 +225,31 @@ MyFoodsWindow* frmVeltrano::myFoodsWindow() const { return m_myFoods; }
 
 void frmVeltrano::openMyFoods()
 {
-    openAddition(m_myFoods, [this] {
-        auto* myFoods = new MyFoodsWindow(*m_day, m_env.showMessage, this);
-        // A refusal was told of, and the form keeps what was typed.
-        connect(myFoods, &MyFoodsWindow::addRequested, m_day,
-                [this](const FoodRecord& food) { static_cast<void>(m_day->addMyFood(food)); });
-        connect(myFoods, &MyFoodsWindow::changeRequested, m_day,
-                [this](const std::string& name, const FoodRecord& food) {
-                    static_cast<void>(m_day->changeMyFood(name, food));
-                });
-        connect(myFoods, &MyFoodsWindow::deleteRequested, m_day,
-                [this](const std::string& name) { static_cast<void>(m_day->deleteMyFood(name)); });
-        return myFoods;
-    });
+    openAddition(m_myFoods, [this] { return new MyFoodsWindow(*m_myFoodsStore, m_env.showMessage, this); });
 }
 
 MealsWindow* frmVeltrano::mealsWindow() const { return m_mealsWindow; }
 
 void frmVeltrano::openMeals()
 {
-    openAddition(m_mealsWindow, [this] {
-        auto* meals = new MealsWindow(*m_day, m_env.showMessage, this);
-        // Each refusal was told of by the model.
-        connect(meals, &MealsWindow::addMealRequested, m_day, &DayModel::addMeal);
-        connect(meals, &MealsWindow::saveMealRequested, m_day, &DayModel::saveMeal);
-        connect(meals, &MealsWindow::renameMealRequested, m_day, &DayModel::renameMeal);
-        connect(meals, &MealsWindow::changeMealRequested, m_day, &DayModel::changeMeal);
-        connect(meals, &MealsWindow::deleteMealRequested, m_day, &DayModel::deleteMeal);
-        return meals;
-    });
+    openAddition(m_mealsWindow, [this] { return new MealsWindow(*m_mealsStore, *m_day, m_env.showMessage, this); });
 }
 
 JournalWindow* frmVeltrano::journalWindow() const { return m_journal; }
 
 void frmVeltrano::openJournal()
 {
-    openAddition(m_journal, [this] {
-        auto* journal = new JournalWindow(*m_day, this);
-        connect(journal, &JournalWindow::addAgainRequested, m_day,
-                [this](const DietEntry& entry, const std::string& group) {
-                    // A refusal was told of.
-                    static_cast<void>(m_day->addEntry(entry, QStringLiteral("Add again"), group));
-                });
-        return journal;
-    });
+    openAddition(m_journal, [this] { return new JournalWindow(*m_journalStore, *m_day, this); });
 }
 
 ExportDialog* frmVeltrano::exportDialog() const { return m_export; }
 
 void frmVeltrano::openExport()
 {
-    openAddition(m_export,
-                 [this] { return new ExportDialog(*m_day, m_env.chooseExportFiles, m_env.showMessage, this); });
+    openAddition(m_export, [this] {
+        return new ExportDialog(*m_journalStore, m_day->ledger().RecordDate, m_env.chooseExportFiles, m_env.showMessage,
+                                this);
+    });
 }
 
 void frmVeltrano::showAboutBox()

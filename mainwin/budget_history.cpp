@@ -13,7 +13,7 @@
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/print_image.h"
-#include "ui/text.h"
+#include "text/text.h"
 #include "ui/twips.h"
 
 namespace veltrano {
@@ -48,7 +48,7 @@ void frmVeltrano::txtBudget_LostFocus()
 void frmVeltrano::Get_Budget()
 {
     setCaption(*lblValue, QString());
-    // The model takes the budget, or keeps the one in force, and saves.
+    // The document takes the budget, or keeps the one in force, and saves.
     const bool accepted = m_day->Get_Budget(Val(toUtf8(txtBudget->text()))).has_value();
     // The box shows the budget in force, a new one as it was read ("99,5" is 99).
     txtBudget->setText(fromUtf8(NumberText(m_day->ledger().Budget)));

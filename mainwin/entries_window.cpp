@@ -26,9 +26,9 @@
 #include "mainwin/entry_lists.h"
 #include "mainwin/quick_add_dialog.h"
 #include "mainwin/typed_grams.h"
-#include "ui/display_text.h"
-#include "ui/text.h"
-#include "ui/titles.h"
+#include "text/display_text.h"
+#include "text/text.h"
+#include "text/titles.h"
 
 namespace veltrano {
 
@@ -168,9 +168,9 @@ protected:
 
 }  // namespace
 
-EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, ShowMessage showMessage,
-                             QWidget* parent)
-    : QWidget(parent), m_day(day), m_showMessage(std::move(showMessage))
+EntriesWindow::EntriesWindow(DayDocument& day, MyFoodsStore& myFoods, MealsStore& meals, QAction* undo, QAction* redo,
+                             ShowMessage showMessage, QWidget* parent)
+    : QWidget(parent), m_day(day), m_myFoods(myFoods), m_meals(meals), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("entriesWindow"));
     setWindowTitle(kEntriesTitle);
@@ -269,7 +269,9 @@ EntriesWindow::EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, 
     const auto show = [this, &day] { showRecords(day.records(), day.ledger().TodayTotal); };
     show();
     // The window is the receiver, so the connection ends with it.
-    connect(&day, &DayModel::recordsChanged, this, show);
+    connect(&day, &DayDocument::changed, this, [show](bool entries) {
+        if (entries) show();
+    });
 }
 
 void EntriesWindow::showRecords(const DietRecords& records, double todayTotal)
@@ -303,7 +305,8 @@ void EntriesWindow::showRecords(const DietRecords& records, double todayTotal)
 void EntriesWindow::deleteCurrent()
 {
     const int row = m_today->currentIndex().row();
-    if (row >= 0) emit deleteRequested(row);
+    // A refusal was told of by the document, and the list shows what it holds.
+    if (row >= 0) static_cast<void>(m_day.deleteEntry(row));
 }
 
 void EntriesWindow::changeCurrent()
@@ -312,7 +315,7 @@ void EntriesWindow::changeCurrent()
     if (row < 0) return;
     // A copy: the records on show may change while the question is open.
     const DietEntry entry = m_shown.Today.Entries.at(static_cast<std::size_t>(row));
-    if (const std::optional<std::int16_t> grams = askGrams(entry)) emit changeGramsRequested(row, *grams);
+    if (const std::optional<std::int16_t> grams = askGrams(entry)) static_cast<void>(m_day.changeGrams(row, *grams));
 }
 
 std::optional<std::int16_t> EntriesWindow::askGrams(const DietEntry& entry)
@@ -356,7 +359,7 @@ void EntriesWindow::addAgainCurrent()
         const std::vector<EntryDetails>& details = m_day.entryDetails().at(static_cast<std::size_t>(chosen->day));
         const auto slot = static_cast<std::size_t>(chosen->position);
         const std::string group = slot < details.size() ? details[slot].group : std::string();
-        emit addAgainRequested(entry, group);
+        static_cast<void>(m_day.addEntry(entry, QStringLiteral("Add again"), group));
     }
 }
 
@@ -374,12 +377,7 @@ void EntriesWindow::saveAsMeal()
     QPointer<MealNameDialog> dialog = new MealNameDialog(
         [this, meal](const QString& name) mutable {
             meal.name = toUtf8(name.trimmed());
-            bool saved = false;
-            const QMetaObject::Connection watch =
-                connect(&m_day, &DayModel::mealsChanged, this, [&saved] { saved = true; });
-            emit saveMealRequested(meal);
-            disconnect(watch);
-            return saved;
+            return m_meals.saveMeal(meal).has_value();
         },
         this);
     dialog->setWindowTitle(kSaveAsMealTitle);
@@ -395,7 +393,7 @@ void EntriesWindow::saveAsMeal()
 void EntriesWindow::deleteEarlierCurrent()
 {
     if (const std::optional<EarlierEntry> chosen = chosenEarlier()) {
-        emit deleteEarlierRequested(chosen->day, chosen->position);
+        static_cast<void>(m_day.deleteEarlierEntry(chosen->day, chosen->position));
     }
 }
 
@@ -405,7 +403,7 @@ void EntriesWindow::changeEarlierCurrent()
     if (!chosen) return;
     const DietEntry entry = earlierList(m_shown, chosen->day).Entries.at(static_cast<std::size_t>(chosen->position));
     if (const std::optional<std::int16_t> grams = askGrams(entry)) {
-        emit changeEarlierGramsRequested(chosen->day, chosen->position, *grams);
+        static_cast<void>(m_day.changeEarlierGrams(chosen->day, chosen->position, *grams));
     }
 }
 
@@ -416,13 +414,12 @@ void EntriesWindow::addToDayCurrent()
     const std::optional<EarlierEntry> chosen = chosenEarlier();
     const int day = chosen ? chosen->day : 1;
     // The name and grams asked for as Quick Add asks, for the day chosen now.
-    auto* dialog = new QuickAddDialog(m_day, m_showMessage, this);
-    connect(dialog, &QuickAddDialog::keepRequested, this, &EntriesWindow::keepFoodRequested);
+    auto* dialog = new QuickAddDialog(
+        m_myFoods, [this, day](const DietEntry& entry) { return m_day.addEarlierEntry(day, entry); }, m_showMessage,
+        this);
     dialog->setObjectName(QStringLiteral("addToDayDialog"));
     dialog->setWindowTitle(kAddToDayTitle.arg(dayName(day).toLower()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QuickAddDialog::entryChosen, this,
-            [this, day](const DietEntry& entry) { emit addToDayRequested(day, entry); });
     dialog->open();
 }
 

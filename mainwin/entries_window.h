@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "day/day_model.h"
-#include "ui/titles.h"
+#include "day/day_document.h"
+#include "day/meals_store.h"
+#include "day/my_foods_store.h"
+#include "text/titles.h"
 
 class QAction;
 class QLabel;
@@ -19,33 +21,22 @@ namespace veltrano {
 // (Delete) or given other grams (F2, a double-click); an earlier one added to
 // today again (Enter, a double-click), deleted (Delete) or given other grams
 // (F2), and a food added to the day of the chosen earlier entry. The window only shows `day` and asks:
-// the model does each step, and the window follows its recordsChanged().
+// the document does each step, and the window follows its changed().
 // Grams that no entry can hold are refused with a message through
 // `showMessage`, and the question stays open with them. Save as Meal makes a
 // meal of the entries of today chosen (all of them when none is), in the
-// order they were added; a name the model refuses keeps the question open.
+// order they were added; a name the meals store refuses keeps the question open.
 // Escape closes.
 class EntriesWindow final : public QWidget {
     Q_OBJECT
 
 public:
     // `undo` and `redo` are the main window's; their buttons and shortcuts work here too.
-    EntriesWindow(const DayModel& day, QAction* undo, QAction* redo, ShowMessage showMessage,
-                  QWidget* parent = nullptr);
+    // The window asks `day` for each step on the entries, `myFoods` to keep a
+    // food and `meals` to save a meal, and shows what each answers.
+    EntriesWindow(DayDocument& day, MyFoodsStore& myFoods, MealsStore& meals, QAction* undo, QAction* redo,
+                  ShowMessage showMessage, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(EntriesWindow)
-
-signals:
-    void deleteRequested(int position);
-    void changeGramsRequested(int position, std::int16_t grams);
-    // `group`: the food group the entry came from, empty when not known.
-    void addAgainRequested(const veltrano::DietEntry& entry, const std::string& group);
-    // `day` 1 to 3: the previous day, the 2nd and the 3rd previous day.
-    void deleteEarlierRequested(int day, int position);
-    void changeEarlierGramsRequested(int day, int position, std::int16_t grams);
-    void addToDayRequested(int day, const veltrano::DietEntry& entry);
-    // Its dialog's "Keep in My Foods", as Quick Add's.
-    void keepFoodRequested(const veltrano::FoodRecord& food);
-    void saveMealRequested(const veltrano::Meal& meal);
 
 private:
     // Lists the records; the chosen row of each list stays where it was, or
@@ -68,7 +59,9 @@ private:
     };
     std::optional<EarlierEntry> chosenEarlier() const;
 
-    const DayModel& m_day;
+    DayDocument& m_day;
+    MyFoodsStore& m_myFoods;
+    MealsStore& m_meals;
     ShowMessage m_showMessage;
     DietRecords m_shown;
     QTreeWidget* m_today = nullptr;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ledger/numbers.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace veltrano {
 

@@ -21,7 +21,7 @@
 #include "mainwin/addition_window.h"
 #include "ledger/file_io.h"
 #include "mainwin/calendar_dates.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace veltrano {
 
@@ -200,18 +200,19 @@ ChooseExportFiles desktopExportFiles()
     };
 }
 
-ExportDialog::ExportDialog(const DayModel& day, ChooseExportFiles chooseFiles, ShowMessage showMessage, QWidget* parent)
-    : QWidget(parent), m_day(day), m_chooseFiles(std::move(chooseFiles)), m_showMessage(std::move(showMessage))
+ExportDialog::ExportDialog(const JournalStore& journal, Date recordDate, ChooseExportFiles chooseFiles,
+                           ShowMessage showMessage, QWidget* parent)
+    : QWidget(parent), m_journal(journal), m_chooseFiles(std::move(chooseFiles)), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("exportDialog"));
     setWindowTitle(kExportTitle);
     closeOnEscape(*this);
 
-    const QDate today = qDateOf(day.ledger().RecordDate);
+    const QDate today = qDateOf(recordDate);
     QDate first = today;
     QDate last = today;
     const Expected<std::vector<JournalDay>> days =
-        day.journalSpan(Date(std::chrono::year(1), std::chrono::January, std::chrono::day(1)), day.ledger().RecordDate);
+        journal.journalSpan(Date(std::chrono::year(1), std::chrono::January, std::chrono::day(1)), recordDate);
     if (days && !days->empty()) {
         first = qDateOf(*days->front().date);
         last = qDateOf(*days->back().date);
@@ -328,7 +329,7 @@ void ExportDialog::startExport()
     };
     auto outcome = std::make_shared<Expected<ExportOutcome>>(ExportOutcome::Cancelled);
     m_worker = QThread::create([this, from, to, files = *files, progress, outcome] {
-        *outcome = m_day.exportJournal(dateOf(from), dateOf(to), files, progress);
+        *outcome = m_journal.exportJournal(dateOf(from), dateOf(to), files, progress);
     });
     connect(m_worker, &QThread::finished, this, [this, outcome, from, to, files = *files] {
         m_worker->deleteLater();

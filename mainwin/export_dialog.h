@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "day/day_model.h"
+#include "day/journal_store.h"
 #include "journal/journal_export.h"
-#include "ui/titles.h"
+#include "text/titles.h"
 
 class QCloseEvent;
 class QDateEdit;
@@ -40,7 +40,8 @@ class ExportDialog final : public QWidget {
     Q_OBJECT
 
 public:
-    ExportDialog(const DayModel& day, ChooseExportFiles chooseFiles, ShowMessage showMessage,
+    // `recordDate` is the date of the figures on show, the last that can be chosen.
+    ExportDialog(const JournalStore& journal, Date recordDate, ChooseExportFiles chooseFiles, ShowMessage showMessage,
                  QWidget* parent = nullptr);
     ~ExportDialog() override;
     Q_DISABLE_COPY_MOVE(ExportDialog)
@@ -61,7 +62,7 @@ private:
     void finishExport(const Expected<ExportOutcome>& outcome, QDate from, QDate to, const ExportFiles& files);
     void showProgress(int done, int days);
 
-    const DayModel& m_day;
+    const JournalStore& m_journal;
     ChooseExportFiles m_chooseFiles;
     ShowMessage m_showMessage;
     QDateEdit* m_from = nullptr;

@@ -15,8 +15,8 @@
 
 #include "mainwin/addition_window.h"
 #include "table/protein_table.h"
-#include "ui/display_text.h"
-#include "ui/text.h"
+#include "text/display_text.h"
+#include "text/text.h"
 
 namespace veltrano {
 

@@ -9,7 +9,7 @@
 
 #include "ledger/expected.h"
 #include "table/food_search.h"
-#include "ui/titles.h"
+#include "text/titles.h"
 
 class QLineEdit;
 class QModelIndex;

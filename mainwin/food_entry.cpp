@@ -18,9 +18,9 @@
 #include "mainwin/find_food_window.h"
 #include "table/food_search.h"
 #include "table/protein_table.h"
-#include "ui/display_text.h"
+#include "text/display_text.h"
 #include "ui/list_box.h"
-#include "ui/text.h"
+#include "text/text.h"
 #include "ui/twips.h"
 
 namespace veltrano {
@@ -68,7 +68,7 @@ void frmVeltrano::lstFoodGroup_Click()
     lblValue->hide();
     tableStep(group);
     // A record read anew from a file changed meanwhile brings its own budget,
-    // on show at once as at start; its other figures follow the model's changed().
+    // on show at once as at start; its other figures follow the document's changed().
     const double budget = m_day->ledger().Budget;
     static_cast<void>(m_day->readAgain());  // a damaged file was told of, and work goes on
     if (m_day->ledger().Budget != budget) txtBudget->setText(fromUtf8(NumberText(m_day->ledger().Budget)));
@@ -84,7 +84,7 @@ void frmVeltrano::tableStep(std::string_view group)
         return;
     }
     const std::int16_t bound = limitBound().value_or(menuBound(false, {}));
-    auto menu = loadMenu(m_env.workFolder, m_env.shippedTableFolder, group, bound, m_day->myFoods());
+    auto menu = loadMenu(m_env.workFolder, m_env.shippedTableFolder, group, bound, m_myFoodsStore->myFoods());
     if (!menu) {
         m_env.showMessage(fromUtf8(menu.error().text), kDataFileErrorTitle);
         return;
@@ -200,7 +200,7 @@ void frmVeltrano::lstMulti_Click()
 
 void frmVeltrano::cmdCalc_Click()
 {
-    // The entry's grams are worked out and counted by the model, from what the
+    // The entry's grams are worked out and counted by the document, from what the
     // window holds of the chosen item.
     const ChosenItem item{ItemName,
                           Val(toUtf8(lblValue->text())),

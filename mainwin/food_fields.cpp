@@ -9,7 +9,7 @@
 
 #include "mainwin/typed_grams.h"
 #include "table/my_foods.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace veltrano {
 

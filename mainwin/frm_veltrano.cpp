@@ -21,7 +21,7 @@
 #include "report/frm_3day.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
-#include "ui/text.h"
+#include "text/text.h"
 #include "ui/twips.h"
 
 namespace veltrano {
@@ -147,11 +147,17 @@ void bind(const QWidget& window, T*& control, const char* name)
 frmVeltrano::frmVeltrano(Environment environment, QWidget* parent)
     : QWidget(parent),
       m_env(std::move(environment)),
-      m_day(new DayModel(m_env.workFolder, m_env.today, m_env.now, this))
+      m_journalStore(new JournalStore(m_env.workFolder, m_env.now, this)),
+      m_myFoodsStore(new MyFoodsStore(m_env.workFolder, m_env.now, this)),
+      m_mealsStore(new MealsStore(m_env.workFolder, m_env.now, this)),
+      m_day(new DayDocument(m_env.workFolder, m_env.today, m_env.now, *m_journalStore, *m_mealsStore, this))
 {
-    m_day->setShippedTableFolder(m_env.shippedTableFolder);
-    connect(m_day, &DayModel::message, this,
-            [this](const QString& text, const QString& title) { m_env.showMessage(text, title); });
+    m_myFoodsStore->setShippedTableFolder(m_env.shippedTableFolder);
+    const auto show = [this](const QString& text, const QString& title) { m_env.showMessage(text, title); };
+    connect(m_day, &DayDocument::message, this, show);
+    connect(m_journalStore, &JournalStore::message, this, show);
+    connect(m_myFoodsStore, &MyFoodsStore::message, this, show);
+    connect(m_mealsStore, &MealsStore::message, this, show);
     buildControls();
     connectEvents();
     tellWholeItems();
@@ -294,12 +300,14 @@ void frmVeltrano::connectEvents()
     connect(cmdClear, &QPushButton::clicked, this, &frmVeltrano::cmdClear_Click);
     connect(cmdLimit, &QPushButton::clicked, this, &frmVeltrano::cmdLimit_Click);
     connect(cmd3Day, &QPushButton::clicked, this, &frmVeltrano::cmd3Day_Click);
-    connect(m_day, &DayModel::changed, this, &frmVeltrano::Show_Totals);
+    connect(m_day, &DayDocument::changed, this, &frmVeltrano::Show_Totals);
 }
 
 void frmVeltrano::Form_Load()
 {
     static_cast<void>(m_day->open());  // a damaged file was told of, and work goes on
+    m_myFoodsStore->open();
+    m_mealsStore->open();
     txtBudget->setText(fromUtf8(NumberText(m_day->ledger().Budget)));
     Show_Totals();
     // Centred before it shows, and again once its frame is known.
@@ -308,7 +316,7 @@ void frmVeltrano::Form_Load()
     centreOnScreen(*this);
     txtBudget->setFocus();
     // The journal opens once the window is up, so that it never delays it.
-    QTimer::singleShot(0, m_day, &DayModel::openJournal);
+    QTimer::singleShot(0, m_day, &DayDocument::openJournal);
 }
 
 void frmVeltrano::Show_Totals()

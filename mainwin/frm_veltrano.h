@@ -9,11 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "day/day_model.h"
+#include "day/day_document.h"
+#include "day/journal_store.h"
+#include "day/meals_store.h"
+#include "day/my_foods_store.h"
 #include "mainwin/about.h"
 #include "mainwin/export_dialog.h"
 #include "ui/print_image.h"
-#include "ui/titles.h"
+#include "text/titles.h"
 
 class QAction;
 class QCloseEvent;
@@ -115,7 +118,7 @@ private:
     void buildControls();
     void connectEvents();
 
-    // Display and exit; the figures on show follow the model's changed().
+    // Display and exit; the figures on show follow the document's changed().
     void Show_Totals();
     void cmdExit_Click();
     // The save before the program ends. When it fails and the file lacks
@@ -155,7 +158,7 @@ private:
     void cmd3Day_Click();
 
     // The limit's bound while it is on: the largest grams an item may have
-    // to be listed or chosen, from the model's balance.
+    // to be listed or chosen, from the document's balance.
     std::optional<std::int16_t> limitBound() const;
 
     // The additions around the designed controls (additions.cpp): a context
@@ -170,7 +173,7 @@ private:
     template <typename Window, typename Make>
     void openAddition(QPointer<Window>& window, Make make);
 
-    // Putting mistakes right: the windows that ask the model for the steps
+    // Putting mistakes right: the windows that ask the document for the steps
     // on today's list, each of which can be taken back.
     void openEntries();
     void openQuickAdd();
@@ -195,9 +198,15 @@ private:
     void openUserGuide();
 
     Environment m_env;
-    // The day state, the diet entries of today and the three previous days,
-    // and the steps of this run; the window shows it and asks it to change.
-    DayModel* m_day = nullptr;
+    // The stores beside the document: the journal, the user's own foods and
+    // meals; each window is given the one it edits.
+    JournalStore* m_journalStore = nullptr;
+    MyFoodsStore* m_myFoodsStore = nullptr;
+    MealsStore* m_mealsStore = nullptr;
+    // The document of the day: the diet entries of today and the three
+    // previous days, and the steps of this run; the window shows it and asks
+    // it to change.
+    DayDocument* m_day = nullptr;
     // Set while Enter runs the budget step, whose move of the focus to Exit
     // is then no second budget entry.
     bool m_budgetEntered = false;

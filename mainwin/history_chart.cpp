@@ -33,21 +33,13 @@
 #include "ledger/file_io.h"
 #include "ledger/rollover.h"
 #include "mainwin/addition_window.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace veltrano {
 
 namespace {
 
 int pastDaysOf(const DayLedger& ledger) { return std::clamp<int>(ledger.DayCount, 0, kDailyTotalSlots); }
-
-// Grams without a locale and without needless decimals: "45", "55.5", "-3".
-QString grams(double value) { return QString::number(value, 'g', 10); }
-
-QString daysBeforeToday(int days)
-{
-    return days == 1 ? QStringLiteral("1 day before today") : QStringLiteral("%1 days before today").arg(days);
-}
 
 // A step of 1, 2 or 5 times a power of ten giving four to eight grid lines.
 double tickStep(double span)
@@ -85,28 +77,6 @@ constexpr int kPad = 6;
 constexpr double kHatchedWidth = 3;
 
 }  // namespace
-
-double ChartGeometry::yOf(double value) const { return plot.bottom() - (value - low) / (high - low) * plot.height(); }
-
-double placeBars(ChartGeometry& geometry, const QRectF& plot, const std::vector<int>& slotOf, int slotCount,
-                 double budget)
-{
-    if (geometry.high - geometry.low < 1e-9) geometry.high = geometry.low + 1;
-    // A tenth of the span above the highest bar or line, so that none of them
-    // runs into the plot's top edge.
-    geometry.high += (geometry.high - geometry.low) / 10;
-    const double slot = plot.width() / std::max(slotCount, 1);
-    const double zeroY = geometry.yOf(0);
-    for (std::size_t index = 0; index < geometry.bars.size(); ++index) {
-        ChartBar& bar = geometry.bars[index];
-        const double y = geometry.yOf(bar.total);
-        bar.rect = QRectF(QPointF(plot.left() + (slotOf[index] + 0.1) * slot, std::min(y, zeroY)),
-                          QPointF(plot.left() + (slotOf[index] + 0.9) * slot, std::max(y, zeroY)));
-    }
-    const double budgetY = geometry.yOf(budget);
-    geometry.budgetLine = QLineF(plot.left(), budgetY, plot.right(), budgetY);
-    return slot;
-}
 
 ChartGeometry chartLayout(const DayLedger& ledger, const QRectF& plot)
 {
@@ -159,25 +129,11 @@ QString chartCsv(const DayLedger& ledger)
     QString csv = QStringLiteral("day,total,budget,average\n");
     for (const ChartBar& bar : chartLayout(ledger, QRectF(0, 0, 1, 1)).bars) {
         // The budget on today's line only: the record keeps none for a past day.
-        csv += QString::number(bar.daysBefore) % u',' % grams(bar.total) % u',' %
-               (bar.daysBefore == 0 ? grams(ledger.Budget) : QString()) % u',' %
-               (bar.hasAverage ? grams(bar.average) : QString()) % u'\n';
+        csv += QString::number(bar.daysBefore) % u',' % chartGrams(bar.total) % u',' %
+               (bar.daysBefore == 0 ? chartGrams(ledger.Budget) : QString()) % u',' %
+               (bar.hasAverage ? chartGrams(bar.average) : QString()) % u'\n';
     }
     return csv;
-}
-
-QString barToolTip(const ChartBar& bar)
-{
-    if (bar.undated) return QStringLiteral("Date not known: ") % grams(bar.total) % QStringLiteral(" grams");
-    if (bar.date) {
-        const QString date = fromUtf8(isoDateText(*bar.date));
-        const QString day = bar.daysBefore == 0 ? QStringLiteral("Today so far, ") % date : date;
-        const QString budget = bar.budget ? QStringLiteral("; budget %1 grams").arg(grams(*bar.budget))
-                                          : QStringLiteral("; budget not known");
-        return day % QStringLiteral(": ") % grams(bar.total) % QStringLiteral(" grams") % budget;
-    }
-    const QString day = bar.daysBefore == 0 ? QStringLiteral("Today so far") : daysBeforeToday(bar.daysBefore);
-    return day % QStringLiteral(": ") % grams(bar.total) % QStringLiteral(" grams");
 }
 
 QString chartSummary(const DayLedger& ledger)
@@ -185,7 +141,7 @@ QString chartSummary(const DayLedger& ledger)
     const int pastDays = pastDaysOf(ledger);
     const QString days = pastDays == 1 ? QStringLiteral("day") : QStringLiteral("%1 days").arg(pastDays);
     return QStringLiteral("Daily totals of the last %1; today so far %2 grams against today's budget of %3 grams")
-        .arg(days, grams(ledger.TodayTotal), grams(ledger.Budget));
+        .arg(days, chartGrams(ledger.TodayTotal), chartGrams(ledger.Budget));
 }
 
 namespace {
@@ -285,7 +241,7 @@ QRectF ChartView::plotArea() const
     const ChartGeometry whole = layoutIn(QRectF(0, 0, 1, 1));
     double labelWidth = 0;
     for (const double tick : ticksOf(whole)) {
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(grams(tick) % QStringLiteral(" g")));
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(chartGrams(tick) % QStringLiteral(" g")));
     }
     const double left = kPad + labelWidth + kPad;
     const double top = kPad + metrics.height();                             // room for the budget's key
@@ -350,7 +306,7 @@ void ChartView::paintEvent(QPaintEvent*)
         painter.drawLine(QLineF(plot.left(), y, plot.right(), y));
         painter.setPen(text);
         const QRectF label(kPad, y - metrics.height() / 2, plot.left() - 2 * kPad, metrics.height());
-        painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, grams(tick) % QStringLiteral(" g"));
+        painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, chartGrams(tick) % QStringLiteral(" g"));
     }
 
     // The bars: past days in the mid tone, today in the highlight; over the
@@ -443,7 +399,7 @@ void ChartView::paintEvent(QPaintEvent*)
     painter.setPen(QPen(text, 1.5, Qt::DashLine));
     painter.drawLine(geometry.budgetLine);
     // Its key above the plot's right end, clear of the bars.
-    const QString budget = QStringLiteral("today's budget %1 g").arg(grams(m_ledger.Budget));
+    const QString budget = QStringLiteral("today's budget %1 g").arg(chartGrams(m_ledger.Budget));
     const double budgetWidth = metrics.horizontalAdvance(budget) + 2;
     const QRectF budgetKey(plot.right() - budgetWidth, plot.top() - kPad / 2.0 - metrics.height(), budgetWidth,
                            metrics.height());

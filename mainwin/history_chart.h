@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "ledger/day_ledger.h"
-#include "mainwin/chart_span.h"
+#include "day/chart_layout.h"
+#include "day/chart_span.h"
 #include "ui/print_image.h"
-#include "ui/titles.h"
+#include "text/titles.h"
 
 class QAction;
 class QComboBox;
@@ -22,54 +23,11 @@ class QStackedLayout;
 
 namespace veltrano {
 
-// One bar of the chart: a past day of use, or today so far.
-struct ChartBar {
-    int daysBefore = 0;  // 0 is today
-    double total = 0;
-    double average = 0;  // of the day's 7-day block, when hasAverage
-    bool hasAverage = false;
-    bool overBudget = false;  // over the day's budget: today's alone in the record file
-    QRectF rect;              // from the zero axis up, or down for a negative total
-    // From the journal: the day's date and budget, or a day whose date is not known.
-    std::optional<Date> date;
-    std::optional<double> budget;
-    bool undated = false;
-};
-
-// One step of the 7-day averages: block k covers the days 7k + 1 to 7k + 7
-// before today.
-struct AverageStep {
-    int block = 0;
-    double average = 0;
-    QLineF line;
-};
-
-// Where everything lies in a plot area, in the area's logical coordinates.
-struct ChartGeometry {
-    QRectF plot;
-    double low = 0;              // the value at the plot's bottom edge
-    double high = 0;             // the value at its top edge
-    std::vector<ChartBar> bars;  // oldest on the left, today last
-    QLineF budgetLine;
-    std::vector<AverageStep> steps;  // block 0, the latest, first
-
-    // The y of `value` in the plot.
-    double yOf(double value) const;
-};
-
 // Lays out the ledger's past days and today in `plot`: one slot of equal width
 // a bar, the bar in its middle four fifths; the value axis spans from the
 // lowest of zero and the figures to the highest of the budget and the figures,
 // and a tenth of that span above it.
 ChartGeometry chartLayout(const DayLedger& ledger, const QRectF& plot);
-
-// The part of a layout shared by every span, once the bars hold their totals
-// and `geometry` the lowest and highest value: a tenth of the span above the
-// highest (a span of at least 1), bar i in the middle four fifths of slot
-// `slotOf[i]` of `slotCount` across `plot`, from 0 to its total, and the
-// budget line at `budget`. Returns a slot's width.
-double placeBars(ChartGeometry& geometry, const QRectF& plot, const std::vector<int>& slotOf, int slotCount,
-                 double budget);
 
 // A chart needs today and at least one past day.
 bool hasHistory(const DayLedger& ledger);
@@ -77,9 +35,6 @@ bool hasHistory(const DayLedger& ledger);
 // The plotted figures as CSV: a header line, then a line a bar, oldest first;
 // the budget only on today's line, since the record keeps no past day's.
 QString chartCsv(const DayLedger& ledger);
-
-// "3 days before today: 45 grams", or today's.
-QString barToolTip(const ChartBar& bar);
 
 // What the chart shows, in a sentence, for a screen reader.
 QString chartSummary(const DayLedger& ledger);

@@ -17,9 +17,9 @@
 #include "ledger/numbers.h"
 #include "mainwin/addition_window.h"
 #include "mainwin/calendar_dates.h"
-#include "ui/display_text.h"
-#include "ui/text.h"
-#include "ui/titles.h"
+#include "text/display_text.h"
+#include "text/text.h"
+#include "text/titles.h"
 
 namespace veltrano {
 
@@ -34,7 +34,8 @@ QString readFault(const Fault& fault)
 
 }  // namespace
 
-JournalWindow::JournalWindow(const DayModel& day, QWidget* parent) : QWidget(parent), m_day(day)
+JournalWindow::JournalWindow(const JournalStore& journal, DayDocument& day, QWidget* parent)
+    : QWidget(parent), m_journal(journal), m_day(day)
 {
     setObjectName(QStringLiteral("journalWindow"));
     setWindowTitle(kJournalTitle);
@@ -96,7 +97,7 @@ JournalWindow::JournalWindow(const DayModel& day, QWidget* parent) : QWidget(par
             [this] { m_addAgain->setEnabled(m_list->currentItem() != nullptr); });
     connect(m_addAgain, &QPushButton::clicked, this, &JournalWindow::addAgainCurrent);
     // The receiver is this window, so the connection ends with it.
-    connect(&day, &DayModel::journalChanged, this, [this] {
+    connect(&journal, &JournalStore::journalChanged, this, [this] {
         showLatestDay();
         m_markedMonth = {};
         markDaysOfUse();
@@ -112,8 +113,8 @@ void JournalWindow::showLatestDay()
     const Date today = m_day.ledger().RecordDate;
     Date latest = today;
     const Expected<std::vector<JournalDay>> later =
-        m_day.journalSpan(Date(std::chrono::sys_days(today) + std::chrono::days(1)),
-                          Date(std::chrono::year(9999), std::chrono::December, std::chrono::day(31)));
+        m_journal.journalSpan(Date(std::chrono::sys_days(today) + std::chrono::days(1)),
+                              Date(std::chrono::year(9999), std::chrono::December, std::chrono::day(31)));
     if (later && !later->empty() && later->back().date) latest = *later->back().date;
     m_calendar->setMaximumDate(qDateOf(latest));
 }
@@ -126,7 +127,7 @@ void JournalWindow::markDaysOfUse()
     m_markedMonth = month;
     // The calendar shows a few days of the months either side as well.
     const Expected<std::vector<JournalDay>> days =
-        m_day.journalSpan(dateOf(month.addDays(-7)), dateOf(month.addMonths(1).addDays(13)));
+        m_journal.journalSpan(dateOf(month.addDays(-7)), dateOf(month.addMonths(1).addDays(13)));
     if (!days) return;  // the chosen day's line tells of the fault
     QTextCharFormat used;
     used.setFontWeight(QFont::Bold);
@@ -141,8 +142,8 @@ void JournalWindow::showChosenDay()
     const QString dateText = fromUtf8(isoDateText(date));
     m_list->clear();
     m_entries.clear();
-    const Expected<std::vector<JournalDay>> days = m_day.journalSpan(date, date);
-    const Expected<std::vector<JournalEntry>> entries = m_day.journalDay(date);
+    const Expected<std::vector<JournalDay>> days = m_journal.journalSpan(date, date);
+    const Expected<std::vector<JournalEntry>> entries = m_journal.journalDay(date);
     if (!days || !entries) {
         m_dayTotal->setText(readFault(!days ? days.error() : entries.error()));
     } else if (days->empty()) {
@@ -157,7 +158,7 @@ void JournalWindow::showChosenDay()
         QString told = QStringLiteral("%1: %2.").arg(dateText, dayText(days->back()));
         std::vector<std::pair<QString, std::vector<JournalEntry>>> shown{{QString(), *entries}};
         for (auto earlier = days->rbegin() + 1; earlier != days->rend(); ++earlier) {
-            const Expected<std::vector<JournalEntry>> its = m_day.journalDayOfUse(earlier->order);
+            const Expected<std::vector<JournalEntry>> its = m_journal.journalDayOfUse(earlier->order);
             if (!its) {
                 told = readFault(its.error());
                 break;
@@ -205,7 +206,8 @@ void JournalWindow::addAgainCurrent()
     if (row < 0 || row >= static_cast<int>(m_entries.size())) return;
     // A copy: the step may show the day anew before it reads the entry.
     const JournalEntry entry = m_entries.at(static_cast<std::size_t>(row));
-    emit addAgainRequested(DietEntry{entry.name, entry.grams}, entry.group);
+    // A refusal was told of by the document.
+    static_cast<void>(m_day.addEntry(DietEntry{entry.name, entry.grams}, QStringLiteral("Add again"), entry.group));
 }
 
 }  // namespace veltrano

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "day/day_model.h"
+#include "day/day_document.h"
+#include "day/journal_store.h"
 
 class QCalendarWidget;
 class QLabel;
@@ -17,18 +18,15 @@ namespace veltrano {
 // The "Journal" window: a calendar of every day, the days of use in bold, and
 // the chosen day's entries, newest first, with its total and budget. An entry
 // of it can be added to today again (Enter, a double-click, Add Again). The
-// window reads the journal through `day` and follows its journalChanged();
-// the model does the step. Escape closes.
+// window reads the journal store and follows its journalChanged(); the
+// document of the day does the step. Escape closes.
 class JournalWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit JournalWindow(const DayModel& day, QWidget* parent = nullptr);
+    // The window reads `journal`, and adds an entry again to `day`.
+    JournalWindow(const JournalStore& journal, DayDocument& day, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(JournalWindow)
-
-signals:
-    // The entry, and the food table's group it came from (empty when none).
-    void addAgainRequested(const veltrano::DietEntry& entry, const std::string& group);
 
 private:
     // Marks the days of use of the month on show.
@@ -38,7 +36,8 @@ private:
     void showChosenDay();
     void addAgainCurrent();
 
-    const DayModel& m_day;
+    const JournalStore& m_journal;
+    DayDocument& m_day;
     std::vector<JournalEntry> m_entries;
     QDate m_markedMonth;
     QCalendarWidget* m_calendar = nullptr;

@@ -19,8 +19,8 @@
 #include "mainwin/entry_lists.h"
 #include "mainwin/typed_grams.h"
 #include "table/meals.h"
-#include "ui/display_text.h"
-#include "ui/text.h"
+#include "text/display_text.h"
+#include "text/text.h"
 
 namespace veltrano {
 
@@ -46,8 +46,8 @@ double mealTotal(const Meal& meal)
 
 }  // namespace
 
-MealsWindow::MealsWindow(const DayModel& day, ShowMessage showMessage, QWidget* parent)
-    : QWidget(parent), m_day(day), m_showMessage(std::move(showMessage))
+MealsWindow::MealsWindow(MealsStore& meals, DayDocument& day, ShowMessage showMessage, QWidget* parent)
+    : QWidget(parent), m_store(meals), m_day(day), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("mealsWindow"));
     setWindowTitle(kMealsTitle);
@@ -147,12 +147,14 @@ MealsWindow::MealsWindow(const DayModel& day, ShowMessage showMessage, QWidget* 
     connect(m_changeGrams, &QPushButton::clicked, this, &MealsWindow::changeGrams);
     connect(m_removeFood, &QPushButton::clicked, this, &MealsWindow::removeFood);
 
-    if (!day.meals().empty()) m_chosen = day.meals().front().name;
+    if (!meals.meals().empty()) m_chosen = meals.meals().front().name;
     showMeals();
     showTodayFoods(day.records());
     // The window is the receiver, so the connections end with it.
-    connect(&day, &DayModel::mealsChanged, this, &MealsWindow::showMeals);
-    connect(&day, &DayModel::recordsChanged, this, [this] { showTodayFoods(m_day.records()); });
+    connect(&meals, &MealsStore::mealsChanged, this, &MealsWindow::showMeals);
+    connect(&day, &DayDocument::changed, this, [this](bool entries) {
+        if (entries) showTodayFoods(m_day.records());
+    });
 }
 
 void MealsWindow::showMeals()
@@ -161,7 +163,7 @@ void MealsWindow::showMeals()
     const QSignalBlocker quiet(m_meals);
     m_meals->clear();
     QTreeWidgetItem* chosen = nullptr;
-    for (const Meal& meal : m_day.meals()) {
+    for (const Meal& meal : m_store.meals()) {
         QTreeWidgetItem* row =
             makeRow({displayText(meal.name), QString::number(meal.entries.size()), gramsText(mealTotal(meal))});
         m_meals->addTopLevelItem(row);
@@ -176,8 +178,8 @@ void MealsWindow::showMeals()
 const Meal* MealsWindow::chosenMeal() const
 {
     const int row = m_meals->currentIndex().row();
-    if (row < 0 || row >= static_cast<int>(m_day.meals().size())) return nullptr;
-    return &m_day.meals().at(static_cast<std::size_t>(row));
+    if (row < 0 || row >= static_cast<int>(m_store.meals().size())) return nullptr;
+    return &m_store.meals().at(static_cast<std::size_t>(row));
 }
 
 void MealsWindow::mealChosen()
@@ -260,21 +262,18 @@ std::optional<DietEntry> MealsWindow::typedFood()
     return DietEntry{stored, *grams};
 }
 
-void MealsWindow::requestChange(std::string chooseAfter, const std::function<void()>& request)
+void MealsWindow::requestChange(std::string chooseAfter, const std::function<Expected<void>()>& request)
 {
+    // Chosen before the change, as its mealsChanged shows the list.
     std::string before = std::exchange(m_chosen, std::move(chooseAfter));
-    bool changed = false;
-    const QMetaObject::Connection watch =
-        connect(&m_day, &DayModel::mealsChanged, this, [&changed] { changed = true; });
-    request();
-    disconnect(watch);
-    // A refused change leaves the meal chosen as it was.
-    if (!changed) m_chosen = std::move(before);
+    // A refused change, told of by the store, leaves the meal chosen as it was.
+    if (!request()) m_chosen = std::move(before);
 }
 
 void MealsWindow::addToToday()
 {
-    if (const Meal* meal = chosenMeal()) emit addMealRequested(meal->name);
+    // A refusal was told of by the document, and the lists show what it holds.
+    if (const Meal* meal = chosenMeal()) static_cast<void>(m_day.addMeal(meal->name));
 }
 
 void MealsWindow::renameChosen()
@@ -283,7 +282,7 @@ void MealsWindow::renameChosen()
     if (!meal) return;
     const std::string name = meal->name;
     const std::string newName = toUtf8(m_name->text().trimmed());
-    requestChange(newName, [&] { emit renameMealRequested(name, newName); });
+    requestChange(newName, [&] { return m_store.renameMeal(name, newName); });
 }
 
 void MealsWindow::deleteChosen()
@@ -292,12 +291,12 @@ void MealsWindow::deleteChosen()
     if (!meal) return;
     // The meal after it is chosen next, or the one before when it was the last.
     const auto row = static_cast<std::size_t>(m_meals->currentIndex().row());
-    const std::vector<Meal>& meals = m_day.meals();
+    const std::vector<Meal>& meals = m_store.meals();
     const std::string name = meal->name;
     requestChange(row + 1 < meals.size() ? meals.at(row + 1).name
                   : row > 0              ? meals.at(row - 1).name
                                          : std::string(),
-                  [&] { emit deleteMealRequested(name); });
+                  [&] { return m_store.deleteMeal(name); });
 }
 
 void MealsWindow::newMeal()
@@ -305,7 +304,7 @@ void MealsWindow::newMeal()
     const std::optional<DietEntry> food = typedFood();
     if (!food) return;
     const Meal meal{toUtf8(m_name->text().trimmed()), {*food}};
-    requestChange(meal.name, [&] { emit saveMealRequested(meal); });
+    requestChange(meal.name, [&] { return m_store.saveMeal(meal); });
 }
 
 void MealsWindow::addFood()
@@ -316,7 +315,7 @@ void MealsWindow::addFood()
     if (!food) return;
     Meal changed = *meal;
     changed.entries.push_back(*food);
-    emit changeMealRequested(meal->name, changed);
+    static_cast<void>(m_store.changeMeal(meal->name, changed));  // a refusal was told of by the store
 }
 
 void MealsWindow::changeGrams()
@@ -334,7 +333,7 @@ void MealsWindow::changeGrams()
     }
     Meal changed = *meal;
     changed.entries.at(static_cast<std::size_t>(row)).Grams = *grams;
-    emit changeMealRequested(meal->name, changed);
+    static_cast<void>(m_store.changeMeal(meal->name, changed));  // a refusal was told of by the store
 }
 
 void MealsWindow::removeFood()
@@ -344,7 +343,7 @@ void MealsWindow::removeFood()
     if (!meal || row < 0) return;
     Meal changed = *meal;
     changed.entries.erase(changed.entries.begin() + row);
-    emit changeMealRequested(meal->name, changed);
+    static_cast<void>(m_store.changeMeal(meal->name, changed));  // a refusal was told of by the store
 }
 
 void MealsWindow::updateButtons()

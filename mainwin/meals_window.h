@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "day/day_model.h"
-#include "ui/titles.h"
+#include "day/day_document.h"
+#include "day/meals_store.h"
+#include "text/titles.h"
 
 class QComboBox;
 class QLabel;
@@ -22,22 +23,16 @@ namespace veltrano {
 // of a meal's name, a food (typed, or picked from today's entries) and its
 // grams: New Meal makes a meal of that name with that food, Add Food adds the
 // food to the chosen meal, Change Grams gives the chosen food the grams typed,
-// Remove Food takes it out. The window only shows `day` and asks: the model
-// saves each change and tells of a refusal, and the window follows its
+// Remove Food takes it out. The window asks the meals store for each change:
+// it saves each one and tells of a refusal, and the window follows its
 // mealsChanged(). What was typed stays in the form. Escape closes.
 class MealsWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    MealsWindow(const DayModel& day, ShowMessage showMessage, QWidget* parent = nullptr);
+    // The window edits `meals` and adds a meal to `day`.
+    MealsWindow(MealsStore& meals, DayDocument& day, ShowMessage showMessage, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(MealsWindow)
-
-signals:
-    void addMealRequested(const std::string& name);
-    void saveMealRequested(const veltrano::Meal& meal);
-    void renameMealRequested(const std::string& name, const std::string& newName);
-    void changeMealRequested(const std::string& name, const veltrano::Meal& meal);
-    void deleteMealRequested(const std::string& name);
 
 private:
     // Lists the meals, choosing the one named m_chosen, and the chosen meal's foods.
@@ -52,8 +47,8 @@ private:
     // The food and grams typed, or nothing after telling the user why.
     std::optional<DietEntry> typedFood();
     // Runs `request`, a change of the meals, choosing `chooseAfter` when the
-    // model makes it.
-    void requestChange(std::string chooseAfter, const std::function<void()>& request);
+    // store makes it.
+    void requestChange(std::string chooseAfter, const std::function<Expected<void>()>& request);
     void addToToday();
     void renameChosen();
     void deleteChosen();
@@ -63,7 +58,8 @@ private:
     void removeFood();
     void updateButtons();
 
-    const DayModel& m_day;
+    MealsStore& m_store;
+    DayDocument& m_day;
     ShowMessage m_showMessage;
     // The name of the meal to choose when the list is shown again.
     std::string m_chosen;

@@ -14,8 +14,8 @@
 #include "mainwin/addition_window.h"
 #include "mainwin/typed_grams.h"
 #include "table/my_foods.h"
-#include "ui/display_text.h"
-#include "ui/text.h"
+#include "text/display_text.h"
+#include "text/text.h"
 
 namespace veltrano {
 
@@ -25,8 +25,8 @@ enum Column { Group, Name, Serving, Unit, Grams, ColumnCount };
 
 }  // namespace
 
-MyFoodsWindow::MyFoodsWindow(const DayModel& day, ShowMessage showMessage, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_day(day), m_showMessage(std::move(showMessage))
+MyFoodsWindow::MyFoodsWindow(MyFoodsStore& myFoods, ShowMessage showMessage, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_myFoods(myFoods), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("myFoodsWindow"));
     setWindowTitle(kMyFoodsTitle);
@@ -92,7 +92,7 @@ MyFoodsWindow::MyFoodsWindow(const DayModel& day, ShowMessage showMessage, QWidg
     connect(m_add, &QPushButton::clicked, this, &MyFoodsWindow::addTyped);
     connect(m_change, &QPushButton::clicked, this, &MyFoodsWindow::changeChosen);
     connect(m_delete, &QPushButton::clicked, this, &MyFoodsWindow::deleteChosen);
-    connect(&m_day, &DayModel::myFoodsChanged, this, [this] { showFoods(toUtf8(m_name->text().trimmed())); });
+    connect(&m_myFoods, &MyFoodsStore::myFoodsChanged, this, [this] { showFoods(toUtf8(m_name->text().trimmed())); });
     showFoods({});
     m_name->setFocus();
 }
@@ -103,7 +103,7 @@ void MyFoodsWindow::showFoods(const std::string& chosen)
     const QSignalBlocker quiet(m_list);
     m_list->clear();
     QTreeWidgetItem* chosenRow = nullptr;
-    for (const FoodRecord& food : m_day.myFoods()) {
+    for (const FoodRecord& food : m_myFoods.myFoods()) {
         auto* row = new QTreeWidgetItem(
             m_list, {displayText(food.group), displayText(food.name), QString::number(food.servingSize),
                      displayText(food.unit), QString::number(food.grams)});
@@ -130,7 +130,7 @@ std::string MyFoodsWindow::chosenName() const
 void MyFoodsWindow::showChosen()
 {
     const std::string name = chosenName();
-    for (const FoodRecord& food : m_day.myFoods()) {
+    for (const FoodRecord& food : m_myFoods.myFoods()) {
         if (food.name != name) continue;
         m_name->setText(displayText(food.name));
         m_grams->setText(QString::number(food.grams));
@@ -169,20 +169,21 @@ Expected<FoodRecord> MyFoodsWindow::formFood()
 
 void MyFoodsWindow::addTyped()
 {
-    if (const Expected<FoodRecord> food = formFood()) emit addRequested(*food);
+    // A refusal was told of by the store, and the form keeps what was typed.
+    if (const Expected<FoodRecord> food = formFood()) static_cast<void>(m_myFoods.addMyFood(*food));
 }
 
 void MyFoodsWindow::changeChosen()
 {
     const std::string name = chosenName();
     if (name.empty()) return;
-    if (const Expected<FoodRecord> food = formFood()) emit changeRequested(name, *food);
+    if (const Expected<FoodRecord> food = formFood()) static_cast<void>(m_myFoods.changeMyFood(name, *food));
 }
 
 void MyFoodsWindow::deleteChosen()
 {
     const std::string name = chosenName();
-    if (!name.empty()) emit deleteRequested(name);
+    if (!name.empty()) static_cast<void>(m_myFoods.deleteMyFood(name));
 }
 
 }  // namespace veltrano

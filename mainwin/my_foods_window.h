@@ -3,9 +3,9 @@
 #include <QWidget>
 #include <string>
 
-#include "day/day_model.h"
+#include "day/my_foods_store.h"
 #include "mainwin/food_fields.h"
-#include "ui/titles.h"
+#include "text/titles.h"
 
 class QLineEdit;
 class QPushButton;
@@ -16,24 +16,19 @@ namespace veltrano {
 // The user's own foods, a row each (group, name, serving, unit, grams), and
 // a form under them: Add keeps the food the form holds as a new one, Change
 // puts it in place of the chosen row's, Delete takes the chosen row's away.
-// Choosing a row shows its food in the form. The window only shows `day` and
-// asks: the model checks and saves each change and tells of a refusal, and
+// Choosing a row shows its food in the form. The window asks `myFoods` for each
+// change: the store checks and saves it and tells of a refusal, and
 // the form keeps what the user typed whatever the answer, so that a refused
 // food can be put right and a deleted one added back. Escape closes.
 class MyFoodsWindow final : public QWidget {
     Q_OBJECT
 
 public:
-    MyFoodsWindow(const DayModel& day, ShowMessage showMessage, QWidget* parent = nullptr);
+    MyFoodsWindow(MyFoodsStore& myFoods, ShowMessage showMessage, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(MyFoodsWindow)
 
-signals:
-    void addRequested(const veltrano::FoodRecord& food);
-    void changeRequested(const std::string& name, const veltrano::FoodRecord& food);
-    void deleteRequested(const std::string& name);
-
 private:
-    // Lists the model's foods, with the row of `chosen` chosen (none when empty).
+    // Lists the store's foods, with the row of `chosen` chosen (none when empty).
     void showFoods(const std::string& chosen);
     void showChosen();
     void addTyped();
@@ -47,7 +42,7 @@ private:
     // The name of the chosen row's food; empty when none is chosen.
     std::string chosenName() const;
 
-    const DayModel& m_day;
+    MyFoodsStore& m_myFoods;
     ShowMessage m_showMessage;
     QTreeWidget* m_list = nullptr;
     QLineEdit* m_name = nullptr;

@@ -14,12 +14,12 @@
 #include "ledger/field_writer.h"
 #include "mainwin/typed_grams.h"
 #include "table/my_foods.h"
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace veltrano {
 
-QuickAddDialog::QuickAddDialog(const DayModel& day, ShowMessage showMessage, QWidget* parent)
-    : QDialog(parent), m_day(day), m_showMessage(std::move(showMessage))
+QuickAddDialog::QuickAddDialog(MyFoodsStore& myFoods, AddEntry add, ShowMessage showMessage, QWidget* parent)
+    : QDialog(parent), m_myFoods(myFoods), m_add(std::move(add)), m_showMessage(std::move(showMessage))
 {
     setObjectName(QStringLiteral("quickAddDialog"));
     setWindowTitle(kQuickAddTitle);
@@ -82,10 +82,8 @@ void QuickAddDialog::accept()
             m_fields.servingSize->selectAll();
             return;
         }
-        const std::size_t kept = m_day.myFoods().size();
-        emit keepRequested(*food);
-        if (m_day.myFoods().size() == kept) {
-            // The model has told why; the numbers were read above, so the name or the unit is to put right.
+        if (!m_myFoods.addMyFood(*food)) {
+            // The store has told why; the numbers were read above, so the name or the unit is to put right.
             const QString unit = m_fields.unit->text();
             QLineEdit* refused =
                 unit.contains(QLatin1Char('"')) || unit.contains(QLatin1Char('\n')) ? m_fields.unit : m_name;
@@ -96,7 +94,9 @@ void QuickAddDialog::accept()
     }
     const DietEntry entry{encodableText(toUtf8(name)), *grams};
     QDialog::accept();
-    emit entryChosen(entry);
+    // The dialog has closed: a refused entry was told of by the document,
+    // and the main window and the entries show what it holds.
+    static_cast<void>(m_add(entry));
 }
 
 void QuickAddDialog::showKeptFields()

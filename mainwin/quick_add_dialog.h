@@ -3,10 +3,10 @@
 #include <QDialog>
 #include <functional>
 
-#include "day/day_model.h"
+#include "day/my_foods_store.h"
 #include "ledger/day_ledger.h"
 #include "mainwin/food_fields.h"
-#include "ui/titles.h"
+#include "text/titles.h"
 
 class QCheckBox;
 class QFormLayout;
@@ -20,27 +20,25 @@ namespace veltrano {
 // the dialog stays open with the field to put right. Escape or Cancel closes
 // it. With "Keep in My Foods" checked, the food's group, serving size and
 // unit show as well, and OK first asks that the food be kept as one of the
-// user's own, of the grams per serving (keepRequested): when `day` does not
-// keep it, the model has told why, nothing is added and the dialog stays.
+// user's own, of the grams per serving (MyFoodsStore::addMyFood): when the store does
+// not keep it, it has told why, nothing is added and the dialog stays.
 class QuickAddDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    QuickAddDialog(const DayModel& day, ShowMessage showMessage, QWidget* parent = nullptr);
+    // `add` puts the entry chosen into its day; its refusal is told by the document.
+    using AddEntry = std::function<Expected<void>(const DietEntry& entry)>;
+    QuickAddDialog(MyFoodsStore& myFoods, AddEntry add, ShowMessage showMessage, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(QuickAddDialog)
 
     void accept() override;
-
-signals:
-    // The name is made one the record file can carry, as the table's names are.
-    void entryChosen(const veltrano::DietEntry& entry);
-    void keepRequested(const veltrano::FoodRecord& food);
 
 private:
     // Shows the fields of a food kept, while the box is checked.
     void showKeptFields();
 
-    const DayModel& m_day;
+    MyFoodsStore& m_myFoods;
+    AddEntry m_add;
     ShowMessage m_showMessage;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_grams = nullptr;

@@ -7,7 +7,7 @@
 
 #include "ledger/file_io.h"
 #include "ledger/record_file.h"
-#include "ui/titles.h"
+#include "text/titles.h"
 
 namespace veltrano {
 
@@ -66,6 +66,18 @@ FolderLock::FolderLock(const fs::path& folder) : m_file(folderLockFile(folder)),
     // copy has been running.
     m_lock.setStaleLockTime(0);
     m_heldElsewhere = !takeLock();
+    if (!m_heldElsewhere && m_lock.isLocked()) clearCutGuard();
+}
+
+void FolderLock::clearCutGuard()
+{
+    // QLockFile's guard outlives a copy cut off while it held it. With the
+    // lock held here no copy removes a lock now, so a guard QLockFile takes
+    // over (its copy has ended, or it cannot be read and is older than half a
+    // minute) is let go of, which removes it; one that a starting copy holds
+    // this moment stays.
+    QLockFile guard(qPath(m_file) + QStringLiteral(".rmlock"));
+    if (guard.tryLock(0)) guard.unlock();
 }
 
 // True when this copy may go on.

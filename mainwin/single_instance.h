@@ -25,6 +25,9 @@ public:
 
 private:
     bool takeLock();
+    // Removes the guard file (record.dat.lock.rmlock) that a copy cut off
+    // while taking over a lock left behind.
+    void clearCutGuard();
 
     std::filesystem::path m_file;
     QLockFile m_lock;

@@ -1,6 +1,6 @@
 #include "mainwin/typed_grams.h"
 
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace veltrano {
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "report/report_text.h"
-#include "ui/display_text.h"
+#include "text/display_text.h"
 #include "ui/twips.h"
 
 namespace veltrano {

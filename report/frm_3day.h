@@ -5,7 +5,7 @@
 
 #include "ledger/day_ledger.h"
 #include "ui/print_image.h"
-#include "ui/titles.h"
+#include "text/titles.h"
 
 class QPlainTextEdit;
 class QPushButton;

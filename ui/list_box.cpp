@@ -7,7 +7,7 @@
 #include <QFocusEvent>
 #include <QScopedValueRollback>
 
-#include "ui/display_text.h"
+#include "text/display_text.h"
 #include "ui/focus.h"
 
 namespace veltrano {

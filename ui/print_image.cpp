@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/text.h"
+#include "text/text.h"
 
 namespace veltrano {
 

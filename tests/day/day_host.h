@@ -1,6 +1,7 @@
 #pragma once
 
-// A model of the day on a record file of its own, for the tests of the model.
+// The document of the day and its stores on a record file of their own, for
+// the tests of the document and the stores.
 
 #include <QDateTime>
 #include <QObject>
@@ -11,7 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "day/day_model.h"
+#include "day/day_document.h"
+#include "day/journal_store.h"
+#include "day/meals_store.h"
+#include "day/my_foods_store.h"
 #include "ledger/record_file.h"
 #include "sample_files.h"
 #include "temp_folder.h"
@@ -29,8 +33,8 @@ struct Told {
     bool operator==(const Told&) const = default;
 };
 
-// A model on a record file of its own, with a clock the test moves on and the
-// messages it tells kept in order.
+// The document and its stores on a record file of their own, with a clock the
+// test moves on and the messages they tell kept in order.
 class DayHost {
 public:
     // The bytes of the record file it starts on.
@@ -50,12 +54,20 @@ public:
     {
         writeBytes(recordPath(), file.bytes);
         for (const auto& [name, bytes] : files) writeBytes(path(name), bytes);
-        day = std::make_unique<DayModel>(
-            m_folder.path(), [this] { return today; }, [this] { return now; });
-        QObject::connect(day.get(), &DayModel::message, [this](const QString& text, const QString& title) {
-            told.push_back({text, title});
-        });
+        const auto clock = [this] { return now; };
+        journal = std::make_unique<JournalStore>(m_folder.path(), clock);
+        myFoods = std::make_unique<MyFoodsStore>(m_folder.path(), clock);
+        meals = std::make_unique<MealsStore>(m_folder.path(), clock);
+        day = std::make_unique<DayDocument>(
+            m_folder.path(), [this] { return today; }, clock, *journal, *meals);
+        const auto tell = [this](const QString& text, const QString& title) { told.push_back({text, title}); };
+        QObject::connect(day.get(), &DayDocument::message, tell);
+        QObject::connect(journal.get(), &JournalStore::message, tell);
+        QObject::connect(myFoods.get(), &MyFoodsStore::message, tell);
+        QObject::connect(meals.get(), &MealsStore::message, tell);
         opened = day->open().has_value();
+        myFoods->open();
+        meals->open();
     }
 
     std::filesystem::path folder() const { return m_folder.path(); }
@@ -79,7 +91,10 @@ public:
     Date today = kMonday;
     QDateTime now{QDate(2026, 3, 16), QTime(12, 0)};
     std::vector<Told> told;
-    std::unique_ptr<DayModel> day;
+    std::unique_ptr<JournalStore> journal;
+    std::unique_ptr<MyFoodsStore> myFoods;
+    std::unique_ptr<MealsStore> meals;
+    std::unique_ptr<DayDocument> day;
     bool opened = false;
 
 private:

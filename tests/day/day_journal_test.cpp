@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "day/day_model.h"
+#include "day/day_document.h"
 #include "day_host.h"
 #include "expected_view.h"
 #include "journal_support.h"
@@ -37,31 +37,31 @@ void DayJournalTest::journalOpensWhenAskedAndIsRead()
 {
     DayHost host;
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     // Not opened with the record file: the first window comes first.
     QVERIFY(!std::filesystem::exists(host.folder() / kJournalFileName));
-    QCOMPARE(test::faultText(day.journalDay(kMonday)),
+    QCOMPARE(test::faultText(host.journal->journalDay(kMonday)),
              std::optional<std::string>("the journal is not open, so the days it keeps cannot be read"));
 
-    QSignalSpy journalChanged(&day, &DayModel::journalChanged);
+    QSignalSpy journalChanged(host.journal.get(), &JournalStore::journalChanged);
     day.openJournal();
     QCOMPARE(journalChanged.count(), 1);
-    const Expected<std::vector<JournalDay>> span = day.journalSpan(kMonday, kMonday);
+    const Expected<std::vector<JournalDay>> span = host.journal->journalSpan(kMonday, kMonday);
     QVERIFY(span.has_value());
     const std::vector<JournalDay> monday = {{kMonday, 1, 100.0, 0.0}};
     QVERIFY(*span == monday);
-    QVERIFY(day.journalUndated().has_value() && day.journalUndated()->empty());
+    QVERIFY(host.journal->journalUndated().has_value() && host.journal->journalUndated()->empty());
     QVERIFY(host.told.empty());
 }
 
 void DayJournalTest::eachSaveLevelsTheJournalWithTheDetails()
 {
     DayHost host;
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     day.openJournal();
-    QSignalSpy journalChanged(&day, &DayModel::journalChanged);
+    QSignalSpy journalChanged(host.journal.get(), &JournalStore::journalChanged);
     const auto journalHas = [&](const std::vector<JournalEntry>& entries) {
-        return test::valueOf(day.journalDay(kMonday)) == entries;
+        return test::valueOf(host.journal->journalDay(kMonday)) == entries;
     };
 
     QVERIFY(day.addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
@@ -83,17 +83,17 @@ void DayJournalTest::eachSaveLevelsTheJournalWithTheDetails()
     QVERIFY(journalHas({{"Ham", 20, "12:05:00", "Meat"}, {"Egg", 30, "12:00:00", ""}}));
     QCOMPARE(journalChanged.count(), 6);
     const std::vector<JournalDay> monday = {{kMonday, 1, 100.0, 50.0}};
-    QVERIFY(test::valueOf(day.journalSpan(kMonday, kMonday)) == monday);
+    QVERIFY(test::valueOf(host.journal->journalSpan(kMonday, kMonday)) == monday);
     QVERIFY(host.told.empty());
 }
 
 void DayJournalTest::aMealKeepsTheEarlierEntriesDetails()
 {
     DayHost host("100", {{kMealsFileName, "\"Breakfast\",2\r\n\"Egg\",12\r\n\"Rye\",5\r\n"}});
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     day.openJournal();
     const auto journalHas = [&](const std::vector<JournalEntry>& entries) {
-        return test::valueOf(day.journalDay(kMonday)) == entries;
+        return test::valueOf(host.journal->journalDay(kMonday)) == entries;
     };
     QVERIFY(day.addItem({"Ham", 10, 2, 0, 0, 0, "Meats"}).has_value());
     host.now = host.now.addSecs(30 * 60);
@@ -114,22 +114,22 @@ void DayJournalTest::entriesOfTheRecordFileKeepTheirOwnDetails()
     const DayHost::RecordBytes record{
         "#2026-03-16#,100,26,0\r\n3\r\n\"Pita\",6\r\n\"Egg\",12\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n"};
     DayHost host(record, {{kMealsFileName, "\"Breakfast\",3\r\n\"Egg\",12\r\n\"Rye\",5\r\n\"Milk\",8\r\n"}});
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     day.openJournal();
     const std::vector<JournalEntry> before = {{"Pita", 6, "", ""}, {"Egg", 12, "", ""}, {"Milk", 8, "", ""}};
-    QVERIFY(test::valueOf(day.journalDay(kMonday)) == before);
+    QVERIFY(test::valueOf(host.journal->journalDay(kMonday)) == before);
     host.now = host.now.addSecs(30 * 60);
     QVERIFY(day.addMeal("Breakfast").has_value());
     // Taken back, the meal's times go with it: no entry of the file takes one.
     QVERIFY(day.undoEdit().has_value());
-    QVERIFY(test::valueOf(day.journalDay(kMonday)) == before);
+    QVERIFY(test::valueOf(host.journal->journalDay(kMonday)) == before);
     QVERIFY(host.told.empty());
 }
 
 void DayJournalTest::lockedJournalIsToldOnceAndCatchesUp()
 {
     DayHost host;
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     day.openJournal();
     test::OtherProgram other = test::lockJournal(host.folder());
     QVERIFY(other);
@@ -154,13 +154,13 @@ void DayJournalTest::lockedJournalIsToldOnceAndCatchesUp()
                         QStringLiteral("Journal Error")});
     QVERIFY(host.told == caughtUp);
     const std::vector<JournalEntry> entries = {{"Ham", 20, "12:00:00", ""}, {"Egg", 35, "12:00:00", ""}};
-    QVERIFY(test::valueOf(day.journalDay(kMonday)) == entries);
+    QVERIFY(test::valueOf(host.journal->journalDay(kMonday)) == entries);
 }
 
 void DayJournalTest::damagedJournalIsMovedAsideAndToldOnce()
 {
     DayHost host;
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     test::writeBytes(host.folder() / kJournalFileName, std::string(4096, 'x'));
     day.openJournal();
     const std::vector<Told> told = {
@@ -173,20 +173,20 @@ void DayJournalTest::damagedJournalIsMovedAsideAndToldOnce()
     QVERIFY(day.addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
     QVERIFY(host.told == told);
     const std::vector<JournalDay> monday = {{kMonday, 1, 100.0, 30.0}};
-    QVERIFY(test::valueOf(day.journalSpan(kMonday, kMonday)) == monday);
+    QVERIFY(test::valueOf(host.journal->journalSpan(kMonday, kMonday)) == monday);
 }
 
 void DayJournalTest::exportReadsAJournalOfItsOwn()
 {
     DayHost host;
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     const ExportFiles files{host.folder() / "entries.csv", host.folder() / "totals.csv"};
     const ExportProgress goOn = [](std::size_t, std::size_t) { return true; };
-    QCOMPARE(test::faultText(day.exportJournal(kMonday, kMonday, files, goOn)),
+    QCOMPARE(test::faultText(host.journal->exportJournal(kMonday, kMonday, files, goOn)),
              std::optional<std::string>("the journal is not open, so the days it keeps cannot be read"));
     day.openJournal();
     QVERIFY(day.addEntry({"Egg, boiled", 30}, QStringLiteral("Quick add")).has_value());
-    QCOMPARE(test::valueOf(day.exportJournal(kMonday, kMonday, files, goOn)),
+    QCOMPARE(test::valueOf(host.journal->exportJournal(kMonday, kMonday, files, goOn)),
              std::optional<ExportOutcome>(ExportOutcome::Written));
     QCOMPARE(test::readBytes(files.entries),
              std::string("\xEF\xBB\xBF"
@@ -198,15 +198,15 @@ void DayJournalTest::exportReadsAJournalOfItsOwn()
 void DayJournalTest::recordReadAnewIsInTheJournalAtOnce()
 {
     DayHost host;
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     day.openJournal();
     QVERIFY(day.addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
     // A copy put back while Veltrano runs: a budget of 150 with 40 eaten, no entries.
     test::writeBytes(host.recordPath(), test::recordFile("2026-03-16", "150", "40"));
     QVERIFY(day.readAgain().has_value());
     const std::vector<JournalDay> monday = {{kMonday, 1, 150.0, 40.0}};
-    QVERIFY(test::valueOf(day.journalSpan(kMonday, kMonday)) == monday);
-    QVERIFY(test::valueOf(day.journalDay(kMonday)) == std::vector<JournalEntry>{});
+    QVERIFY(test::valueOf(host.journal->journalSpan(kMonday, kMonday)) == monday);
+    QVERIFY(test::valueOf(host.journal->journalDay(kMonday)) == std::vector<JournalEntry>{});
 }
 
 }  // namespace veltrano

@@ -26,8 +26,10 @@
 #include "expected_view.h"
 #include "journal_support.h"
 #include "mainwin/entries_window.h"
+#include "mainwin/meals_window.h"
 #include "mainwin/quick_add_dialog.h"
 #include "private_mounts.h"
+#include "table/meals.h"
 #include "ui/list_box.h"
 #include "window_fixture.h"
 
@@ -397,15 +399,48 @@ private slots:
     void fullTodayRefusesMoreEntries_data()
     {
         QTest::addColumn<bool>("quickAdd");
-        QTest::newRow("add again") << false;
-        QTest::newRow("quick add") << true;
+        // "Add to This Day" on the previous day, which is full when
+        // `previousFull`, and today full when it is not.
+        QTest::addColumn<bool>("addToDay");
+        QTest::addColumn<bool>("previousFull");
+        QTest::newRow("add again") << false << false << false;
+        QTest::newRow("quick add") << true << false << false;
+        QTest::newRow("add to this day, that day full while today is not") << false << true << true;
+        QTest::newRow("add to this day, today full while that day is not") << false << true << false;
     }
 
     void fullTodayRefusesMoreEntries()
     {
         QFETCH(bool, quickAdd);
-        const std::string full = kHead + "100," + kPast + listBytes(Lines(100, {"Egg", 1})) + kEarlier;
+        QFETCH(bool, addToDay);
+        QFETCH(bool, previousFull);
+        const Lines hundred(100, {"Egg", 1});
+        const std::string older = listBytes({{"Bean", 9}}) + listBytes({{"Fish", 22}, {"Rice", 4}});
+        const std::string full = previousFull
+                                     ? kHead + "26,1\r\n100\r\n" + listBytes(kTodayLines) + listBytes(hundred) + older
+                                     : kHead + "100," + kPast + listBytes(hundred) + kEarlier;
         QVERIFY(startWith(full));
+        if (addToDay) {
+            QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("addToDayButton")), Qt::LeftButton);
+            auto* dialog = entries().findChild<QuickAddDialog*>(QStringLiteral("addToDayDialog"));
+            QVERIFY(dialog && dialog->isVisible());
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("quickAddName")), QStringLiteral("Stew"));
+            auto* grams = dialog->findChild<QLineEdit*>(QStringLiteral("quickAddGrams"));
+            grams->selectAll();
+            QTest::keyClicks(grams, QStringLiteral("5"));
+            QTest::keyClick(grams, Qt::Key_Return);
+            if (!previousFull) {
+                // The previous day's list has room: the food goes there, today stays full.
+                QCOMPARE(m_fixture->recordBytes(), kHead + "100,1\r\n55\r\n" + listBytes(hundred) +
+                                                       listBytes({{"Stew", 5}, {"Tofu", 20}}) + older);
+                QVERIFY(m_fixture->messages.isEmpty());
+                return;
+            }
+            QCOMPARE(m_fixture->messages, (QList<Message>{{kLimit, QStringLiteral("Diet Records Update"), true}}));
+            QCOMPARE(m_fixture->recordBytes(), full);
+            QVERIFY(!undoAction()->isEnabled());
+            return;
+        }
         if (quickAdd) {
             QuickAddDialog& dialog = openQuickAdd();
             dialog.findChild<QLineEdit*>(QStringLiteral("quickAddName"))->setText(QStringLiteral("Stew"));
@@ -654,16 +689,18 @@ private slots:
 
     void aStepAfterMidnightRollsOverFirst_data()
     {
-        QTest::addColumn<int>("step");  // 0 Delete, 1 Change grams, 2 Undo, 3 Add again
+        QTest::addColumn<int>("step");  // 0 Delete, 1 Change grams, 2 Undo, 3 Add again, 4 Add Meal
         QTest::newRow("delete") << 0;
         QTest::newRow("change grams") << 1;
         QTest::newRow("undo") << 2;
         QTest::newRow("add again") << 3;
+        QTest::newRow("add meal") << 4;
     }
 
     void aStepAfterMidnightRollsOverFirst()
     {
         QFETCH(int, step);
+        if (step == 4) m_fixture->writeFile("meals.txt", mealsBytes({Meal{"Lunch", {{"Soup", 7}}}}));
         QVERIFY(startWith(kStart));
         QTreeWidget& list = todayList();
         if (step == 2) {  // a step to take back, made before midnight
@@ -684,6 +721,13 @@ private slots:
             QVERIFY(clickRow(earlier, 0));              // the choice is made before midnight...
             QTest::keyClick(&earlier, Qt::Key_Return);  // ...and acted on after it
         }
+        if (step == 4) {
+            QTest::keyClick(&m_fixture->window(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY(m_fixture->window().mealsWindow());
+            QTest::mouseClick(
+                m_fixture->window().mealsWindow()->findChild<QPushButton*>(QStringLiteral("addMealButton")),
+                Qt::LeftButton);
+        }
 
         // Yesterday's entries (as they stood) are the previous day's; none is
         // deleted or changed, and nothing of yesterday can be taken back.
@@ -693,7 +737,12 @@ private slots:
         const std::string past = "2\r\n" + yesterdayTotal + "\r\n50\r\n";
         const std::string earlierDays = listBytes(yesterday) + listBytes({{"Tofu", 20}}) + listBytes({{"Bean", 9}});
         const QString newDay = QStringLiteral("A New Day!!! Data File Updated.");
-        if (step == 3) {
+        if (step == 4) {
+            // The meal's foods go into the new today.
+            QCOMPARE(m_fixture->recordBytes(), rolled + "7," + past + listBytes({{"Soup", 7}}) + earlierDays);
+            QCOMPARE(m_fixture->messages, (QList<Message>{{newDay, QStringLiteral("New Day"), true}}));
+            QCOMPARE(undoAction()->text(), QStringLiteral("&Undo Add meal Lunch"));
+        } else if (step == 3) {
             // The earlier entry chosen goes into the new today.
             QCOMPARE(m_fixture->recordBytes(), rolled + "20," + past + listBytes({{"Tofu", 20}}) + earlierDays);
             QCOMPARE(m_fixture->messages, (QList<Message>{{newDay, QStringLiteral("New Day"), true}}));

@@ -112,6 +112,24 @@ private slots:
         QCOMPARE(m_fixture->recordBytes(), file);
     }
 
+    void leftoversOfACutAreClearedAtStart_data()
+    {
+        QTest::addColumn<std::string>("leftover");  // a temporary file of a save cut off
+        QTest::newRow("of the record file") << std::string(".record.dat.4242-1.veltrano-tmp");
+        QTest::newRow("of the meals") << std::string(".meals.txt.4242-1.veltrano-tmp");
+        QTest::newRow("of the own foods") << std::string(".myfoods.txt.4242-1.veltrano-tmp");
+    }
+
+    void leftoversOfACutAreClearedAtStart()
+    {
+        QFETCH(std::string, leftover);
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "700", "35"));
+        m_fixture->writeFile(leftover, "half a save");
+        QVERIFY(m_fixture->start());
+        QVERIFY(!std::filesystem::exists(m_fixture->folder() / leftover));
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+    }
+
     void saveAfterMidnightKeepsTheUnfinishedDay()
     {
         m_fixture->writeFile("record.dat", recordFile("2026-12-22", "700", "35", {98}));
@@ -158,18 +176,30 @@ private slots:
         QTest::addColumn<QList<Message>>("messages");
         QTest::addColumn<QStringList>("shown");  // budget box, total, balance, averages
         QTest::addColumn<std::string>("afterAdd");
+        // Whether the budget box still has the focus, as at start, when the
+        // file changes: the click's move of the focus then saves first.
+        QTest::addColumn<bool>("focusInBudget");
+        const std::string restoredAdd(
+            "#2026-12-22#,150,48,7\r\n60\r\n70\r\n80\r\n65\r\n75\r\n50\r\n56\r\n"
+            "1\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n");
+        QTest::newRow("replaced by a restored copy while the budget box has the focus")
+            << recordFile("2026-12-22", "150", "40", {60, 70, 80, 65, 75, 50, 56}) << QList<Message>{}
+            << QStringList{QStringLiteral("150"), QStringLiteral("40"), QStringLiteral("110"),
+                           QStringLiteral("65\r\n\r\n\r\n\r\n\r\n\r\n")}
+            << restoredAdd << true;
         QTest::newRow("replaced by a restored copy")
             << recordFile("2026-12-22", "150", "40", {60, 70, 80, 65, 75, 50, 56}) << QList<Message>{}
             << QStringList{QStringLiteral("150"), QStringLiteral("40"), QStringLiteral("110"),
                            QStringLiteral("65\r\n\r\n\r\n\r\n\r\n\r\n")}
             << std::string(
                    "#2026-12-22#,150,48,7\r\n60\r\n70\r\n80\r\n65\r\n75\r\n50\r\n56\r\n"
-                   "1\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n");
+                   "1\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n")
+            << false;
         QTest::newRow("deleted, and made anew")
             << std::string() << QList<Message>{{kMissingText, kMissingTitle, true}}
             << QStringList{QStringLiteral("700"), QStringLiteral("0"), QStringLiteral("700"),
                            QStringLiteral("No Data Available")}
-            << std::string("#2026-12-22#,700,8,0\r\n1\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n");
+            << std::string("#2026-12-22#,700,8,0\r\n1\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n") << false;
     }
 
     // A group click that reads a record file changed meanwhile shows its
@@ -180,6 +210,7 @@ private slots:
         QFETCH(QList<Message>, messages);
         QFETCH(QStringList, shown);
         QFETCH(std::string, afterAdd);
+        QFETCH(bool, focusInBudget);
         m_fixture->writeFile("record.dat", recordFile("2026-12-22", "120", "35", {98, 110, 87, 95, 100, 92, 90}));
         m_fixture->writeFile("proteintable.txt", "\"Dairy\",\"Milk\",8,\"fl oz\",8\r\n");
         QVERIFY(m_fixture->start());
@@ -193,7 +224,7 @@ private slots:
         QCOMPARE(figures(), (QStringList{QStringLiteral("120"), QStringLiteral("35"), QStringLiteral("85"),
                                          QStringLiteral("96\r\n\r\n\r\n\r\n\r\n\r\n")}));
         // The focus leaves the budget box, whose leave saves, before the file changes.
-        QTest::keyClick(findControl<QLineEdit>(window, "txtBudget"), Qt::Key_Tab);
+        if (!focusInBudget) QTest::keyClick(findControl<QLineEdit>(window, "txtBudget"), Qt::Key_Tab);
         if (restored.empty()) {
             std::filesystem::remove(m_fixture->recordFile());
         } else {
@@ -203,6 +234,8 @@ private slots:
         QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodGroup"), 1));
         QCOMPARE(m_fixture->messages, messages);
         QCOMPARE(figures(), shown);
+        // The copy put back is what the file holds until the next change.
+        if (!restored.empty()) QCOMPARE(m_fixture->recordBytes(), restored);
 
         QVERIFY(clickRow(*findControl<ListBox>(window, "lstFoodItem"), 0));
         QTest::mouseClick(findControl<QPushButton>(window, "cmdCalc"), Qt::LeftButton);

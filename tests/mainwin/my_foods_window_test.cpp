@@ -156,6 +156,33 @@ private slots:
         QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("foodGrams"))->text(), grams);
     }
 
+    // A hand edit of myfoods.txt made while Veltrano runs is read again at
+    // the next change, which is not made over it.
+    void handEditIsReadAgainAndNotWrittenOver()
+    {
+        MyFoodsWindow& window = openMyFoods();
+        auto& list = *window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"));
+        m_fixture->writeFile("myfoods.txt", kJerky + kSkyr);
+
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Home);
+        typeOver(window, "foodGrams", QStringLiteral("11"));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("changeFood")), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + kSkyr);
+        QCOMPARE(rowTexts(list),
+                 (QStringList{QStringLiteral("Meats|Jerky|1|oz|9"), QStringLiteral("Dairy|Skyr|6|oz|19")}));
+        const QString file = QString::fromStdString((m_fixture->folder() / "myfoods.txt").string());
+        QCOMPARE(m_fixture->messages,
+                 (QList<Message>{{u"The file of your foods "_s + file +
+                                      u" was changed on disk since Veltrano last read or wrote it, so it was read "
+                                      "again and is shown as it is now. Nothing was changed."_s,
+                                  QStringLiteral("My Foods"), true}}));
+
+        // The change made again is made on the file as it is now.
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("changeFood")), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), "\"Meats\",\"Jerky\",1,\"oz\",11\r\n" + kSkyr);
+    }
+
     void refusesTheNameOfATableFoodOfItsGroup()
     {
         MyFoodsWindow& window = openMyFoods();

@@ -146,6 +146,34 @@ private slots:
         }
     }
 
+    // The guard QLockFile makes while it takes a lock over, left by a copy cut
+    // off then, is gone once the lock is held.
+    void guardLeftByACutIsCleared_data()
+    {
+        QTest::addColumn<QByteArray>("guard");
+        QTest::newRow("made, nothing written yet") << QByteArray();
+        QTest::newRow("of a copy that has ended") << lockLines(endedProcess(), QSysInfo::machineHostName().toUtf8(),
+                                                               QSysInfo::machineUniqueId(), QSysInfo::bootUniqueId());
+    }
+
+    void guardLeftByACutIsCleared()
+    {
+        QFETCH(QByteArray, guard);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const std::filesystem::path path = folder.path().toStdString();
+        const std::filesystem::path guardFile = folderLockFile(path).string() + ".rmlock";
+        writeBytes(guardFile, guard.toStdString());
+        // Written before the cut, a while ago.
+        std::filesystem::last_write_time(guardFile,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+
+        const FolderLock next(path);
+
+        QVERIFY(!next.heldElsewhere());
+        QVERIFY(!std::filesystem::exists(guardFile));
+    }
+
     // The lock of a copy that runs is never removed, even while it cannot be
     // read: that copy holds it open.
     void lockHeldOpenIsKeptWhateverItHolds()

@@ -1,7 +1,7 @@
 #include <QTest>
 #include <string>
 
-#include "ui/display_text.h"
+#include "text/display_text.h"
 
 namespace veltrano {
 

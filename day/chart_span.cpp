@@ -1,4 +1,4 @@
-#include "mainwin/chart_span.h"
+#include "day/chart_span.h"
 
 #include <QStringBuilder>
 #include <QStringList>
@@ -8,8 +8,8 @@
 
 #include "journal/journal.h"
 #include "ledger/numbers.h"
-#include "mainwin/history_chart.h"
-#include "ui/text.h"
+#include "day/chart_layout.h"
+#include "text/text.h"
 
 namespace veltrano {
 

@@ -1,4 +1,4 @@
-#include "ui/text.h"
+#include "text/text.h"
 
 #include <QByteArray>
 
@@ -12,5 +12,12 @@ QString fromUtf8(std::string_view bytes)
 std::string toUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 QString pathText(const std::filesystem::path& path) { return fromUtf8(path.string()); }
+
+QString sentenceOf(const Fault& fault)
+{
+    QString text = fromUtf8(fault.text);
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    return text % u'.';
+}
 
 }  // namespace veltrano

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "day/day_model.h"
+#include "day/day_document.h"
 #include "day_host.h"
 #include "ledger/expected.h"
 #include "ledger/record_file.h"
@@ -28,7 +28,7 @@ using test::kMonday;
 using test::kTuesday;
 using test::Told;
 
-class DayModelTest final : public QObject {
+class DayDocumentTest final : public QObject {
     Q_OBJECT
 
 private slots:
@@ -37,6 +37,8 @@ private slots:
     void newRecordFileEmptiesTheSteps();
     void recordReadAnewSignalsItsFigures();
     void failedSaveStaysUnsavedUntilOneSucceeds();
+    void fileChangedOnDiskIsReadAgainNotWrittenOver_data();
+    void fileChangedOnDiskIsReadAgainNotWrittenOver();
     void addMealPutsEveryFoodAsOneStep();
     void mealThatDoesNotFitAddsNothing();
     void damagedMealsFileIsKeptAside();
@@ -56,17 +58,25 @@ private slots:
 
 namespace {
 
+// How many of the signals `spy` caught told of a change of the entries.
+int entriesChanges(const QSignalSpy& spy)
+{
+    int count = 0;
+    for (const QList<QVariant>& arguments : spy) count += arguments.at(0).toBool() ? 1 : 0;
+    return count;
+}
+
 // Monday, after seven days of use (the previous day, 10 grams: Tofu, first).
 const DayHost::RecordBytes kAfterAWeek{
     "#2026-03-16#,100,0,7\r\n10\r\n20\r\n30\r\n40\r\n50\r\n60\r\n70\r\n0\r\n1\r\n\"Tofu\",10\r\n0\r\n0\r\n"};
 
 }  // namespace
 
-void DayModelTest::balanceAfterEachStepUndoAndRedo()
+void DayDocumentTest::balanceAfterEachStepUndoAndRedo()
 {
     DayHost host;
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     QCOMPARE(day.ledger().Balance, 100.0);
 
     struct Step {
@@ -98,11 +108,13 @@ void DayModelTest::balanceAfterEachStepUndoAndRedo()
         {"redo the delete", [&] { return day.redoEdit(); }, 45, 55},
     };
     for (const Step& step : steps) {
-        QSignalSpy changed(&day, &DayModel::changed);
-        QSignalSpy recordsChanged(&day, &DayModel::recordsChanged);
+        QSignalSpy changed(&day, &DayDocument::changed);
+        QSignalSpy recordsChanged(&day, &DayDocument::changed);
         const Expected<void> taken = step.take();
         QVERIFY2(taken.has_value(), step.name);
-        QVERIFY2(changed.count() > 0 && recordsChanged.count() > 0, step.name);
+        QVERIFY2(changed.count() > 0 && entriesChanges(recordsChanged) > 0, step.name);
+        // One signal for the step, whatever it changed.
+        QVERIFY2(changed.count() == 1, step.name);
         QVERIFY2(day.ledger().TodayTotal == step.total, step.name);
         QVERIFY2(day.ledger().Balance == step.balance, step.name);
         QVERIFY2(host.savedLedger().TodayTotal == step.total, step.name);
@@ -111,16 +123,16 @@ void DayModelTest::balanceAfterEachStepUndoAndRedo()
     QVERIFY(host.told.empty());
 }
 
-void DayModelTest::undoAfterMidnightRollsOverAndTakesNothingBack()
+void DayDocumentTest::undoAfterMidnightRollsOverAndTakesNothingBack()
 {
     DayHost host;
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     QVERIFY(day.addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
     QVERIFY(day.edits().canUndo());
 
     host.today = kTuesday;
-    QSignalSpy changed(&day, &DayModel::changed);
+    QSignalSpy changed(&day, &DayDocument::changed);
     const Expected<void> undone = day.undoEdit();
     const QString why = QStringLiteral(
         "The day has changed: today's steps now belong to the previous day and can no longer be taken back.");
@@ -147,26 +159,26 @@ void DayModelTest::undoAfterMidnightRollsOverAndTakesNothingBack()
     QCOMPARE(saved.Prev.Entries[0].Grams, std::int16_t{30});
 }
 
-void DayModelTest::newRecordFileEmptiesTheSteps()
+void DayDocumentTest::newRecordFileEmptiesTheSteps()
 {
     // Memory as a new file has it, with a step that can be done again: the
     // new file's bytes are those held, so only its making can empty the steps.
     DayHost host("700");
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     QVERIFY(day.addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
     QVERIFY(day.undoEdit().has_value());
     QVERIFY(day.edits().canRedo());
 
     // The file goes while Veltrano runs; the next reading makes a new one.
     std::filesystem::remove(host.recordPath());
-    QSignalSpy recordsChanged(&day, &DayModel::recordsChanged);
+    QSignalSpy recordsChanged(&day, &DayDocument::changed);
     QVERIFY(day.readAgain().has_value());
     const std::vector<Told> told = {
         {QStringLiteral("No Record Data File in home directory. A new Data File is created."),
          QStringLiteral("Data File Open")}};
     QVERIFY(host.told == told);
-    QVERIFY(recordsChanged.count() > 0);
+    QVERIFY(entriesChanges(recordsChanged) > 0);
     QVERIFY(!day.edits().canUndo());
     QVERIFY(!day.edits().canRedo());
     QVERIFY(!day.redoEdit());
@@ -174,17 +186,17 @@ void DayModelTest::newRecordFileEmptiesTheSteps()
     QCOMPARE(test::readBytes(host.recordPath()), test::recordFile("2026-03-16", "700", "0"));
 }
 
-void DayModelTest::recordReadAnewSignalsItsFigures()
+void DayDocumentTest::recordReadAnewSignalsItsFigures()
 {
     DayHost host;
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     QVERIFY(day.addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
     QCOMPARE(day.ledger().Balance, 70.0);
 
     // A restored copy of the file: a budget of 150 with 40 eaten.
     test::writeBytes(host.recordPath(), test::recordFile("2026-03-16", "150", "40"));
-    QSignalSpy changed(&day, &DayModel::changed);
+    QSignalSpy changed(&day, &DayDocument::changed);
     QVERIFY(day.readAgain().has_value());
     QVERIFY(changed.count() > 0);
     QCOMPARE(day.ledger().Budget, 150.0);
@@ -193,17 +205,17 @@ void DayModelTest::recordReadAnewSignalsItsFigures()
     QVERIFY(!day.edits().canUndo());
 
     // The same file read once more changes nothing, and says so by no signal.
-    QSignalSpy unchanged(&day, &DayModel::changed);
+    QSignalSpy unchanged(&day, &DayDocument::changed);
     QVERIFY(day.readAgain().has_value());
     QCOMPARE(unchanged.count(), 0);
     QVERIFY(host.told.empty());
 }
 
-void DayModelTest::failedSaveStaysUnsavedUntilOneSucceeds()
+void DayDocumentTest::failedSaveStaysUnsavedUntilOneSucceeds()
 {
     DayHost host;
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     QVERIFY(!day.unsaved());
 
     // A folder in the file's place: no save can put the file there.
@@ -224,6 +236,51 @@ void DayModelTest::failedSaveStaysUnsavedUntilOneSucceeds()
     QCOMPARE(host.savedRecords().Today.Entries[0].Name, std::string("Egg"));
 }
 
+void DayDocumentTest::fileChangedOnDiskIsReadAgainNotWrittenOver_data()
+{
+    QTest::addColumn<QString>("file");  // the file changed by hand while Veltrano runs
+    QTest::newRow("record file") << QString::fromLatin1(kRecordFileName);
+    QTest::newRow("meals file") << QString::fromLatin1(kMealsFileName);
+}
+
+// A file changed on disk since Veltrano last read or wrote it is read again
+// at the next step that would save it; the step is not made over it, and
+// the user is told.
+void DayDocumentTest::fileChangedOnDiskIsReadAgainNotWrittenOver()
+{
+    QFETCH(QString, file);
+    DayHost host("100", {{kMealsFileName, "\"Snack\",1\r\n\"Nuts\",7\r\n"}});
+    QVERIFY(host.opened);
+    const std::filesystem::path path = host.path(file.toStdString());
+    const bool record = file == QString::fromLatin1(kRecordFileName);
+    const std::string byHand =
+        record ? test::recordFile("2026-03-16", "150", "0") : std::string("\"Lunch\",1\r\n\"Soup\",9\r\n");
+    test::writeBytes(path, byHand);
+
+    const Expected<void> step = record ? host.day->addEntry({"Egg", 30}, QStringLiteral("Quick add"))
+                                       : host.meals->saveMeal(Meal{"Dinner", {{"Fish", 20}}});
+    QCOMPARE(test::readBytes(path), byHand);
+    QCOMPARE(step.has_value(), record);  // a step on the entries was made, then dropped for the file's
+    const QString outcome = record ? QStringLiteral(
+                                         "The last change made in Veltrano was not saved over it; make "
+                                         "it again if it is still wanted.")
+                                   : QStringLiteral("Nothing was changed.");
+    const QString what = record ? QStringLiteral("The record file ") : QStringLiteral("The meals file ");
+    QCOMPARE(host.told, (std::vector<Told>{{what + QString::fromStdString(path.string()) +
+                                                QStringLiteral(" was changed on disk since Veltrano last read or "
+                                                               "wrote it, so it was read again and is shown as it "
+                                                               "is now. ") +
+                                                outcome,
+                                            record ? QStringLiteral("Data File Error") : QStringLiteral("Meals")}}));
+    if (record) {
+        QCOMPARE(host.day->ledger().Budget, 150.0);
+        QCOMPARE(host.day->records().Today.Count, std::int16_t{0});
+    } else {
+        QCOMPARE(host.meals->meals().size(), std::size_t{1});
+        QCOMPARE(host.meals->meals().front().name, std::string("Lunch"));
+    }
+}
+
 namespace {
 
 // Breakfast: Egg 12, Rye 5, Milk 8, in the order eaten; Snack: Nuts 7.
@@ -231,19 +288,19 @@ const std::string kMeals = "\"Breakfast\",3\r\n\"Egg\",12\r\n\"Rye\",5\r\n\"Milk
 
 }  // namespace
 
-void DayModelTest::addMealPutsEveryFoodAsOneStep()
+void DayDocumentTest::addMealPutsEveryFoodAsOneStep()
 {
     DayHost host("100", {{kMealsFileName, kMeals}});
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
-    QCOMPARE(day.meals().size(), std::size_t{2});
+    DayDocument& day = *host.day;
+    QCOMPARE(host.meals->meals().size(), std::size_t{2});
     QVERIFY(day.addEntry({"Fish", 20}, QStringLiteral("Quick add")).has_value());
     const std::string fishOnly = "#2026-03-16#,100,20,0\r\n1\r\n\"Fish\",20\r\n0\r\n0\r\n0\r\n";
     QCOMPARE(test::readBytes(host.recordPath()), fishOnly);
 
-    QSignalSpy recordsChanged(&day, &DayModel::recordsChanged);
+    QSignalSpy recordsChanged(&day, &DayDocument::changed);
     QVERIFY(day.addMeal("Breakfast").has_value());
-    QCOMPARE(recordsChanged.count(), 1);
+    QCOMPARE(entriesChanges(recordsChanged), 1);
     // The meal's last food is the newest entry; 20 + 12 + 5 + 8 = 45.
     const std::string withBreakfast =
         "#2026-03-16#,100,45,0\r\n4\r\n\"Milk\",8\r\n\"Rye\",5\r\n\"Egg\",12\r\n\"Fish\",20\r\n0\r\n0\r\n0\r\n";
@@ -260,7 +317,7 @@ void DayModelTest::addMealPutsEveryFoodAsOneStep()
     QVERIFY(host.told.empty());
 }
 
-void DayModelTest::mealThatDoesNotFitAddsNothing()
+void DayDocumentTest::mealThatDoesNotFitAddsNothing()
 {
     // 98 entries of 1 gram: room for 2 more, and Breakfast holds 3.
     std::string record = "#2026-03-16#,100,98,0\r\n98\r\n";
@@ -268,7 +325,7 @@ void DayModelTest::mealThatDoesNotFitAddsNothing()
     record += "0\r\n0\r\n0\r\n";
     DayHost host(DayHost::RecordBytes{record}, {{kMealsFileName, kMeals}});
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
 
     const Expected<void> added = day.addMeal("Breakfast");
     const QString why = QStringLiteral(
@@ -286,13 +343,12 @@ void DayModelTest::mealThatDoesNotFitAddsNothing()
     QCOMPARE(day.records().Today.Count, std::int16_t{99});
 }
 
-void DayModelTest::damagedMealsFileIsKeptAside()
+void DayDocumentTest::damagedMealsFileIsKeptAside()
 {
     const std::string damaged = "\"Breakfast\",0\r\n";
     DayHost host("100", {{kMealsFileName, damaged}});
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
-    QVERIFY(day.meals().empty());
+    QVERIFY(host.meals->meals().empty());
     const std::filesystem::path folder = host.path(kMealsFileName).parent_path();
     const std::vector<Told> told = {
         {QStringLiteral("The meals file ") + QString::fromStdString(host.path(kMealsFileName).string()) +
@@ -305,33 +361,33 @@ void DayModelTest::damagedMealsFileIsKeptAside()
     QCOMPARE(test::readBytes(folder / "meals.txt.damaged-20260316-120000"), damaged);
 
     // The user starts again with a meal of their own.
-    QVERIFY(day.saveMeal(Meal{"Snack", {{"Nuts", 7}}}).has_value());
+    QVERIFY(host.meals->saveMeal(Meal{"Snack", {{"Nuts", 7}}}).has_value());
     QCOMPARE(test::readBytes(host.path(kMealsFileName)), std::string("\"Snack\",1\r\n\"Nuts\",7\r\n"));
     QCOMPARE(host.told.size(), std::size_t{1});
 }
 
-void DayModelTest::changingMealLeavesTodayAsItWas()
+void DayDocumentTest::changingMealLeavesTodayAsItWas()
 {
     DayHost host("100", {{kMealsFileName, kMeals}});
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     QVERIFY(day.addMeal("Breakfast").has_value());
     const std::string withBreakfast =
         "#2026-03-16#,100,25,0\r\n3\r\n\"Milk\",8\r\n\"Rye\",5\r\n\"Egg\",12\r\n0\r\n0\r\n0\r\n";
     QCOMPARE(test::readBytes(host.recordPath()), withBreakfast);
 
-    QSignalSpy mealsChanged(&day, &DayModel::mealsChanged);
-    QSignalSpy recordsChanged(&day, &DayModel::recordsChanged);
-    QVERIFY(day.changeMeal("Breakfast", Meal{"Breakfast", {{"Egg", 30}}}).has_value());
-    QVERIFY(day.renameMeal("Breakfast", "Early").has_value());
+    QSignalSpy mealsChanged(host.meals.get(), &MealsStore::mealsChanged);
+    QSignalSpy recordsChanged(&day, &DayDocument::changed);
+    QVERIFY(host.meals->changeMeal("Breakfast", Meal{"Breakfast", {{"Egg", 30}}}).has_value());
+    QVERIFY(host.meals->renameMeal("Breakfast", "Early").has_value());
     QCOMPARE(test::readBytes(host.path(kMealsFileName)),
              std::string("\"Early\",1\r\n\"Egg\",30\r\n\"Snack\",1\r\n\"Nuts\",7\r\n"));
     QCOMPARE(mealsChanged.count(), 2);
-    QCOMPARE(recordsChanged.count(), 0);
+    QCOMPARE(entriesChanges(recordsChanged), 0);
     QCOMPARE(test::readBytes(host.recordPath()), withBreakfast);
 
     // The step added keeps the foods it added.
-    QVERIFY(day.deleteMeal("Early").has_value());
+    QVERIFY(host.meals->deleteMeal("Early").has_value());
     QVERIFY(day.undoEdit().has_value());
     QCOMPARE(test::readBytes(host.recordPath()), test::recordFile("2026-03-16", "100", "0"));
     QVERIFY(day.redoEdit().has_value());
@@ -339,7 +395,7 @@ void DayModelTest::changingMealLeavesTodayAsItWas()
     QCOMPARE(test::readBytes(host.path(kMealsFileName)), std::string("\"Snack\",1\r\n\"Nuts\",7\r\n"));
 }
 
-void DayModelTest::badMealIsRefused_data()
+void DayDocumentTest::badMealIsRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("why");
@@ -351,17 +407,16 @@ void DayModelTest::badMealIsRefused_data()
                                     << QStringLiteral("the meal's name cannot hold a double quote or a line break");
 }
 
-void DayModelTest::badMealIsRefused()
+void DayDocumentTest::badMealIsRefused()
 {
     QFETCH(QString, name);
     QFETCH(QString, why);
     DayHost host("100", {{kMealsFileName, kMeals}});
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
-    QSignalSpy mealsChanged(&day, &DayModel::mealsChanged);
+    QSignalSpy mealsChanged(host.meals.get(), &MealsStore::mealsChanged);
 
-    QVERIFY(!day.saveMeal(Meal{name.toStdString(), {{"Egg", 12}}}));
-    QVERIFY(!day.renameMeal("Breakfast", name.toStdString()));
+    QVERIFY(!host.meals->saveMeal(Meal{name.toStdString(), {{"Egg", 12}}}));
+    QVERIFY(!host.meals->renameMeal("Breakfast", name.toStdString()));
     const Told told{QStringLiteral("The meal could not be saved: ") + why + QStringLiteral(". Nothing was changed."),
                     QStringLiteral("Meals")};
     const Told toldRename{
@@ -369,21 +424,20 @@ void DayModelTest::badMealIsRefused()
         QStringLiteral("Meals")};
     QVERIFY(host.told == std::vector<Told>({told, toldRename}));
     QCOMPARE(mealsChanged.count(), 0);
-    QCOMPARE(day.meals().size(), std::size_t{2});
+    QCOMPARE(host.meals->meals().size(), std::size_t{2});
     QCOMPARE(test::readBytes(host.path(kMealsFileName)), kMeals);
 }
 
-void DayModelTest::failedMealsSaveKeepsTheMeals()
+void DayDocumentTest::failedMealsSaveKeepsTheMeals()
 {
     DayHost host("100", {{kMealsFileName, kMeals}});
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
     // A folder in the file's place: no save can put the file there.
     std::filesystem::remove(host.path(kMealsFileName));
     std::filesystem::create_directory(host.path(kMealsFileName));
 
-    QVERIFY(!day.deleteMeal("Snack"));
-    QCOMPARE(day.meals().size(), std::size_t{2});
+    QVERIFY(!host.meals->deleteMeal("Snack"));
+    QCOMPARE(host.meals->meals().size(), std::size_t{2});
     QCOMPARE(host.told.size(), std::size_t{1});
     QCOMPARE(host.told[0].title, QStringLiteral("Data File Error"));
     QVERIFY(host.told[0].text.startsWith(QStringLiteral("The meals file ") +
@@ -392,11 +446,11 @@ void DayModelTest::failedMealsSaveKeepsTheMeals()
     QVERIFY(host.told[0].text.endsWith(QStringLiteral(".\nYour meals stay as they were.")));
 }
 
-void DayModelTest::earlierDayEditMovesItsTotalAndTheAverages()
+void DayDocumentTest::earlierDayEditMovesItsTotalAndTheAverages()
 {
     DayHost host(kAfterAWeek);
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     // (10 + 20 + ... + 70) / 7
     QCOMPARE(day.ledger().WeekAverages[0], std::optional<double>(40));
 
@@ -423,10 +477,10 @@ void DayModelTest::earlierDayEditMovesItsTotalAndTheAverages()
     QCOMPARE(test::readBytes(host.recordPath()), kAfterAWeek.bytes);
 }
 
-void DayModelTest::earlierDayEditAfterMidnightIsKeptAndNotTakenBack()
+void DayDocumentTest::earlierDayEditAfterMidnightIsKeptAndNotTakenBack()
 {
     DayHost host(kAfterAWeek);
-    DayModel& day = *host.day;
+    DayDocument& day = *host.day;
     QVERIFY(day.addEarlierEntry(1, {"Soup", 14}).has_value());
     // Past midnight the previous day is the 2nd previous one: its step stays.
     host.today = kTuesday;
@@ -461,22 +515,22 @@ std::vector<std::string> namesOf(const std::vector<FoodRecord>& foods)
 
 }  // namespace
 
-void DayModelTest::ownFoodsAreReadAtOpen()
+void DayDocumentTest::ownFoodsAreReadAtOpen()
 {
     DayHost host("100", {{"myfoods.txt", "\"Breads\",\"Rye crisp\",2,\"slice\",3\r\n" + kJerky}});
     QVERIFY(host.opened);
     const std::vector<FoodRecord> expected = {{"Breads", "Rye crisp", 2, "slice", 3, 1, true},
                                               {"Meats", "Jerky", 1, "oz", 9, 2, true}};
-    QVERIFY(host.day->myFoods() == expected);
+    QVERIFY(host.myFoods->myFoods() == expected);
     QVERIFY(host.told.empty());
 }
 
-void DayModelTest::brokenLineIsToldOnceAndTheFileKeptAside()
+void DayDocumentTest::brokenLineIsToldOnceAndTheFileKeptAside()
 {
     const std::string file = "\"Breads\",\"Rye crisp\",2,\"slice\",3\r\n\"Dairy\",\"Skyr\",6\r\n" + kJerky;
     DayHost host("100", {{"myfoods.txt", file}, {"proteintable.txt", kTable}});
     QVERIFY(host.opened);
-    QCOMPARE(namesOf(host.day->myFoods()), (std::vector<std::string>{"Rye crisp", "Jerky"}));
+    QCOMPARE(namesOf(host.myFoods->myFoods()), (std::vector<std::string>{"Rye crisp", "Jerky"}));
     const std::vector<Told> told = {
         {QStringLiteral("Your foods in %1, line 2: the record has 3 of its 5 fields. 1 line could not be read and was "
                         "left out.\nThe file is kept aside as it is before your foods are first saved.")
@@ -485,20 +539,20 @@ void DayModelTest::brokenLineIsToldOnceAndTheFileKeptAside()
     QVERIFY(host.told == told);
 
     // The first save keeps the file as it was read; later saves do not keep it again.
-    QVERIFY(host.day->addMyFood({"Dairy", "Skyr", 6, "oz", 19}).has_value());
-    QVERIFY(host.day->deleteMyFood("Rye crisp").has_value());
+    QVERIFY(host.myFoods->addMyFood({"Dairy", "Skyr", 6, "oz", 19}).has_value());
+    QVERIFY(host.myFoods->deleteMyFood("Rye crisp").has_value());
     QVERIFY(host.told == told);
     QCOMPARE(test::readBytes(host.path("myfoods.txt.damaged-20260316-120000")), file);
     QVERIFY(!std::filesystem::exists(host.path("myfoods.txt.damaged-20260316-120000-2")));
     QCOMPARE(test::readBytes(host.path("myfoods.txt")), kJerky + "\"Dairy\",\"Skyr\",6,\"oz\",19\r\n");
 }
 
-void DayModelTest::ownFoodEditsAreSavedAtOnce()
+void DayDocumentTest::ownFoodEditsAreSavedAtOnce()
 {
     DayHost host("100", {{"proteintable.txt", kTable}});
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
-    QSignalSpy myFoodsChanged(&day, &DayModel::myFoodsChanged);
+    DayDocument& day = *host.day;
+    QSignalSpy myFoodsChanged(host.myFoods.get(), &MyFoodsStore::myFoodsChanged);
     struct Step {
         const char* name;
         std::function<Expected<void>()> take;
@@ -507,20 +561,21 @@ void DayModelTest::ownFoodEditsAreSavedAtOnce()
     const std::vector<Step> steps = {
         {"add Jerky",
          [&] {
-             return day.addMyFood({"Meats", "Jerky", 1, "oz", 9});
+             return host.myFoods->addMyFood({"Meats", "Jerky", 1, "oz", 9});
          },
          kJerky},
         {"add Skyr",
          [&] {
-             return day.addMyFood({"Dairy", "Skyr", 6, "oz", 19});
+             return host.myFoods->addMyFood({"Dairy", "Skyr", 6, "oz", 19});
          },
          kJerky + "\"Dairy\",\"Skyr\",6,\"oz\",19\r\n"},
         {"change Jerky",
          [&] {
-             return day.changeMyFood("Jerky", {"Meats", "Beef jerky", 2, "oz", 18});
+             return host.myFoods->changeMyFood("Jerky", {"Meats", "Beef jerky", 2, "oz", 18});
          },
          "\"Meats\",\"Beef jerky\",2,\"oz\",18\r\n\"Dairy\",\"Skyr\",6,\"oz\",19\r\n"},
-        {"delete Beef jerky", [&] { return day.deleteMyFood("Beef jerky"); }, "\"Dairy\",\"Skyr\",6,\"oz\",19\r\n"},
+        {"delete Beef jerky", [&] { return host.myFoods->deleteMyFood("Beef jerky"); },
+         "\"Dairy\",\"Skyr\",6,\"oz\",19\r\n"},
     };
     int signalled = 0;
     for (const Step& step : steps) {
@@ -528,13 +583,13 @@ void DayModelTest::ownFoodEditsAreSavedAtOnce()
         QVERIFY2(test::readBytes(host.path("myfoods.txt")) == step.bytes, step.name);
         QVERIFY2(myFoodsChanged.count() == ++signalled, step.name);
     }
-    QCOMPARE(namesOf(day.myFoods()), (std::vector<std::string>{"Skyr"}));
+    QCOMPARE(namesOf(host.myFoods->myFoods()), (std::vector<std::string>{"Skyr"}));
     // Not steps of the day: Undo takes back today's entries alone.
     QVERIFY(!day.edits().canUndo());
     QVERIFY(host.told.empty());
 }
 
-void DayModelTest::refusedOwnFoodChangesNothing_data()
+void DayDocumentTest::refusedOwnFoodChangesNothing_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("name");
@@ -566,7 +621,7 @@ void DayModelTest::refusedOwnFoodChangesNothing_data()
         << QStringLiteral("\"Biltong\" is not one of your foods. Nothing was changed.");
 }
 
-void DayModelTest::refusedOwnFoodChangesNothing()
+void DayDocumentTest::refusedOwnFoodChangesNothing()
 {
     QFETCH(QString, action);
     QFETCH(QString, name);
@@ -575,40 +630,39 @@ void DayModelTest::refusedOwnFoodChangesNothing()
     QFETCH(QString, told);
     DayHost host("100", {{"proteintable.txt", kTable}, {"myfoods.txt", kJerky}});
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
-    QSignalSpy myFoodsChanged(&day, &DayModel::myFoodsChanged);
+    QSignalSpy myFoodsChanged(host.myFoods.get(), &MyFoodsStore::myFoodsChanged);
     const FoodRecord food{group.toStdString(), name.toStdString(), 1, "oz", static_cast<std::int16_t>(grams)};
-    const Expected<void> refused = action == QStringLiteral("add")      ? day.addMyFood(food)
-                                   : action == QStringLiteral("change") ? day.changeMyFood(name.toStdString(), food)
-                                                                        : day.deleteMyFood(name.toStdString());
+    const Expected<void> refused = action == QStringLiteral("add") ? host.myFoods->addMyFood(food)
+                                   : action == QStringLiteral("change")
+                                       ? host.myFoods->changeMyFood(name.toStdString(), food)
+                                       : host.myFoods->deleteMyFood(name.toStdString());
     QVERIFY(!refused);
     QVERIFY(host.told == (std::vector<Told>{{told, QStringLiteral("My Foods")}}));
     QCOMPARE(test::readBytes(host.path("myfoods.txt")), kJerky);
-    QCOMPARE(namesOf(day.myFoods()), (std::vector<std::string>{"Jerky"}));
+    QCOMPARE(namesOf(host.myFoods->myFoods()), (std::vector<std::string>{"Jerky"}));
     QCOMPARE(myFoodsChanged.count(), 0);
 }
 
-void DayModelTest::failedSaveOfOwnFoodsKeepsThem()
+void DayDocumentTest::failedSaveOfOwnFoodsKeepsThem()
 {
     DayHost host("100", {{"proteintable.txt", kTable}, {"myfoods.txt", kJerky}});
     QVERIFY(host.opened);
-    DayModel& day = *host.day;
     // A folder where the file should be: the save cannot put the new file in its place.
     std::filesystem::remove(host.path("myfoods.txt"));
     std::filesystem::create_directory(host.path("myfoods.txt"));
-    QSignalSpy myFoodsChanged(&day, &DayModel::myFoodsChanged);
-    QVERIFY(!day.addMyFood({"Dairy", "Skyr", 6, "oz", 19}));
+    QSignalSpy myFoodsChanged(host.myFoods.get(), &MyFoodsStore::myFoodsChanged);
+    QVERIFY(!host.myFoods->addMyFood({"Dairy", "Skyr", 6, "oz", 19}));
     QCOMPARE(host.told.size(), std::size_t{1});
     const QString opening = QStringLiteral("Your foods could not be saved in %1: ")
                                 .arg(QString::fromStdString(host.path("myfoods.txt").string()));
     QVERIFY2(host.told[0].text.startsWith(opening), qPrintable(host.told[0].text));
     QVERIFY2(host.told[0].text.endsWith(QStringLiteral(". Nothing was changed.")), qPrintable(host.told[0].text));
-    QCOMPARE(namesOf(day.myFoods()), (std::vector<std::string>{"Jerky"}));
+    QCOMPARE(namesOf(host.myFoods->myFoods()), (std::vector<std::string>{"Jerky"}));
     QCOMPARE(myFoodsChanged.count(), 0);
     QVERIFY(std::filesystem::is_directory(host.path("myfoods.txt")));
 }
 
 }  // namespace veltrano
 
-QTEST_GUILESS_MAIN(veltrano::DayModelTest)
-#include "day_model_test.moc"
+QTEST_GUILESS_MAIN(veltrano::DayDocumentTest)
+#include "day_document_test.moc"

@@ -1,4 +1,4 @@
-#include "day/day_model.h"
+#include "day/day_document.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -6,22 +6,29 @@
 
 #include "ledger/file_io.h"
 #include "ledger/record_file.h"
+#include "day/journal_store.h"
 #include "ledger/rollover.h"
-#include "ui/text.h"
-#include "ui/titles.h"
+#include "text/text.h"
+#include "text/titles.h"
 
 namespace veltrano {
 
-DayModel::DayModel(std::filesystem::path folder, std::function<Date()> today, std::function<QDateTime()> now,
-                   QObject* parent)
-    : QObject(parent), m_folder(std::move(folder)), m_today(std::move(today)), m_now(std::move(now))
+DayDocument::DayDocument(std::filesystem::path folder, std::function<Date()> today, std::function<QDateTime()> now,
+                         JournalStore& journal, const MealsStore& meals, QObject* parent)
+    : QObject(parent),
+      m_folder(std::move(folder)),
+      m_today(std::move(today)),
+      m_now(std::move(now)),
+      m_journal(journal),
+      m_meals(meals),
+      m_file(m_folder / kRecordFileName, QStringLiteral("record file"))
 {
 }
 
-Expected<void> DayModel::open()
+Expected<void> DayDocument::open()
 {
-    const std::filesystem::path file = m_folder / kRecordFileName;
-    removeStaleTemporaries(file);
+    const std::filesystem::path& file = m_file.path();
+    m_file.clearLeftovers();
     // Said once, before anything is read: in a folder that cannot be written
     // no change of this run can be kept.
     if (const Expected<void> replaceable = checkReplaceable(file); !replaceable) {
@@ -30,20 +37,27 @@ Expected<void> DayModel::open()
                          QStringLiteral(").\nVeltrano starts, but the changes you make are kept in memory only and "
                                         "are lost when it ends."),
                      kDataFileErrorTitle);
-        m_journalFailing = true;
+        m_journal.folderNotWritable();
     }
     const Expected<void> loaded = Load_Data();
     Get_Balance(m_ledger);
     Get_Averages(m_ledger);
-    readOwnFoods();
-    readMealsFile();
     return loaded;
 }
 
-Expected<void> DayModel::Load_Data()
+void DayDocument::openJournal()
+{
+    // The record file on disk is the one to level with: while memory holds
+    // what a save could not write, the next save that succeeds levels it.
+    m_journal.open(m_ledger, m_records, m_details, !m_unsaved && !m_file.writesRefused());
+}
+
+void DayDocument::reconcileJournal() { m_journal.reconcile(m_ledger, m_records, m_details); }
+
+Expected<void> DayDocument::Load_Data()
 {
     const std::filesystem::path& folder = m_folder;
-    if (!m_keepFileReason.isEmpty() || m_unsaved) {
+    if (m_file.writesRefused() || m_unsaved) {
         // The damaged file stays as it is, or holds less than memory: work
         // goes on with what memory holds, which the next save writes.
         if (isNewDay(m_ledger, m_today())) {
@@ -59,26 +73,21 @@ Expected<void> DayModel::Load_Data()
     const std::string held = recordFileBytes(m_ledger, m_records);
     if (const auto read = readRecordFile(folder, m_ledger, m_records); !read) {
         const Fault& fault = read.error();
-        QString text = damagedText(QStringLiteral("record file"), folder / kRecordFileName, fault);
-        const auto kept = keepDamagedAside(folder, stamp());
-        if (kept) {
-            text += keptAsText(*kept) % QStringLiteral(".");
-            emit message(text, kDataFileErrorTitle);
+        const UserFile::Kept kept =
+            m_file.keepDamaged(fault, fileStamp(m_now()), QStringLiteral("."),
+                               QStringLiteral(" and not written over. Veltrano starts with a new record that is kept "
+                                              "in memory only."));
+        emit message(kept.text, kDataFileErrorTitle);
+        if (kept.moved) {
             createRecordFile();
         } else {
-            const QString error = QString::fromStdString(kept.error().text);
-            m_keepFileReason = QStringLiteral("it is damaged and could not be moved aside (") % error %
-                               QStringLiteral("), so it is not written over");
-            text += QStringLiteral("It could not be moved aside (") % error %
-                    QStringLiteral(
-                        "), so it is left as it is and not written over. Veltrano starts with a new "
-                        "record that is kept in memory only.");
-            emit message(text, kDataFileErrorTitle);
             resetToNewFile(m_ledger, m_records, m_today());
             resetDetails();
         }
         return fault;
     }
+    m_file.noteOnDisk();
+    m_saved = recordFileBytes(m_ledger, m_records);
     // Other contents hold other entries, whose details are not known; the
     // same contents keep theirs, which a new day then moves back.
     if (recordFileBytes(m_ledger, m_records) != held) resetDetails();
@@ -89,23 +98,7 @@ Expected<void> DayModel::Load_Data()
     return {};
 }
 
-std::string DayModel::stamp() const { return m_now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString(); }
-
-QString DayModel::damagedText(const QString& what, const std::filesystem::path& file, const Fault& fault)
-{
-    const QString where =
-        fault.line > 0 ? QStringLiteral("line %1: %2").arg(fault.line).arg(fromUtf8(fault.text)) : fromUtf8(fault.text);
-    return QStringLiteral("The ") % what % u' ' % pathText(file) % QStringLiteral(" is damaged (") % where %
-           QStringLiteral(").\n");
-}
-
-QString DayModel::keptAsText(const std::filesystem::path& kept)
-{
-    return QStringLiteral("It was kept as ") % pathText(kept.filename()) % QStringLiteral(" in ") %
-           pathText(kept.parent_path());
-}
-
-Expected<void> DayModel::readAgain()
+Expected<void> DayDocument::readAgain()
 {
     const std::string held = recordFileBytes(m_ledger, m_records);
     const Expected<void> loaded = Load_Data();
@@ -117,14 +110,13 @@ Expected<void> DayModel::readAgain()
         m_edits.clear();
         // The record file is the master of its days: a copy put back while
         // Veltrano runs is in the journal at once.
-        if (!m_unsaved && m_keepFileReason.isEmpty()) reconcileJournal();
-        emit changed();
-        emit recordsChanged();
+        if (!m_unsaved && !m_file.writesRefused()) reconcileJournal();
+        emit changed(true);
     }
     return loaded;
 }
 
-void DayModel::createRecordFile()
+void DayDocument::createRecordFile()
 {
     emit message(QStringLiteral("No Record Data File in home directory. A new Data File is created."),
                  kDataFileOpenTitle);
@@ -132,17 +124,17 @@ void DayModel::createRecordFile()
     resetDetails();
     m_edits.clear();
     Save_Data();
-    emit recordsChanged();
+    emit changed(true);
 }
 
-void DayModel::Save_Data()
+void DayDocument::Save_Data()
 {
     const Expected<void> written = writeRecord();
     if (written) return;
     // While a damaged file is kept in place, no later change is saved either;
     // while the folder cannot be written, none can be.
     QString outlook = QStringLiteral("Your figures are kept in memory and will be saved at the next change.");
-    if (!m_keepFileReason.isEmpty()) {
+    if (m_file.writesRefused()) {
         outlook = QStringLiteral("Your figures are kept in memory only, until Veltrano is started again.");
     } else if (!checkReplaceable(m_folder / kRecordFileName)) {
         outlook = QStringLiteral(
@@ -152,43 +144,49 @@ void DayModel::Save_Data()
     emit message(fromUtf8(written.error().text) % QStringLiteral(".\n") % outlook, kDataFileErrorTitle);
 }
 
-Expected<void> DayModel::writeRecord()
+Expected<void> DayDocument::writeRecord()
 {
-    const std::filesystem::path file = m_folder / kRecordFileName;
-    QString reason = m_keepFileReason;
-    m_unsaved = true;
-    if (reason.isEmpty()) {
-        // Line 1 holds the day the figures belong to, not the clock's date: a
-        // save after midnight must not pass the unfinished day off as the new one.
-        const Expected<Written> written = writeRecordFile(m_folder, m_ledger, m_records);
-        if (written) {
-            m_unsaved = false;
-            reconcileJournal();
-            if (written->folderNotSynced) {
-                emit message(QStringLiteral("The record file ") % pathText(file) %
-                                 QStringLiteral(" was saved, but its folder could not be synced (") %
-                                 QString::fromStdString(written->folderNotSynced->text) %
-                                 QStringLiteral("), so the change may not survive a power cut."),
-                             kDataFileErrorTitle);
-            }
-            return {};
+    // A copy put back while Veltrano runs is not written over: it is read
+    // again, as a group click reads it, and its figures are shown. A step
+    // memory held over it is dropped, and said so.
+    if (!m_unsaved && !m_file.writesRefused() && m_file.changedOnDisk()) {
+        const bool stepHeld = recordFileBytes(m_ledger, m_records) != m_saved;
+        static_cast<void>(readAgain());  // a damaged file was told of, and is kept in place or aside
+        if (stepHeld) {
+            emit message(m_file.readAgainText(QStringLiteral("The last change made in Veltrano was not saved over it; "
+                                                             "make it again if it is still wanted.")),
+                         kDataFileErrorTitle);
         }
-        // A failed save of what the file holds already loses nothing: in a
-        // folder that cannot be written, a step that changes no figure, or
-        // Exit with nothing changed, is no failure to tell or to ask about.
-        if (const Expected<std::string> held = readWholeFile(file);
-            held && *held == recordFileBytes(m_ledger, m_records)) {
-            m_unsaved = false;
-            reconcileJournal();
-            return {};
-        }
-        reason = QString::fromStdString(written.error().text);
+        return {};
     }
-    return faultOf(
-        toUtf8(QStringLiteral("The record file ") % pathText(file) % QStringLiteral(" could not be saved: ") % reason));
+    m_unsaved = true;
+    std::optional<QString> notSynced;
+    if (m_file.writesRefused()) return m_file.write({}, notSynced);
+    // Line 1 holds the day the figures belong to, not the clock's date: a
+    // save after midnight must not pass the unfinished day off as the new one.
+    const Expected<void> written =
+        m_file.write([this] { return writeRecordFile(m_folder, m_ledger, m_records); }, notSynced);
+    if (written) {
+        m_unsaved = false;
+        m_saved = recordFileBytes(m_ledger, m_records);
+        reconcileJournal();
+        if (notSynced) emit message(*notSynced, kDataFileErrorTitle);
+        return {};
+    }
+    // A failed save of what the file holds already loses nothing: in a
+    // folder that cannot be written, a step that changes no figure, or
+    // Exit with nothing changed, is no failure to tell or to ask about.
+    if (const Expected<std::string> held = readWholeFile(m_file.path());
+        held && *held == recordFileBytes(m_ledger, m_records)) {
+        m_unsaved = false;
+        m_saved = *held;
+        reconcileJournal();
+        return {};
+    }
+    return written;
 }
 
-void DayModel::New_Day()
+void DayDocument::New_Day()
 {
     emit message(QStringLiteral("A New Day!!! Data File Updated."), kNewDayTitle);
     veltrano::New_Day(m_ledger, m_records, m_today());
@@ -199,11 +197,10 @@ void DayModel::New_Day()
     m_edits.clear();
     // The figures on show are the new day's at once, whatever started it.
     Get_Balance(m_ledger);
-    emit changed();
-    emit recordsChanged();
+    emit changed(true);
 }
 
-void DayModel::resetDetails()
+void DayDocument::resetDetails()
 {
     const DayList* const lists[] = {&m_records.Today, &m_records.Prev, &m_records.Prev2, &m_records.Prev3};
     for (std::size_t list = 0; list < m_details.size(); ++list) {
@@ -211,7 +208,7 @@ void DayModel::resetDetails()
     }
 }
 
-EntryDetails DayModel::detailsNow(std::string group) const
+EntryDetails DayDocument::detailsNow(std::string group) const
 {
     return {m_now().toString(QStringLiteral("HH:mm:ss")).toStdString(), std::move(group)};
 }

@@ -2,14 +2,14 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
+#include "day/chart_layout.h"
 #include "ledger/day_ledger.h"
 
 namespace veltrano {
-
-struct ChartGeometry;
 
 // The spans the chart shows from the journal, each ending today (spanEnd).
 enum class ChartSpan { TwoWeeks, RecordDays, SixMonths, Year, Everything };

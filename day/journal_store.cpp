@@ -1,26 +1,23 @@
-// The journal under the model: opened once the first window shows, brought
-// level with the record file after each save of it, and read by the windows
-// through the model.
+#include "day/journal_store.h"
 
-#include "day/day_model.h"
-#include "ui/text.h"
-#include "ui/titles.h"
+#include "day/user_file.h"
+#include <QDateTime>
+#include <QStringBuilder>
+#include <utility>
+
+#include "text/text.h"
+#include "text/titles.h"
 
 namespace veltrano {
 
-namespace {
-
-// A fault's sentence as the start of a message: capitalised, with its full stop.
-QString sentenceOf(const Fault& fault)
+JournalStore::JournalStore(std::filesystem::path folder, std::function<QDateTime()> now, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_now(std::move(now))
 {
-    QString text = fromUtf8(fault.text);
-    if (!text.isEmpty()) text[0] = text[0].toUpper();
-    return text % u'.';
 }
 
-}  // namespace
+std::string JournalStore::stamp() const { return fileStamp(m_now()); }
 
-void DayModel::openJournal()
+void JournalStore::open(const DayLedger& ledger, const DietRecords& records, RecordDetails& details, bool levelNow)
 {
     if (m_journal) return;
     Expected<OpenedJournal> opened = Journal::open(m_folder, stamp());
@@ -40,18 +37,18 @@ void DayModel::openJournal()
     m_journal.emplace(std::move(opened->journal));
     // The record file on disk is the one to level with: while memory holds
     // what a save could not write, the next save that succeeds levels it.
-    const bool levelled = !m_unsaved && m_keepFileReason.isEmpty() && reconcileJournal();
+    const bool levelled = levelNow && reconcile(ledger, records, details);
     if (!levelled) emit journalChanged();
 }
 
-bool DayModel::reconcileJournal()
+bool JournalStore::reconcile(const DayLedger& ledger, const DietRecords& records, RecordDetails& details)
 {
     if (!m_journal) {
         // A journal that could not be opened is tried again at each save.
-        if (m_journalFailing) openJournal();
+        if (m_journalFailing) open(ledger, records, details, true);
         return false;
     }
-    const Expected<void> reconciled = m_journal->reconcile(m_ledger, m_records, m_details);
+    const Expected<void> reconciled = m_journal->reconcile(ledger, records, details);
     if (!reconciled) {
         if (!m_journalFailing) {
             emit message(QStringLiteral("The journal ") % pathText(m_folder / kJournalFileName) %
@@ -68,8 +65,8 @@ bool DayModel::reconcileJournal()
     // journal kept of them, so that a later step that moves them carries
     // their own and never takes another entry's.
     if (const Expected<RecordDetails> kept = m_journal->placedDetails()) {
-        for (std::size_t list = 0; list < m_details.size(); ++list) {
-            std::vector<EntryDetails>& known = m_details[list];
+        for (std::size_t list = 0; list < details.size(); ++list) {
+            std::vector<EntryDetails>& known = details[list];
             const std::vector<EntryDetails>& stored = (*kept)[list];
             for (std::size_t slot = 0; slot < known.size() && slot < stored.size(); ++slot) {
                 if (known[slot].added.empty() && known[slot].group.empty()) known[slot] = stored[slot];
@@ -87,42 +84,42 @@ bool DayModel::reconcileJournal()
     return true;
 }
 
-Expected<Journal*> DayModel::readableJournal() const
+Expected<Journal*> JournalStore::readableJournal() const
 {
     if (!m_journal) return faultOf("the journal is not open, so the days it keeps cannot be read");
     return &*m_journal;
 }
 
-Expected<std::vector<JournalDay>> DayModel::journalSpan(Date from, Date to) const
+Expected<std::vector<JournalDay>> JournalStore::journalSpan(Date from, Date to) const
 {
     const Expected<Journal*> journal = readableJournal();
     if (!journal) return journal.error();
     return (*journal)->readSpan(from, to);
 }
 
-Expected<std::vector<JournalDay>> DayModel::journalUndated() const
+Expected<std::vector<JournalDay>> JournalStore::journalUndated() const
 {
     const Expected<Journal*> journal = readableJournal();
     if (!journal) return journal.error();
     return (*journal)->readUndated();
 }
 
-Expected<std::vector<JournalEntry>> DayModel::journalDay(Date date) const
+Expected<std::vector<JournalEntry>> JournalStore::journalDay(Date date) const
 {
     const Expected<Journal*> journal = readableJournal();
     if (!journal) return journal.error();
     return (*journal)->readDay(date);
 }
 
-Expected<std::vector<JournalEntry>> DayModel::journalDayOfUse(std::int64_t order) const
+Expected<std::vector<JournalEntry>> JournalStore::journalDayOfUse(std::int64_t order) const
 {
     const Expected<Journal*> journal = readableJournal();
     if (!journal) return journal.error();
     return (*journal)->readDayOfUse(order);
 }
 
-Expected<ExportOutcome> DayModel::exportJournal(Date from, Date to, const ExportFiles& files,
-                                                const ExportProgress& progress) const
+Expected<ExportOutcome> JournalStore::exportJournal(Date from, Date to, const ExportFiles& files,
+                                                    const ExportProgress& progress) const
 {
     if (!m_journal) return readableJournal().error();
     Expected<OpenedJournal> opened = Journal::open(m_folder, stamp());

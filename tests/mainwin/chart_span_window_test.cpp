@@ -1,6 +1,6 @@
-// The history chart over the journal's dated days: the layout of each span as
-// plain values, and the window as a user drives it, by the span's choice and
-// the arrow keys.
+// The history chart over the journal's dated days, as a user drives it: by
+// the span's choice and the arrow keys (the layout of each span as plain
+// values is tested in tests/day/chart_span_test.cpp).
 
 #include <chrono>
 #include <cmath>
@@ -55,35 +55,64 @@ struct ChartHost {
 
 }  // namespace
 
-class ChartSpanTest final : public QObject {
+class ChartSpanWindowTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void twoWeeksLeaveGapsAndHoldEachDayToItsBudget()
+    void aYoungJournalLeavesTheRecordFilesDays()
     {
-        DatedHistory history;
-        history.today = kToday;
-        history.todayBudget = 45;
-        history.undated = {{std::nullopt, 70, std::nullopt}};  // only over everything
-        history.dated = {dated(december(1), 90, 40), dated(december(20), 30, 40), dated(kToday, 50, 45)};
-        // 14 slots of 10 from 2026-12-09; the value axis from 0 to 50 and a tenth more.
-        const ChartGeometry geometry = spanLayout(history, ChartSpan::TwoWeeks, QRectF(0, 0, 140, 110));
-        QCOMPARE(geometry.bars.size(), std::size_t{2});
-        const ChartBar& earlier = geometry.bars[0];
-        QCOMPARE(earlier.date, std::optional<Date>(december(20)));
-        QCOMPARE(earlier.rect, QRectF(QPointF(111, 50), QPointF(119, 110)));
-        QCOMPARE(earlier.overBudget, false);
-        QCOMPARE(earlier.average, 30.0);
-        const ChartBar& today = geometry.bars[1];
-        QCOMPARE(today.daysBefore, 0);
-        QCOMPARE(today.rect, QRectF(QPointF(131, 10), QPointF(139, 110)));
-        QCOMPARE(today.overBudget, true);
-        QCOMPARE(today.hasAverage, false);
-        // The 7-day block before today, 2026-12-15 to 2026-12-21, averages its one day of use.
-        QCOMPARE(geometry.steps.size(), std::size_t{1});
-        QCOMPARE(geometry.steps[0].line, QLineF(60, 50, 130, 50));
-        QCOMPARE(barToolTip(earlier), QStringLiteral("2026-12-20: 30 grams; budget 40 grams"));
-        QCOMPARE(barToolTip(today), QStringLiteral("Today so far, 2026-12-22: 50 grams; budget 45 grams"));
+        ChartHost host;
+        DayLedger ledger;
+        ledger.DayCount = 1;
+        ledger.DailyTotals[0] = 12;
+        ledger.TodayTotal = 5;
+        ledger.Budget = 30;
+        host.window.showLedger(ledger);
+        DatedHistory young = fiftyDays();
+        young.dated.erase(young.dated.begin());  // 49 dated days: no more than the record file holds
+        host.window.showHistory(young);
+        QVERIFY(!host.window.chart()->showsHistory());
+        QVERIFY(!host.window.spanChoice()->isEnabled());
+        QCOMPARE(host.window.chart()->toolTipAt(host.window.chart()->currentGeometry().bars[0].rect.center()),
+                 QStringLiteral("1 day before today: 12 grams"));
+    }
+
+    void theKeysChooseTheSpanAndTellEachBar()
+    {
+        ChartHost host;
+        host.window.showLedger(DayLedger{});
+        host.window.showHistory(fiftyDays());
+        QVERIFY(QTest::qWaitForWindowActive(&host.window));
+        QVERIFY(host.window.chart()->showsHistory());
+        QCOMPARE(host.window.chart()->accessibleDescription(),
+                 QStringLiteral("Daily totals from 2026-11-04 to 2026-12-22, 49 days of use; today so far 20 grams "
+                                "against today's budget of 30 grams"));
+        // Alt+P reaches the span; Up goes from the 49 days to two weeks.
+        QTest::keyClick(&host.window, Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(host.window.spanChoice()->hasFocus());
+        QTest::keyClick(host.window.spanChoice(), Qt::Key_Up);
+        QCOMPARE(host.window.spanChoice()->currentText(), QStringLiteral("Two weeks"));
+        QCOMPARE(host.window.chart()->currentGeometry().bars.size(), std::size_t{14});
+
+        ChartView& chart = *host.window.chart();
+        chart.setFocus();
+        QTest::keyClick(&chart, Qt::Key_Left);
+        QCOMPARE(chart.highlighted(), 12);
+        QCOMPARE(chart.accessibleDescription(), QStringLiteral("2026-12-21: 20 grams; budget 30 grams"));
+        QTest::keyClick(&chart, Qt::Key_Right);
+        QCOMPARE(chart.accessibleDescription(), QStringLiteral("Today so far, 2026-12-22: 20 grams; budget 30 grams"));
+        QTest::keyClick(&chart, Qt::Key_Home);
+        QCOMPARE(chart.accessibleDescription(), QStringLiteral("2026-12-09: 20 grams; budget 30 grams"));
+        // Hovering tells the same.
+        const ChartGeometry geometry = chart.currentGeometry();
+        QCOMPARE(chart.toolTipAt(geometry.bars[1].rect.center()),
+                 QStringLiteral("2026-12-10: 20 grams; budget 30 grams"));
+
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&host.window, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY(copied.startsWith(QStringLiteral("date,total,budget,average\n2026-12-09,20,30,20\n")));
+        QVERIFY(copied.endsWith(QStringLiteral("\n2026-12-22,20,30,\n")));
     }
 
     // The value axis reaches what is drawn, the highest total or today's
@@ -196,114 +225,7 @@ private slots:
         QTest::keyClick(&chart, Qt::Key_Left);
         QCOMPARE(chart.accessibleDescription(), u"2026-12-20: 12 grams; budget 40 grams"_s);
     }
-
-    void everythingShowsTheUndatedDaysFirst()
-    {
-        DatedHistory history;
-        history.today = kToday;
-        history.todayBudget = 40;
-        history.undated = {{std::nullopt, 10, std::nullopt}, {std::nullopt, 20, std::nullopt}};
-        history.dated = {dated(december(21), 35, 40), dated(kToday, 5, 40)};
-        const ChartGeometry geometry = spanLayout(history, ChartSpan::Everything, QRectF(0, 0, 40, 10));
-        QCOMPARE(geometry.bars.size(), std::size_t{4});
-        QCOMPARE(geometry.bars[0].undated, true);
-        QCOMPARE(geometry.bars[1].undated, true);
-        QCOMPARE(geometry.bars[1].rect.left(), 11.0);
-        QCOMPARE(geometry.bars[2].date, std::optional<Date>(december(21)));
-        QCOMPARE(geometry.bars[2].rect.left(), 21.0);
-        QCOMPARE(barToolTip(geometry.bars[0]), QStringLiteral("Date not known: 10 grams"));
-        QCOMPARE(spanCsv(history, ChartSpan::Everything), QStringLiteral("date,total,budget,average\n"
-                                                                         "date not known,10,,\n"
-                                                                         "date not known,20,,\n"
-                                                                         "2026-12-21,35,40,35\n"
-                                                                         "2026-12-22,5,40,\n"));
-    }
-
-    void longSpansAverageByWeekOrMonth_data()
-    {
-        QTest::addColumn<int>("span");
-        QTest::addColumn<QList<double>>("averages");
-        // Mondays 2026-11-30, 2026-12-14 and 2026-12-21.
-        QTest::newRow("six months by week") << static_cast<int>(ChartSpan::SixMonths) << QList<double>{35, 15, 40};
-        QTest::newRow("a year by month") << static_cast<int>(ChartSpan::Year) << QList<double>{40, 25};
-        QTest::newRow("everything by month") << static_cast<int>(ChartSpan::Everything) << QList<double>{40, 25};
-    }
-
-    void longSpansAverageByWeekOrMonth()
-    {
-        QFETCH(int, span);
-        QFETCH(QList<double>, averages);
-        DatedHistory history;
-        history.today = kToday;
-        history.todayBudget = 40;
-        history.dated = {dated(2026y / std::chrono::November / 30, 40, 40),
-                         dated(december(1), 30, 40),
-                         dated(december(14), 10, 40),
-                         dated(december(20), 20, 40),
-                         dated(december(21), 40, 40),
-                         dated(kToday, 99, 40)};
-        const ChartGeometry geometry = spanLayout(history, static_cast<ChartSpan>(span), QRectF(0, 0, 400, 100));
-        QList<double> found;
-        for (const AverageStep& step : geometry.steps) found.append(step.average);
-        QCOMPARE(found, averages);
-    }
-
-    void aYoungJournalLeavesTheRecordFilesDays()
-    {
-        ChartHost host;
-        DayLedger ledger;
-        ledger.DayCount = 1;
-        ledger.DailyTotals[0] = 12;
-        ledger.TodayTotal = 5;
-        ledger.Budget = 30;
-        host.window.showLedger(ledger);
-        DatedHistory young = fiftyDays();
-        young.dated.erase(young.dated.begin());  // 49 dated days: no more than the record file holds
-        host.window.showHistory(young);
-        QVERIFY(!host.window.chart()->showsHistory());
-        QVERIFY(!host.window.spanChoice()->isEnabled());
-        QCOMPARE(host.window.chart()->toolTipAt(host.window.chart()->currentGeometry().bars[0].rect.center()),
-                 QStringLiteral("1 day before today: 12 grams"));
-    }
-
-    void theKeysChooseTheSpanAndTellEachBar()
-    {
-        ChartHost host;
-        host.window.showLedger(DayLedger{});
-        host.window.showHistory(fiftyDays());
-        QVERIFY(QTest::qWaitForWindowActive(&host.window));
-        QVERIFY(host.window.chart()->showsHistory());
-        QCOMPARE(host.window.chart()->accessibleDescription(),
-                 QStringLiteral("Daily totals from 2026-11-04 to 2026-12-22, 49 days of use; today so far 20 grams "
-                                "against today's budget of 30 grams"));
-        // Alt+P reaches the span; Up goes from the 49 days to two weeks.
-        QTest::keyClick(&host.window, Qt::Key_P, Qt::AltModifier);
-        QTRY_VERIFY(host.window.spanChoice()->hasFocus());
-        QTest::keyClick(host.window.spanChoice(), Qt::Key_Up);
-        QCOMPARE(host.window.spanChoice()->currentText(), QStringLiteral("Two weeks"));
-        QCOMPARE(host.window.chart()->currentGeometry().bars.size(), std::size_t{14});
-
-        ChartView& chart = *host.window.chart();
-        chart.setFocus();
-        QTest::keyClick(&chart, Qt::Key_Left);
-        QCOMPARE(chart.highlighted(), 12);
-        QCOMPARE(chart.accessibleDescription(), QStringLiteral("2026-12-21: 20 grams; budget 30 grams"));
-        QTest::keyClick(&chart, Qt::Key_Right);
-        QCOMPARE(chart.accessibleDescription(), QStringLiteral("Today so far, 2026-12-22: 20 grams; budget 30 grams"));
-        QTest::keyClick(&chart, Qt::Key_Home);
-        QCOMPARE(chart.accessibleDescription(), QStringLiteral("2026-12-09: 20 grams; budget 30 grams"));
-        // Hovering tells the same.
-        const ChartGeometry geometry = chart.currentGeometry();
-        QCOMPARE(chart.toolTipAt(geometry.bars[1].rect.center()),
-                 QStringLiteral("2026-12-10: 20 grams; budget 30 grams"));
-
-        QGuiApplication::clipboard()->clear();
-        QTest::keyClick(&host.window, Qt::Key_C, Qt::ControlModifier);
-        const QString copied = QGuiApplication::clipboard()->text();
-        QVERIFY(copied.startsWith(QStringLiteral("date,total,budget,average\n2026-12-09,20,30,20\n")));
-        QVERIFY(copied.endsWith(QStringLiteral("\n2026-12-22,20,30,\n")));
-    }
 };
 
-QTEST_MAIN(ChartSpanTest)
-#include "chart_span_test.moc"
+QTEST_MAIN(ChartSpanWindowTest)
+#include "chart_span_window_test.moc"
