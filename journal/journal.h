@@ -16,7 +16,7 @@ namespace veltrano {
 inline constexpr const char* kJournalFileName = "journal.sqlite";
 
 // The journal's schema version, kept in PRAGMA user_version.
-inline constexpr int kJournalSchemaVersion = 1;
+inline constexpr int kJournalSchemaVersion = 2;
 
 // "2024-03-05", and back; nullopt for a text that is no valid date.
 std::string isoDateText(Date date);
@@ -59,6 +59,59 @@ struct EntryDetails {
 };
 using RecordDetails = std::array<std::vector<EntryDetails>, 4>;
 
+// The dates of record.dat's lists that its first line does not name: slot k
+// is the day whose total is DailyTotals[k], and for k < 3 also the day of
+// Prev, Prev2 and Prev3; empty where the date is not known. At each new day
+// the day that was today becomes slot 0 (`datesAfterNewDay`).
+struct RecordDates {
+    std::array<std::optional<Date>, kDailyTotalSlots> earlier{};
+
+    bool operator==(const RecordDates&) const = default;
+};
+
+// The dates after New_Day took record.dat from `wasToday` on.
+RecordDates datesAfterNewDay(const RecordDates& dates, Date wasToday);
+
+// What a reconcile placed: the times and groups of the record file's four
+// lists slot by slot, the dates of its lists as the journal now knows them,
+// and the dated days it filed that it did not hold as the record file has
+// them (besides today), oldest first, for the day to say what was restored.
+struct Reconciled {
+    RecordDetails details;
+    RecordDates dates;
+    std::vector<Date> restored;
+};
+
+// Why record.dat is made again from the journal.
+enum class RebuildCause { Missing, Damaged, New };
+
+// record.dat made again from the journal: today's list and budget if the
+// journal holds today, the three earlier days of use and the 49 totals, with
+// their details and dates, and the sentence to say once.
+struct RebuiltRecord {
+    DayLedger ledger;
+    DietRecords records;
+    RecordDetails details;
+    RecordDates dates;
+    bool todayHeld = false;
+    int daysMade = 0;  // the earlier days of use put back, at most 49
+    std::string message;
+};
+
+// The journal's day of a new day's date, held before the record file came to
+// it (a copy put back while Veltrano ran): its entries, newest first, with
+// their details, its budget and total.
+struct HeldToday {
+    DayList list;
+    std::vector<EntryDetails> details;
+    double budget = 0;
+    double total = 0;
+};
+
+// Whether `fault` is a journal this version leaves alone and will not write
+// (one made by a newer version), rather than one to try again.
+bool leftAlone(const Fault& fault);
+
 // The outcome of opening: the journal, and the fault to report once when a
 // damaged journal was moved aside and a new one made.
 class Journal;
@@ -93,6 +146,24 @@ public:
     // it was.
     Expected<void> reconcile(const DayLedger& ledger, const DietRecords& records, const RecordDetails& details = {});
 
+    // Brings the journal level with record.dat whose earlier lists have the
+    // dates `dates`, by the rule in docs/decisions.md ("A journal keeps every
+    // day beside the record file"): record.dat speaks for its own dates, the
+    // journal for every other. Call it with record.dat as read, before the
+    // day rolls over, then after the rollover and after each save. Writes
+    // nothing when they agree; on failure the journal is as it was.
+    Expected<Reconciled> reconcileDated(const DayLedger& ledger, const DietRecords& records,
+                                        const RecordDetails& details, const RecordDates& dates);
+    // The dates of record.dat's earlier lists as this journal knows them:
+    // those of its last reconcile of the same record date, else its days of
+    // use before that date, in order, else not known.
+    Expected<RecordDates> recordDates(const DayLedger& ledger);
+    // record.dat made again from the journal on `today` (see RebuiltRecord).
+    Expected<RebuiltRecord> rebuildRecord(Date today, RebuildCause cause);
+    // The journal's day of `ledger.RecordDate` when it is later in use than
+    // every earlier day record.dat lists and holds entries; empty otherwise.
+    Expected<std::optional<HeldToday>> heldToday(const DayLedger& ledger, const RecordDates& dates);
+
     // The dated days from `from` to `to`, both included, by date (and days of
     // one date in the order of use).
     Expected<std::vector<JournalDay>> readSpan(Date from, Date to);
@@ -108,31 +179,39 @@ public:
     // The entries of the day of use `order`, newest first.
     Expected<std::vector<JournalEntry>> readDayOfUse(std::int64_t order);
     // The times and groups the journal keeps for the record file's four
-    // lists as its last reconcile placed them, slot by slot: after a
-    // reconcile, what the record file's own entries were told of before.
+    // lists as its last reconcile placed them, slot by slot (what that
+    // reconcile returned; nothing is read back).
     Expected<RecordDetails> placedDetails();
 
 private:
     explicit Journal(SqliteDatabase database);
+    static Expected<OpenedJournal> openOrMoveAside(const std::filesystem::path& file, const std::string& stamp);
     Expected<void> prepareStatements();
-    // The days of use of the record file's today and listed earlier days
-    // after this journal's last write (an undated day has an order too).
-    struct Placed {
-        Date recordDate;
-        std::int64_t today = 0;
-        std::array<std::optional<std::int64_t>, 3> past;
-    };
-    Expected<Placed> reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,
-                                            const RecordDetails& details);
 
     struct StoredDay;
+    struct Placing;
+    Expected<Reconciled> reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,
+                                                const RecordDetails& details, const RecordDates& dates);
+    Expected<void> placeByLastReconcile(Placing& placing);
+    Expected<void> placeByDate(Placing& placing);
+    Expected<void> placeByOrderOfUse(Placing& placing);
+    Expected<void> fileTheRecordsDays(Placing& placing);
+    Expected<void> keepThePlacing(const Placing& placing);
+
     Expected<std::optional<StoredDay>> storedDay(SqliteStatement& query);
+    Expected<std::optional<StoredDay>> dayById(std::int64_t id);
+    Expected<std::vector<StoredDay>> daysOfDate(const std::string& date);
     Expected<std::int64_t> singleNumber(SqliteStatement& query);
     Expected<void> storeDay(StoredDay& day);
     Expected<void> makeRoomBefore(std::int64_t order, std::int64_t count);
 
     SqliteDatabase m_database;
-    std::optional<Placed> m_placed;
+    // The last reconcile's record date and dates, for `reconcile` without
+    // dates, and its details, for `placedDetails`.
+    std::optional<Date> m_lastRecordDate;
+    RecordDates m_lastDates;
+    RecordDetails m_lastDetails;
+    std::vector<Date> m_restored;  // filed by the reconcile under way
     SqliteStatement m_begin;
     SqliteStatement m_commit;
     SqliteStatement m_rollback;
@@ -150,6 +229,12 @@ private:
     SqliteStatement m_updateDay;
     SqliteStatement m_deleteEntries;
     SqliteStatement m_insertEntry;
+    SqliteStatement m_dayById;
+    SqliteStatement m_daysOfDate;
+    SqliteStatement m_placing;
+    SqliteStatement m_clearPlacing;
+    SqliteStatement m_insertPlacing;
+    SqliteStatement m_daysDescending;
 };
 
 struct OpenedJournal {

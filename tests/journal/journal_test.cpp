@@ -136,10 +136,11 @@ TEST(JournalSchemaTest, JournalOfANewerVersionIsLeftAsItIs)
 {
     const test::TempFolder folder;
     const fs::path file = folder.path() / kJournalFileName;
-    runSql(file, std::string(kFirstSchemaJournal) + "PRAGMA user_version = 2;");
+    runSql(file, std::string(kFirstSchemaJournal) + "PRAGMA user_version = 3;");
     const std::string bytes = test::readBytes(file);
     EXPECT_EQ(test::faultText(Journal::open(folder.path(), "20240305-120000")),
-              "the journal was made by a newer version of Veltrano");
+              "the journal was made by a newer version of Veltrano; it is left as it is, and this version will not "
+              "write it");
     EXPECT_EQ(test::readBytes(file), bytes);
 }
 
