@@ -781,7 +781,7 @@ Expected<void> Journal::fileTheRecordsDays(Placing& placing)
             day.total = total;
         }
         changed[slot] = !placing.days[slot] || !(day == before);
-        if (changed[slot] && slot > 0 && !day.date.empty()) {
+        if (changed[slot] && !day.date.empty()) {
             if (const auto date = isoDate(day.date)) m_restored.push_back(*date);
         }
         written[slot] = std::move(day);

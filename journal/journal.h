@@ -56,6 +56,8 @@ struct JournalDay {
 struct EntryDetails {
     std::string added;
     std::string group;
+
+    bool operator==(const EntryDetails&) const = default;
 };
 using RecordDetails = std::array<std::vector<EntryDetails>, 4>;
 
@@ -74,8 +76,8 @@ RecordDates datesAfterNewDay(const RecordDates& dates, Date wasToday);
 
 // What a reconcile placed: the times and groups of the record file's four
 // lists slot by slot, the dates of its lists as the journal now knows them,
-// and the dated days it filed that it did not hold as the record file has
-// them (besides today), oldest first, for the day to say what was restored.
+// and the dated days it wrote (new to it, or not as record.dat has them),
+// oldest first, for the day to say what a journal made level again restored.
 struct Reconciled {
     RecordDetails details;
     RecordDates dates;

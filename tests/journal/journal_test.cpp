@@ -1,8 +1,11 @@
 // Opening the journal, its schema and its damage, and what it gives back.
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include "case_name.h"
 #include "expected_view.h"
@@ -12,6 +15,7 @@
 #include "ledger/rollover.h"
 #include "ledger/today_edits.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
 
 namespace veltrano {
 namespace {
@@ -90,6 +94,126 @@ TEST(JournalTest, EditsThatFailedWritesMissedLandOnTheirDay)
     ASSERT_TRUE(atNextStart.reconcile(state.ledger, state.records));
     EXPECT_EQ(test::journalText(atNextStart), held);
 }
+
+// A day of use, and the next, as the program leaves record.dat after each.
+struct Days {
+    RecordState state;
+    RecordDates dates;
+
+    void newDay(const std::string& date)
+    {
+        dates = datesAfterNewDay(dates, state.ledger.RecordDate);
+        New_Day(state.ledger, state.records, dateOf(date));
+    }
+    Expected<Reconciled> sync(Journal& journal, const RecordDetails& details = {})
+    {
+        auto done = journal.reconcileDated(state.ledger, state.records, details, dates);
+        if (done) dates = done->dates;
+        return done;
+    }
+};
+
+TEST(JournalTest, DayTheJournalMissedIsFiledWithItsTimesAndSaidRestored)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    Days days;
+    resetToNewFile(days.state.ledger, days.state.records, dateOf("2025-05-04"));
+    insertTodayEntry(days.state.ledger, days.state.records, 0, {"Oats", 10});
+    ASSERT_TRUE(days.sync(journal));
+    // 2025-05-05 used while the journal could not be written.
+    days.newDay("2025-05-05");
+    insertTodayEntry(days.state.ledger, days.state.records, 0, {"Oats", 10});
+    RecordDetails details;
+    details[0] = {{"07:30:00", "Cereals"}};
+    // The next start: record.dat as read, then the new day.
+    Journal atNextStart = test::openJournal(folder.path());
+    days.dates = *atNextStart.recordDates(days.state.ledger);
+    EXPECT_EQ(days.dates.earlier[0], dateOf("2025-05-04"));
+    const auto asRead = days.sync(atNextStart, details);
+    ASSERT_TRUE(asRead) << asRead.error().text;
+    EXPECT_EQ(asRead->restored, std::vector<Date>{dateOf("2025-05-05")});
+    EXPECT_EQ(asRead->details[0], details[0]);
+    days.newDay("2025-05-06");
+    details[1] = details[0];
+    details[0].clear();
+    const auto rolled = days.sync(atNextStart, details);
+    ASSERT_TRUE(rolled);
+    EXPECT_EQ(rolled->restored, std::vector<Date>{dateOf("2025-05-06")});
+    EXPECT_EQ(test::journalText(atNextStart),
+              "2025-05-04 700 10: Oats 10\n"
+              "2025-05-05 700 10: Oats 10 (07:30:00 Cereals)\n"
+              "2025-05-06 700 0:\n");
+    // Level: the next save writes nothing and restores nothing.
+    const auto again = days.sync(atNextStart, details);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->restored, std::vector<Date>{});
+}
+
+TEST(JournalTest, ClockMovedBackToADateAlreadyUsedGivesNothingBack)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    Days days;
+    resetToNewFile(days.state.ledger, days.state.records, dateOf("2024-03-01"));
+    insertTodayEntry(days.state.ledger, days.state.records, 0, {"Egg", 10});
+    ASSERT_TRUE(days.sync(journal));
+    days.newDay("2024-03-02");
+    ASSERT_TRUE(days.sync(journal));
+    days.newDay("2024-03-01");
+    const auto held = journal.heldToday(days.state.ledger, days.dates);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(*held);
+}
+
+struct RebuildCase {
+    std::string name;
+    std::string steps;  // "DATE NAME GRAMS..." for each day of use, separated by commas
+    std::string today;
+    RebuildCause cause;
+    std::string message;
+    std::string record;  // the record file made again, as writeRecordFile writes it
+};
+
+class RebuildTest : public ::testing::TestWithParam<RebuildCase> {};
+
+TEST_P(RebuildTest, RecordFileIsMadeAgainFromTheJournal)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    Days days;
+    std::istringstream steps(GetParam().steps);
+    bool started = false;
+    for (std::string step; std::getline(steps, step, ',');) {
+        std::istringstream words(step);
+        std::string date;
+        words >> date;
+        if (!started) resetToNewFile(days.state.ledger, days.state.records, dateOf(date));
+        if (started) days.newDay(date);
+        started = true;
+        for (DietEntry entry; words >> entry.Name >> entry.Grams;) {
+            insertTodayEntry(days.state.ledger, days.state.records, 0, entry);
+        }
+        ASSERT_TRUE(days.sync(journal));
+    }
+    const auto rebuilt = journal.rebuildRecord(dateOf(GetParam().today), GetParam().cause);
+    ASSERT_TRUE(rebuilt) << rebuilt.error().text;
+    EXPECT_EQ(rebuilt->message, GetParam().message);
+    ASSERT_TRUE(writeRecordFile(folder.path(), rebuilt->ledger, rebuilt->records));
+    EXPECT_EQ(test::readBytes(folder.path() / "record.dat"), GetParam().record);
+}
+
+const RebuildCase kRebuildCases[] = {
+    {"MissingOnADayTheJournalHolds", "2025-07-01 Oats 10 Milk 8, 2025-07-02 Lentils 18 Egg 6", "2025-07-02",
+     RebuildCause::Missing, "record.dat was missing: today and the last day were made again from the journal",
+     "#2025-07-02#,700,24,1\r\n18\r\n2\r\n\"Egg\",6\r\n\"Lentils\",18\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n0\r\n0\r\n"},
+    {"DamagedOnALaterDay", "2025-07-01 Oats 10, 2025-07-02 Egg 6", "2025-07-04", RebuildCause::Damaged,
+     "record.dat was damaged: the last 2 days were made again from the journal",
+     "#2025-07-04#,700,0,2\r\n6\r\n10\r\n0\r\n1\r\n\"Egg\",6\r\n1\r\n\"Oats\",10\r\n0\r\n"},
+    {"NewWithAnEmptyJournal", "", "2025-07-04", RebuildCause::New, "", "#2025-07-04#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, RebuildTest, ::testing::ValuesIn(kRebuildCases), test::CaseName{});
 
 // The journal as its first schema made it, written out by hand.
 constexpr const char* kFirstSchemaJournal = R"(
