@@ -132,6 +132,9 @@ struct Journal::StoredDay {
     std::optional<double> budget;
     double total = 0;
     std::vector<JournalEntry> entries;
+    // Whether `entries` were read (or are new): storing a day whose entries
+    // were not read writes only its row.
+    bool withEntries = true;
 
     bool operator==(const StoredDay&) const = default;
 };
@@ -335,6 +338,7 @@ Expected<void> Journal::prepareStatements()
 {
     const std::pair<SqliteStatement*, const char*> statements[] = {
         {&m_begin, "BEGIN IMMEDIATE"},
+        {&m_beginRead, "BEGIN"},
         {&m_commit, "COMMIT"},
         {&m_rollback, "ROLLBACK"},
         {&m_span,
@@ -453,7 +457,7 @@ Expected<std::vector<JournalEntry>> Journal::readDayOfUse(std::int64_t order)
 
 Expected<RecordDetails> Journal::placedDetails() { return m_lastDetails; }
 
-Expected<std::optional<Journal::StoredDay>> Journal::storedDay(SqliteStatement& query)
+Expected<std::optional<Journal::StoredDay>> Journal::storedDay(SqliteStatement& query, bool withEntries)
 {
     const auto row = query.step();
     if (!row) {
@@ -464,8 +468,10 @@ Expected<std::optional<Journal::StoredDay>> Journal::storedDay(SqliteStatement& 
         query.reset();
         return std::optional<StoredDay>{};
     }
-    StoredDay day{query.integer(0), query.integer(1), query.text(2), query.optionalReal(3), query.real(4), {}};
+    StoredDay day{query.integer(0), query.integer(1), query.text(2), query.optionalReal(3), query.real(4), {}, true};
     query.reset();
+    day.withEntries = withEntries;
+    if (!withEntries) return std::optional<StoredDay>(std::move(day));
     m_entries.bind(1, day.id);
     auto entries = entriesFrom(m_entries);
     if (!entries) return entries.error();
@@ -499,6 +505,7 @@ Expected<void> Journal::storeDay(StoredDay& day)
         m_updateDay.bind(4, day.budget);
         m_updateDay.bind(5, day.total);
         if (const auto updated = m_updateDay.run(); !updated) return updated;
+        if (!day.withEntries) return {};
         m_deleteEntries.bind(1, day.id);
         if (const auto deleted = m_deleteEntries.run(); !deleted) return deleted;
     }
@@ -546,6 +553,9 @@ struct Journal::Placing {
     std::vector<bool> leftToJournal;  // by slot: a list of no known date the journal has no day for
 
     std::size_t slots() const { return dates.size(); }
+    // Whether record.dat lists the entries of slot `slot` (today and its
+    // three earlier lists); of the others it keeps the total only.
+    static bool listed(std::size_t slot) { return slot < 4; }
     bool taken(std::int64_t id) const
     {
         return std::any_of(days.begin(), days.end(), [&](const auto& day) { return day && day->id == id; });
@@ -618,18 +628,7 @@ Expected<Reconciled> Journal::reconcileInTransaction(const DayLedger& ledger, co
                                                      const RecordDetails& details, const RecordDates& dates)
 {
     Placing placing{ledger, records, details, isoDateText(ledger.RecordDate), {}, {}, {}, 0, {}};
-    const int pastDays = std::clamp<int>(ledger.DayCount, 0, kDailyTotalSlots);
-    placing.dates.push_back(ledger.RecordDate);
-    for (int k = 0; k < pastDays; ++k) placing.dates.push_back(dates.earlier[static_cast<std::size_t>(k)]);
-    placing.days.resize(placing.slots());
-    placing.leftToJournal.resize(placing.slots(), false);
-    auto latest = singleNumber(m_latestOrder);
-    if (!latest) return latest.error();
-    placing.latest = *latest;
-
-    if (const auto step = placeByLastReconcile(placing); !step) return step.error();
-    if (const auto step = placeByDate(placing); !step) return step.error();
-    if (const auto step = placeByOrderOfUse(placing); !step) return step.error();
+    if (const auto placed = placeTheLists(placing, dates); !placed) return placed.error();
     Reconciled reconciled;
     if (const auto step = fileTheRecordsDays(placing); !step) return step.error();
     if (const auto step = keepThePlacing(placing); !step) return step.error();
@@ -655,6 +654,22 @@ Expected<Reconciled> Journal::reconcileInTransaction(const DayLedger& ledger, co
     return reconciled;
 }
 
+// Steps 1 to 3: each list found its day of use, where the journal has one.
+Expected<void> Journal::placeTheLists(Placing& placing, const RecordDates& dates)
+{
+    const int pastDays = std::clamp<int>(placing.ledger.DayCount, 0, kDailyTotalSlots);
+    placing.dates.push_back(placing.ledger.RecordDate);
+    for (int k = 0; k < pastDays; ++k) placing.dates.push_back(dates.earlier[static_cast<std::size_t>(k)]);
+    placing.days.resize(placing.slots());
+    placing.leftToJournal.resize(placing.slots(), false);
+    auto latest = singleNumber(m_latestOrder);
+    if (!latest) return latest.error();
+    placing.latest = *latest;
+    if (const auto step = placeByLastReconcile(placing); !step) return step;
+    if (const auto step = placeByDate(placing); !step) return step;
+    return placeByOrderOfUse(placing);
+}
+
 // Step 1: the lists keep the days of use the last reconcile placed them on,
 // moved on by the new days since, which the dates tell: the last record date
 // is the date of one of the lists.
@@ -664,7 +679,7 @@ Expected<void> Journal::placeByLastReconcile(Placing& placing)
     if (!rows) return rows.error();
     placing.kept = *rows;
     if (placing.kept.empty() || placing.kept.front().first != 0) return {};
-    auto lastToday = dayById(placing.kept.front().second);
+    auto lastToday = dayById(placing.kept.front().second, false);
     if (!lastToday) return lastToday.error();
     if (!*lastToday) return {};
     const std::optional<Date> lastDate = isoDate((*lastToday)->date);
@@ -681,7 +696,7 @@ Expected<void> Journal::placeByLastReconcile(Placing& placing)
     for (const auto& [lastSlot, id] : placing.kept) {
         const std::size_t slot = static_cast<std::size_t>(lastSlot) + *shift;
         if (slot >= placing.slots() || placing.taken(id)) continue;
-        auto day = dayById(id);
+        auto day = dayById(id, Placing::listed(slot));
         if (!day) return day.error();
         if (!*day) continue;
         // A day of another date than the list's is not that list's day.
@@ -698,7 +713,7 @@ Expected<void> Journal::placeByLastReconcile(Placing& placing)
 Expected<void> Journal::placeByDate(Placing& placing)
 {
     const auto place = [&](std::size_t slot, std::int64_t above, std::int64_t below) -> Expected<void> {
-        auto candidates = daysOfDate(isoDateText(*placing.dates[slot]));
+        auto candidates = daysOfDate(isoDateText(*placing.dates[slot]), Placing::listed(slot));
         if (!candidates) return candidates.error();
         for (StoredDay& day : *candidates) {
             if (day.order > above && day.order < below && !placing.taken(day.id)) {
@@ -734,7 +749,7 @@ Expected<void> Journal::placeByOrderOfUse(Placing& placing)
         const std::int64_t above = placing.olderOrder(slot);
         while (below > above + 1) {
             m_daysBefore.bind(1, below);
-            auto day = storedDay(m_daysBefore);
+            auto day = storedDay(m_daysBefore, Placing::listed(slot));
             if (!day) return day.error();
             if (!*day || (*day)->order <= above) break;
             below = (*day)->order;
@@ -847,20 +862,22 @@ Expected<void> Journal::keepThePlacing(const Placing& placing)
     return {};
 }
 
-Expected<std::optional<Journal::StoredDay>> Journal::dayById(std::int64_t id)
+Expected<std::optional<Journal::StoredDay>> Journal::dayById(std::int64_t id, bool withEntries)
 {
     m_dayById.bind(1, id);
-    return storedDay(m_dayById);
+    return storedDay(m_dayById, withEntries);
 }
 
-Expected<std::vector<Journal::StoredDay>> Journal::daysOfDate(const std::string& date)
+Expected<std::vector<Journal::StoredDay>> Journal::daysOfDate(const std::string& date, bool withEntries)
 {
     m_daysOfDate.bindText(1, date);
     auto rows = rowsFrom(m_daysOfDate, [](SqliteStatement& row) {
-        return StoredDay{row.integer(0), row.integer(1), row.text(2), row.optionalReal(3), row.real(4), {}};
+        return StoredDay{row.integer(0), row.integer(1), row.text(2), row.optionalReal(3), row.real(4), {}, true};
     });
     if (!rows) return rows.error();
     for (StoredDay& day : *rows) {
+        day.withEntries = withEntries;
+        if (!withEntries) continue;
         m_entries.bind(1, day.id);
         auto entries = entriesFrom(m_entries);
         if (!entries) return entries.error();
@@ -871,36 +888,30 @@ Expected<std::vector<Journal::StoredDay>> Journal::daysOfDate(const std::string&
 
 Expected<RecordDates> Journal::recordDates(const DayLedger& ledger)
 {
-    // The placing of a reconcile that is rolled back: nothing is written.
-    if (const auto begun = m_begin.run(); !begun) return begun.error();
+    // The lists placed as a reconcile would place them, reading only.
+    if (const auto begun = m_beginRead.run(); !begun) return begun.error();
     const DietRecords none;
     const RecordDetails noDetails;
-    auto placed = reconcileInTransaction(ledger, none, noDetails, {});
+    Placing placing{ledger, none, noDetails, isoDateText(ledger.RecordDate), {}, {}, {}, 0, {}};
+    const auto placed = placeTheLists(placing, {});
     (void)m_rollback.run();
-    m_restored.clear();
     if (!placed) return placed.error();
-    return placed->dates;
+    RecordDates dates;
+    for (std::size_t slot = 1; slot < placing.slots(); ++slot) {
+        if (placing.days[slot]) dates.earlier[slot - 1] = isoDate(placing.days[slot]->date);
+    }
+    return dates;
 }
 
 Expected<std::optional<HeldToday>> Journal::heldToday(const DayLedger& ledger, const RecordDates& dates)
 {
-    if (const auto begun = m_begin.run(); !begun) return begun.error();
+    if (const auto begun = m_beginRead.run(); !begun) return begun.error();
     const DietRecords none;
     const RecordDetails noDetails;
     Placing placing{ledger, none, noDetails, isoDateText(ledger.RecordDate), {}, {}, {}, 0, {}};
-    placing.dates.push_back(ledger.RecordDate);
-    const int pastDays = std::clamp<int>(ledger.DayCount, 0, kDailyTotalSlots);
-    for (int k = 0; k < pastDays; ++k) placing.dates.push_back(dates.earlier[static_cast<std::size_t>(k)]);
-    placing.days.resize(placing.slots());
-    placing.leftToJournal.resize(placing.slots(), false);
-    auto latest = singleNumber(m_latestOrder);
-    Expected<void> step;
-    if (!latest) step = latest.error();
-    if (step) placing.latest = *latest;
-    if (step) step = placeByLastReconcile(placing);
-    if (step) step = placeByDate(placing);
+    const auto placed = placeTheLists(placing, dates);
     (void)m_rollback.run();
-    if (!step) return step.error();
+    if (!placed) return placed.error();
     const std::optional<StoredDay>& today = placing.days[0];
     if (!today || today->entries.empty()) return std::optional<HeldToday>{};
     HeldToday held;
@@ -919,7 +930,7 @@ Expected<std::optional<HeldToday>> Journal::heldToday(const DayLedger& ledger, c
 Expected<RebuiltRecord> Journal::rebuildRecord(Date today, RebuildCause cause)
 {
     auto days = rowsFrom(m_daysDescending, [](SqliteStatement& row) {
-        return StoredDay{row.integer(0), row.integer(1), row.text(2), row.optionalReal(3), row.real(4), {}};
+        return StoredDay{row.integer(0), row.integer(1), row.text(2), row.optionalReal(3), row.real(4), {}, true};
     });
     if (!days) return days.error();
     RebuiltRecord rebuilt;

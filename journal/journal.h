@@ -194,15 +194,16 @@ private:
     struct Placing;
     Expected<Reconciled> reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,
                                                 const RecordDetails& details, const RecordDates& dates);
+    Expected<void> placeTheLists(Placing& placing, const RecordDates& dates);
     Expected<void> placeByLastReconcile(Placing& placing);
     Expected<void> placeByDate(Placing& placing);
     Expected<void> placeByOrderOfUse(Placing& placing);
     Expected<void> fileTheRecordsDays(Placing& placing);
     Expected<void> keepThePlacing(const Placing& placing);
 
-    Expected<std::optional<StoredDay>> storedDay(SqliteStatement& query);
-    Expected<std::optional<StoredDay>> dayById(std::int64_t id);
-    Expected<std::vector<StoredDay>> daysOfDate(const std::string& date);
+    Expected<std::optional<StoredDay>> storedDay(SqliteStatement& query, bool withEntries = true);
+    Expected<std::optional<StoredDay>> dayById(std::int64_t id, bool withEntries);
+    Expected<std::vector<StoredDay>> daysOfDate(const std::string& date, bool withEntries);
     Expected<std::int64_t> singleNumber(SqliteStatement& query);
     Expected<void> storeDay(StoredDay& day);
     Expected<void> makeRoomBefore(std::int64_t order, std::int64_t count);
@@ -215,6 +216,7 @@ private:
     RecordDetails m_lastDetails;
     std::vector<Date> m_restored;  // filed by the reconcile under way
     SqliteStatement m_begin;
+    SqliteStatement m_beginRead;
     SqliteStatement m_commit;
     SqliteStatement m_rollback;
     SqliteStatement m_span;

@@ -240,11 +240,33 @@ INSERT INTO entry VALUES (1, 0, 'Ham', 20, NULL, NULL), (1, 1, 'Egg', 10, '07:05
 PRAGMA user_version = 1;
 )";
 
+// The number that one-row, one-column `sql` gives on `file`, read by SQLite
+// itself; -1 when it gives none.
+std::int64_t numberFrom(const fs::path& file, const char* sql)
+{
+    sqlite3* database = nullptr;
+    std::int64_t number = -1;
+    if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            number = sqlite3_column_int64(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return number;
+}
+
 TEST(JournalSchemaTest, JournalOfTheFirstSchemaOpensAndIsKept)
 {
     const test::TempFolder folder;
-    runSql(folder.path() / kJournalFileName, kFirstSchemaJournal);
+    const fs::path file = folder.path() / kJournalFileName;
+    runSql(file, kFirstSchemaJournal);
     Journal journal = test::openJournal(folder.path());
+    // Brought to the second schema, which keeps the day of each list.
+    EXPECT_EQ(numberFrom(file, "PRAGMA user_version"), 2);
+    EXPECT_EQ(numberFrom(file, "SELECT count(*) FROM record_list"), 0);
     const std::string held =
         "? - 30: Ham 20, Egg 10 (07:05:00 )\n"
         "2024-03-02 650 5: Tea 5 (08:15:00 Beverages)\n";
@@ -254,6 +276,8 @@ TEST(JournalSchemaTest, JournalOfTheFirstSchemaOpensAndIsKept)
     state.ledger.Budget = 650;
     ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
     EXPECT_EQ(test::journalText(journal), held);
+    // Today and the day before are now known as record.dat's lists.
+    EXPECT_EQ(numberFrom(file, "SELECT count(*) FROM record_list WHERE (slot, day) IN (VALUES (0, 2), (1, 1))"), 2);
 }
 
 TEST(JournalSchemaTest, JournalOfANewerVersionIsLeftAsItIs)

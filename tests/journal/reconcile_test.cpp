@@ -167,8 +167,7 @@ public:
             // Read anew: the dates of its lists are the journal's to tell,
             // and the journal is levelled with it as read.
             m_state = m_backup;
-            m_state.dates = {};
-            if (!m_locked) m_state.dates = valueFrom(journal().recordDates(m_state.ledger));
+            m_state.dates = valueFrom(journal().recordDates(m_state.ledger));
             sync();
         } else if (verb == "putback") {
             m_state = m_backup;
@@ -222,7 +221,6 @@ private:
         if (!isNewDay(m_state.ledger, date)) return;
         m_state.dates = datesAfterNewDay(m_state.dates, m_state.ledger.RecordDate);
         New_Day(m_state.ledger, m_state.records, date);
-        if (m_locked) return;
         const auto held = valueFrom(journal().heldToday(m_state.ledger, m_state.dates));
         if (held) {
             m_state.records.Today = held->list;
@@ -242,7 +240,8 @@ private:
             m_state = State{rebuilt.ledger, rebuilt.records, rebuilt.dates};
             m_started = true;
         } else {
-            m_state.dates = m_locked ? RecordDates{} : valueFrom(journal().recordDates(m_state.ledger));
+            // Read even while another program writes the journal.
+            m_state.dates = valueFrom(journal().recordDates(m_state.ledger));
             sync();
         }
         newDay(date);
