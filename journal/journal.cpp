@@ -640,7 +640,8 @@ Expected<Reconciled> Journal::reconcileInTransaction(const DayLedger& ledger, co
             reconciled.dates.earlier[slot - 1] = date;
         }
         if (slot < reconciled.details.size()) {
-            if (day) {
+            // A list record.dat does not speak for keeps the details it was given.
+            if (day && placing.speaksFor(slot)) {
                 for (const JournalEntry& entry : day->entries) {
                     reconciled.details[slot].push_back({entry.added, entry.group});
                 }
