@@ -1,4 +1,5 @@
 // Opening the journal, its schema and its damage, and what it gives back.
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,6 +215,35 @@ const RebuildCase kRebuildCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Causes, RebuildTest, ::testing::ValuesIn(kRebuildCases), test::CaseName{});
+
+TEST(RebuildTest, HistoryIsTheLatestFortyNineDaysNewestFirst)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    Days days;
+    const std::chrono::sys_days first{dateOf("2025-01-01")};
+    resetToNewFile(days.state.ledger, days.state.records, dateOf("2025-01-01"));
+    // 52 days of use: day n has one entry of n + 1 grams.
+    for (int n = 0; n < 52; ++n) {
+        if (n > 0) days.newDay(isoDateText(Date{first + std::chrono::days{n}}));
+        insertTodayEntry(days.state.ledger, days.state.records, 0, {"Oats", static_cast<std::int16_t>(n + 1)});
+        ASSERT_TRUE(days.sync(journal));
+    }
+    const auto rebuilt = journal.rebuildRecord(dateOf("2025-02-23"), RebuildCause::Missing);
+    ASSERT_TRUE(rebuilt) << rebuilt.error().text;
+    EXPECT_FALSE(rebuilt->todayHeld);
+    EXPECT_EQ(rebuilt->message, "record.dat was missing: the last 49 days were made again from the journal");
+    EXPECT_EQ(rebuilt->ledger.DayCount, 49);
+    EXPECT_EQ(rebuilt->ledger.DailyTotals[0], 52);
+    EXPECT_EQ(rebuilt->ledger.DailyTotals[48], 4);
+    EXPECT_EQ(rebuilt->dates.earlier[0], dateOf("2025-02-21"));
+    EXPECT_EQ(rebuilt->dates.earlier[48], dateOf("2025-01-04"));
+    EXPECT_EQ(rebuilt->records.Prev3.Count, 1);
+    EXPECT_EQ(rebuilt->records.Prev3.Entries[0], (DietEntry{"Oats", 50}));
+    EXPECT_EQ(rebuilt->ledger.Balance, 700);
+    // The week averages follow the history: the latest seven are 46 to 52.
+    EXPECT_EQ(rebuilt->ledger.WeekAverages[0], 49.0);
+}
 
 // The journal as its first schema made it, written out by hand.
 constexpr const char* kFirstSchemaJournal = R"(
