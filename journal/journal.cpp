@@ -545,7 +545,6 @@ struct Journal::Placing {
     const DayLedger& ledger;
     const DietRecords& records;
     const RecordDetails& details;
-    std::string recordDate;
     std::vector<std::optional<Date>> dates;                   // by slot; slot 0 is the record date
     std::vector<std::optional<StoredDay>> days;               // by slot: the journal's day, or none yet
     std::vector<std::pair<std::int64_t, std::int64_t>> kept;  // record_list as it was: slot, day
@@ -627,7 +626,8 @@ Expected<Reconciled> Journal::reconcileDated(const DayLedger& ledger, const Diet
 Expected<Reconciled> Journal::reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,
                                                      const RecordDetails& details, const RecordDates& dates)
 {
-    Placing placing{ledger, records, details, isoDateText(ledger.RecordDate), {}, {}, {}, 0, {}};
+    m_restored.clear();
+    Placing placing{ledger, records, details, {}, {}, {}, 0, {}};
     if (const auto placed = placeTheLists(placing, dates); !placed) return placed.error();
     Reconciled reconciled;
     if (const auto step = fileTheRecordsDays(placing); !step) return step.error();
@@ -736,9 +736,10 @@ Expected<void> Journal::placeByDate(Placing& placing)
 }
 
 // Step 3: a list of no known date is the journal's latest day of use before
-// the record date, before the list placed after it (or today) and after the
-// one placed before it; failing that it is filed as a day of no known date
-// in a journal that held no days, and else left to the journal.
+// the record date (and the date of any later list), before the list placed
+// after it (or today) and after the one placed before it; failing that it is
+// filed as a day of no known date in a journal that held no days, and else
+// left to the journal.
 Expected<void> Journal::placeByOrderOfUse(Placing& placing)
 {
     const bool seeding = placing.latest == 0;
@@ -748,6 +749,14 @@ Expected<void> Journal::placeByOrderOfUse(Placing& placing)
         std::int64_t below =
             placing.newerOrder(slot).value_or(placing.days[0] ? placing.days[0]->order : placing.latest + 1);
         const std::int64_t above = placing.olderOrder(slot);
+        // Before the date of the nearest later list that has one.
+        Date before = placing.ledger.RecordDate;
+        for (std::size_t later = slot; later-- > 1;) {
+            if (placing.dates[later]) {
+                before = *placing.dates[later];
+                break;
+            }
+        }
         while (below > above + 1) {
             m_daysBefore.bind(1, below);
             auto day = storedDay(m_daysBefore, Placing::listed(slot));
@@ -756,7 +765,7 @@ Expected<void> Journal::placeByOrderOfUse(Placing& placing)
             below = (*day)->order;
             if (placing.taken((*day)->id)) continue;
             const std::optional<Date> date = isoDate((*day)->date);
-            if (date && *date >= placing.ledger.RecordDate) continue;
+            if (date && *date >= before) continue;
             placing.days[slot] = std::move(**day);
             placing.leftToJournal[slot] = false;
             break;
@@ -893,7 +902,7 @@ Expected<RecordDates> Journal::recordDates(const DayLedger& ledger)
     if (const auto begun = m_beginRead.run(); !begun) return begun.error();
     const DietRecords none;
     const RecordDetails noDetails;
-    Placing placing{ledger, none, noDetails, isoDateText(ledger.RecordDate), {}, {}, {}, 0, {}};
+    Placing placing{ledger, none, noDetails, {}, {}, {}, 0, {}};
     const auto placed = placeTheLists(placing, {});
     (void)m_rollback.run();
     if (!placed) return placed.error();
@@ -909,7 +918,7 @@ Expected<std::optional<HeldToday>> Journal::heldToday(const DayLedger& ledger, c
     if (const auto begun = m_beginRead.run(); !begun) return begun.error();
     const DietRecords none;
     const RecordDetails noDetails;
-    Placing placing{ledger, none, noDetails, isoDateText(ledger.RecordDate), {}, {}, {}, 0, {}};
+    Placing placing{ledger, none, noDetails, {}, {}, {}, 0, {}};
     const auto placed = placeTheLists(placing, dates);
     (void)m_rollback.run();
     if (!placed) return placed.error();

@@ -120,32 +120,27 @@ class Journal;
 struct OpenedJournal;
 
 // The journal of every day of use, an SQLite database beside record.dat. It
-// is brought level with the record file's state by `reconcile`, at start and
-// after each durable save of record.dat; record.dat is the master of the days
-// it holds.
+// is brought level with the record file's state by `reconcileDated`, at start
+// (before and after the rollover) and after each durable save of record.dat;
+// record.dat is the master of the days it holds, each list by its date.
 class Journal final {
 public:
     // Opens folder/journal.sqlite, making it when missing. A file that is not
     // a database or fails the integrity check is moved aside as
     // journal.sqlite.damaged-<stamp> and a new one made; the fault that says
-    // so comes back in `OpenedJournal::movedAside`. A locked, unreadable or
-    // newer journal gives a fault and leaves the file as it is.
+    // so comes back in `OpenedJournal::movedAside`. A locked, unreadable,
+    // read-only or newer journal gives a fault and leaves the file as it is,
+    // and no side file the open made stays beside it.
     static Expected<OpenedJournal> open(const std::filesystem::path& folder, const std::string& stamp);
 
     Journal(Journal&&) noexcept = default;
     Journal& operator=(Journal&&) noexcept = default;
 
-    // Brings the journal level with the record file's state, in one
-    // transaction: today (RecordDate) and the three earlier days of use take
-    // the record file's budget, totals and entries; the earlier days are
-    // found by the rule in docs/decisions.md ("A journal keeps every day
-    // beside the record file"), or as the days this journal placed them on at
-    // its last write, so that edits a failed write missed land on the
-    // right days. A journal with
-    // no days is seeded with every day the record file holds. Writes nothing
-    // when the journal already agrees, so it serves at start, after each save,
-    // and again after a failed write to catch up. On failure the journal is as
-    // it was.
+    // reconcileDated for a caller that does not carry the dates of
+    // record.dat's lists: those of this journal's last reconcile, moved on by
+    // one new day when the record date changed since (each new day is saved,
+    // so reconciled), else `recordDates`. Kept for the day until it carries
+    // the dates itself.
     Expected<void> reconcile(const DayLedger& ledger, const DietRecords& records, const RecordDetails& details = {});
 
     // Brings the journal level with record.dat whose earlier lists have the
@@ -156,9 +151,9 @@ public:
     // nothing when they agree; on failure the journal is as it was.
     Expected<Reconciled> reconcileDated(const DayLedger& ledger, const DietRecords& records,
                                         const RecordDetails& details, const RecordDates& dates);
-    // The dates of record.dat's earlier lists as this journal knows them:
-    // those of its last reconcile of the same record date, else its days of
-    // use before that date, in order, else not known.
+    // The dates of record.dat's earlier lists as this journal knows them, by
+    // the same steps as the reconcile, reading only (also while another
+    // program writes the journal): at start, and when record.dat is read anew.
     Expected<RecordDates> recordDates(const DayLedger& ledger);
     // record.dat made again from the journal on `today` (see RebuiltRecord).
     Expected<RebuiltRecord> rebuildRecord(Date today, RebuildCause cause);
