@@ -361,9 +361,10 @@ Expected<void> Journal::prepareStatements()
         {&m_deleteEntries, "DELETE FROM entry WHERE day = ?1"},
         {&m_insertEntry,
          "INSERT INTO entry (day, slot, food, grams, added, food_group) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"},
-        {&m_dayById, "SELECT id, use_order, date, budget, total FROM day WHERE id = ?1"},
         {&m_daysOfDate, "SELECT id, use_order, date, budget, total FROM day WHERE date = ?1 ORDER BY use_order DESC"},
-        {&m_placing, "SELECT slot, day FROM record_list ORDER BY slot"},
+        {&m_placing,
+         "SELECT slot, id, use_order, date, budget, total FROM record_list JOIN day ON day.id = record_list.day "
+         "ORDER BY slot"},
         {&m_clearPlacing, "DELETE FROM record_list"},
         {&m_insertPlacing, "INSERT INTO record_list (slot, day) VALUES (?1, ?2)"},
         {&m_daysDescending, "SELECT id, use_order, date, budget, total FROM day ORDER BY use_order DESC"},
@@ -676,14 +677,16 @@ Expected<void> Journal::placeTheLists(Placing& placing, const RecordDates& dates
 // is the date of one of the lists.
 Expected<void> Journal::placeByLastReconcile(Placing& placing)
 {
-    auto rows = rowsFrom(m_placing, [](SqliteStatement& row) { return std::pair{row.integer(0), row.integer(1)}; });
+    // The last reconcile's lists and their days, in one query.
+    auto rows = rowsFrom(m_placing, [](SqliteStatement& row) {
+        return std::pair{
+            row.integer(0),
+            StoredDay{row.integer(1), row.integer(2), row.text(3), row.optionalReal(4), row.real(5), {}, false}};
+    });
     if (!rows) return rows.error();
-    placing.kept = *rows;
-    if (placing.kept.empty() || placing.kept.front().first != 0) return {};
-    auto lastToday = dayById(placing.kept.front().second, false);
-    if (!lastToday) return lastToday.error();
-    if (!*lastToday) return {};
-    const std::optional<Date> lastDate = isoDate((*lastToday)->date);
+    for (const auto& [slot, day] : *rows) placing.kept.emplace_back(slot, day.id);
+    if (rows->empty() || rows->front().first != 0) return {};
+    const std::optional<Date> lastDate = isoDate(rows->front().second.date);
     std::optional<std::size_t> shift;
     for (std::size_t slot = 0; slot < placing.slots() && !shift; ++slot) {
         if (placing.dates[slot] && placing.dates[slot] == lastDate) shift = slot;
@@ -694,16 +697,20 @@ Expected<void> Journal::placeByLastReconcile(Placing& placing)
         std::any_of(placing.dates.begin() + 1, placing.dates.end(), [](const auto& date) { return date.has_value(); });
     if (!shift && !datesKnown && lastDate && *lastDate < placing.ledger.RecordDate) shift = 1;
     if (!shift) return {};
-    for (const auto& [lastSlot, id] : placing.kept) {
+    for (auto& [lastSlot, day] : *rows) {
         const std::size_t slot = static_cast<std::size_t>(lastSlot) + *shift;
-        if (slot >= placing.slots() || placing.taken(id)) continue;
-        auto day = dayById(id, Placing::listed(slot));
-        if (!day) return day.error();
-        if (!*day) continue;
+        if (slot >= placing.slots() || placing.taken(day.id)) continue;
         // A day of another date than the list's is not that list's day.
-        const std::optional<Date> dayDate = isoDate((*day)->date);
+        const std::optional<Date> dayDate = isoDate(day.date);
         if (placing.dates[slot] && dayDate && dayDate != placing.dates[slot]) continue;
-        placing.days[slot] = std::move(**day);
+        if (Placing::listed(slot)) {
+            m_entries.bind(1, day.id);
+            auto entries = entriesFrom(m_entries);
+            if (!entries) return entries.error();
+            day.entries = std::move(*entries);
+            day.withEntries = true;
+        }
+        placing.days[slot] = std::move(day);
     }
     return {};
 }
@@ -870,12 +877,6 @@ Expected<void> Journal::keepThePlacing(const Placing& placing)
         if (const auto inserted = m_insertPlacing.run(); !inserted) return inserted;
     }
     return {};
-}
-
-Expected<std::optional<Journal::StoredDay>> Journal::dayById(std::int64_t id, bool withEntries)
-{
-    m_dayById.bind(1, id);
-    return storedDay(m_dayById, withEntries);
 }
 
 Expected<std::vector<Journal::StoredDay>> Journal::daysOfDate(const std::string& date, bool withEntries)

@@ -197,7 +197,6 @@ private:
     Expected<void> keepThePlacing(const Placing& placing);
 
     Expected<std::optional<StoredDay>> storedDay(SqliteStatement& query, bool withEntries = true);
-    Expected<std::optional<StoredDay>> dayById(std::int64_t id, bool withEntries);
     Expected<std::vector<StoredDay>> daysOfDate(const std::string& date, bool withEntries);
     Expected<std::int64_t> singleNumber(SqliteStatement& query);
     Expected<void> storeDay(StoredDay& day);
@@ -228,7 +227,6 @@ private:
     SqliteStatement m_updateDay;
     SqliteStatement m_deleteEntries;
     SqliteStatement m_insertEntry;
-    SqliteStatement m_dayById;
     SqliteStatement m_daysOfDate;
     SqliteStatement m_placing;
     SqliteStatement m_clearPlacing;
