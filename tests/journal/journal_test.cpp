@@ -151,6 +151,22 @@ TEST(JournalTest, DayTheJournalMissedIsFiledWithItsTimesAndSaidRestored)
     EXPECT_EQ(again->restored, std::vector<Date>{});
 }
 
+TEST(JournalTest, SecondConnectionReadsWhileTheFirstWrites)
+{
+    const test::TempFolder folder;
+    Journal writer = test::openJournal(folder.path());
+    Days days;
+    days.state = test::twoDaysOfUse();
+    ASSERT_TRUE(days.sync(writer));
+    // The export worker's own connection, opened while the writer holds its.
+    Journal reader = test::openJournal(folder.path());
+    insertTodayEntry(days.state.ledger, days.state.records, 0, {"Milk", 8});
+    ASSERT_TRUE(days.sync(writer));
+    EXPECT_EQ(test::valueOf(reader.readDay(dateOf("2024-03-02"))),
+              (std::vector<JournalEntry>{{"Milk", 8, "", ""}, {"Tea", 5, "", ""}}));
+    EXPECT_EQ(test::valueOf(reader.recordDates(days.state.ledger)), days.dates);
+}
+
 TEST(JournalTest, ClockMovedBackToADateAlreadyUsedGivesNothingBack)
 {
     const test::TempFolder folder;

@@ -46,8 +46,8 @@ struct ReconcileCase {
     std::string steps;
     std::string journal;  // after the next start, in the order of use
     // record.dat as the journal would make it again on the last date (see
-    // rebuiltText); not checked when empty.
-    std::string rebuilt = {};
+    // rebuiltText).
+    std::string rebuilt;
 };
 
 using test::PrintTo;
@@ -271,9 +271,7 @@ TEST_P(ReconcileTest, JournalHoldsEveryDayAfterTheNextStart)
     }
     State& state = program.nextStart();
     EXPECT_EQ(test::journalText(program.journal()), GetParam().journal);
-    if (!GetParam().rebuilt.empty()) {
-        EXPECT_EQ(rebuiltText(program.journal(), state.ledger.RecordDate), GetParam().rebuilt);
-    }
+    EXPECT_EQ(rebuiltText(program.journal(), state.ledger.RecordDate), GetParam().rebuilt);
     // A second start changes nothing.
     program.nextStart();
     EXPECT_EQ(test::journalText(program.journal()), GetParam().journal);
@@ -282,71 +280,118 @@ TEST_P(ReconcileTest, JournalHoldsEveryDayAfterTheNextStart)
 const ReconcileCase kCases[] = {
     {"SyncedAfterEverySave", "on 2024-03-01, add Egg 10, sync, add Ham 20, sync, on 2024-03-02, sync, add Tea 5, sync",
      "2024-03-01 700 30: Ham 20, Egg 10\n"
-     "2024-03-02 700 5: Tea 5\n"},
-    {"CrashAfterTheSaveOfAnAdd", "on 2024-03-01, add Egg 10, sync, add Ham 20", "2024-03-01 700 30: Ham 20, Egg 10\n"},
+     "2024-03-02 700 5: Tea 5\n",
+     "2024-03-02 700 5: Tea 5\n"
+     "2024-03-01 30: Ham 20, Egg 10\n"
+     "totals 30\n"},
+    {"CrashAfterTheSaveOfAnAdd", "on 2024-03-01, add Egg 10, sync, add Ham 20", "2024-03-01 700 30: Ham 20, Egg 10\n",
+     "2024-03-01 700 30: Ham 20, Egg 10\n"
+     "totals\n"},
     {"CrashAfterTheSaveOfADelete", "on 2024-03-01, add Egg 10, add Ham 20, sync, delete 0",
-     "2024-03-01 700 10: Egg 10\n"},
-    {"CrashAfterTheSaveOfABudget", "on 2024-03-01, add Egg 10, sync, budget 650", "2024-03-01 650 10: Egg 10\n"},
+     "2024-03-01 700 10: Egg 10\n",
+     "2024-03-01 700 10: Egg 10\n"
+     "totals\n"},
+    {"CrashAfterTheSaveOfABudget", "on 2024-03-01, add Egg 10, sync, budget 650", "2024-03-01 650 10: Egg 10\n",
+     "2024-03-01 650 10: Egg 10\n"
+     "totals\n"},
     {"CrashAfterTheSaveOfANewDay", "on 2024-03-01, add Egg 10, sync, on 2024-03-02",
      "2024-03-01 700 10: Egg 10\n"
-     "2024-03-02 700 0:\n"},
+     "2024-03-02 700 0:\n",
+     "2024-03-02 700 0:\n"
+     "2024-03-01 10: Egg 10\n"
+     "totals 10\n"},
     {"CrashAfterTheSaveOfAnEarlierDayEdit",
      "on 2024-03-01, add Egg 10, add Ham 20, sync, on 2024-03-02, sync, earlier 1 0 15",
      "2024-03-01 700 25: Ham 15, Egg 10\n"
-     "2024-03-02 700 0:\n"},
+     "2024-03-02 700 0:\n",
+     "2024-03-02 700 0:\n"
+     "2024-03-01 25: Ham 15, Egg 10\n"
+     "totals 25\n"},
     {"CrashBeforeTheFirstJournalWrite", "on 2024-03-01, add Egg 10, on 2024-03-02, add Tea 5",
      "? - 10: Egg 10\n"
-     "2024-03-02 700 5: Tea 5\n"},
+     "2024-03-02 700 5: Tea 5\n",
+     "2024-03-02 700 5: Tea 5\n"
+     "? 10: Egg 10\n"
+     "totals 10\n"},
     {"RecordFileEditedByHandInOneEntry",
      "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, sync, on 2024-03-03, sync, hand 1 Tea 8",
      "2024-03-01 700 10: Egg 10\n"
      "2024-03-02 700 8: Tea 8\n"
-     "2024-03-03 700 0:\n"},
+     "2024-03-03 700 0:\n",
+     "2024-03-03 700 0:\n"
+     "2024-03-02 8: Tea 8\n"
+     "2024-03-01 10: Egg 10\n"
+     "totals 8 10\n"},
     {"RecordFileRewrittenByHand",
      "on 2024-03-01, add Egg 10, add Ham 20, sync, on 2024-03-02, add Tea 5, add Rice 30, sync, on 2024-03-03, "
      "sync, hand 1 Bread 7 Jam 3",
      "2024-03-01 700 30: Ham 20, Egg 10\n"
      "2024-03-02 700 10: Bread 7, Jam 3\n"
-     "2024-03-03 700 0:\n"},
+     "2024-03-03 700 0:\n",
+     "2024-03-03 700 0:\n"
+     "2024-03-02 10: Bread 7, Jam 3\n"
+     "2024-03-01 30: Ham 20, Egg 10\n"
+     "totals 10 30\n"},
     {"RecordFileRestoredFromABackup",
      "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, sync, backup, add Ham 20, sync, on 2024-03-03, "
      "add Rice 30, sync, restore",
      "2024-03-01 700 10: Egg 10\n"
      "2024-03-02 700 5: Tea 5\n"
-     "2024-03-03 700 30: Rice 30\n"},
+     "2024-03-03 700 30: Rice 30\n",
+     "2024-03-02 700 5: Tea 5\n"
+     "2024-03-01 10: Egg 10\n"
+     "totals 10\n"},
     {"RecordFileRestoredAndANewDay",
      "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, sync, backup, on 2024-03-03, add Rice 30, sync, "
      "restore, on 2024-03-04",
      "2024-03-01 700 10: Egg 10\n"
      "2024-03-02 700 5: Tea 5\n"
      "2024-03-03 700 30: Rice 30\n"
-     "2024-03-04 700 0:\n"},
+     "2024-03-04 700 0:\n",
+     "2024-03-04 700 0:\n"
+     "2024-03-03 30: Rice 30\n"
+     "2024-03-02 5: Tea 5\n"
+     "2024-03-01 10: Egg 10\n"
+     "totals 30 5 10\n"},
     {"ClockMovedBack", "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, sync, on 2024-02-20, add Ham 20",
      "2024-03-01 700 10: Egg 10\n"
      "2024-03-02 700 5: Tea 5\n"
-     "2024-02-20 700 20: Ham 20\n"},
+     "2024-02-20 700 20: Ham 20\n",
+     "2024-02-20 700 20: Ham 20\n"
+     "totals\n"},
     {"ClockMovedBackAndSynced",
      "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, sync, on 2024-02-20, sync, add Ham 20, sync",
      "2024-03-01 700 10: Egg 10\n"
      "2024-03-02 700 5: Tea 5\n"
-     "2024-02-20 700 20: Ham 20\n"},
+     "2024-02-20 700 20: Ham 20\n",
+     "2024-02-20 700 20: Ham 20\n"
+     "totals\n"},
     // Killed before the journal saw the new day: the next start cannot tell
     // this record.dat from a copy of the first 2024-03-01 put back, and
     // record.dat speaks for its own date.
     {"ClockMovedBackToADateAlreadyUsed",
      "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, sync, on 2024-03-01, add Ham 20",
      "2024-03-01 700 20: Ham 20\n"
-     "2024-03-02 700 5: Tea 5\n"},
+     "2024-03-02 700 5: Tea 5\n",
+     "2024-03-01 700 20: Ham 20\n"
+     "totals\n"},
     {"ClockMovedBackToADateAlreadyUsedAndSynced",
      "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, sync, on 2024-03-01, sync, add Ham 20, sync",
      "2024-03-01 700 10: Egg 10\n"
      "2024-03-02 700 5: Tea 5\n"
-     "2024-03-01 700 20: Ham 20\n"},
+     "2024-03-01 700 20: Ham 20\n",
+     "2024-03-01 700 20: Ham 20\n"
+     "2024-03-01 10: Egg 10\n"
+     "totals 10\n"},
     {"DayOfTheRecordFileMissingFromTheJournal",
      "on 2024-03-01, add Egg 10, sync, on 2024-03-02, add Tea 5, on 2024-03-03, add Rice 30, sync",
      "2024-03-01 700 10: Egg 10\n"
      "2024-03-02 - 5: Tea 5\n"
-     "2024-03-03 700 30: Rice 30\n"},
+     "2024-03-03 700 30: Rice 30\n",
+     "2024-03-03 700 30: Rice 30\n"
+     "2024-03-02 5: Tea 5\n"
+     "2024-03-01 10: Egg 10\n"
+     "totals 5 10\n"},
     {"SeededFromARecordFileOlderThanTheJournal",
      "on 2024-03-01, add Egg 10, on 2024-03-02, add Tea 5, on 2024-03-03, add Ham 20, on 2024-03-04, add Rice 30, "
      "on 2024-03-05, add Milk 8",
@@ -354,7 +399,12 @@ const ReconcileCase kCases[] = {
      "? - 5: Tea 5\n"
      "? - 20: Ham 20\n"
      "? - 30: Rice 30\n"
-     "2024-03-05 700 8: Milk 8\n"},
+     "2024-03-05 700 8: Milk 8\n",
+     "2024-03-05 700 8: Milk 8\n"
+     "? 30: Rice 30\n"
+     "? 20: Ham 20\n"
+     "? 5: Tea 5\n"
+     "totals 30 20 5 10\n"},
     // The paths where record.dat and the journal part, with alike days.
     {"CopyPutBackAndStartedOnALaterDay",
      "on 2025-06-01, add Oats 10, add Milk 8, sync, backup, on 2025-06-02, sync, add Oats 10, add Milk 8, add Egg 6, "
@@ -419,7 +469,11 @@ const ReconcileCase kCases[] = {
      "hand 1 Oats 12 Milk 9, start 2025-08-03",
      "2025-08-01 700 21: Oats 12, Milk 9\n"
      "2025-08-02 700 18: Milk 8, Oats 10\n"
-     "2025-08-03 700 0:\n"},
+     "2025-08-03 700 0:\n",
+     "2025-08-03 700 0:\n"
+     "2025-08-02 18: Milk 8, Oats 10\n"
+     "2025-08-01 21: Oats 12, Milk 9\n"
+     "totals 18 21\n"},
     {"OlderRecordFileMetOnALaterDay",
      "on 2025-09-01, add Oats 10, on 2025-09-02, add Milk 8, on 2025-09-03, add Egg 6, on 2025-09-04, add Tuna 25, "
      "on 2025-09-05, add Oats 10, start 2025-09-07",
