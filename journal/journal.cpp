@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "ledger/field_writer.h"
 #include "ledger/file_io.h"
 #include "ledger/numbers.h"
 #include "ledger/record_file.h"
@@ -77,7 +78,9 @@ std::vector<JournalEntry> entriesOf(const DayList& list)
     return entries;
 }
 
-// The record file's entries with the times and groups it does not keep:
+// The record file's entries with the times, groups and name bytes it does
+// not keep (record.dat holds a double quote as ' and a line break as a
+// blank; the journal keeps the name as it was given):
 // from `details` where given, else from the journal's matching entry (the
 // same name and grams: at the same place counted from the oldest entry first,
 // since new entries come in at the newest end; then at the same slot; then
@@ -99,8 +102,10 @@ std::vector<JournalEntry> mergedEntries(const DayList& list, const std::vector<J
         for (std::size_t slot = 0; slot < entries.size(); ++slot) {
             if (done[slot]) continue;
             JournalEntry& entry = entries[slot];
+            // The journal's name, or that name as record.dat can hold it.
             const auto matches = [&](std::size_t index) {
-                return !used[index] && stored[index].name == entry.name &&
+                const std::string& name = stored[index].name;
+                return !used[index] && (name == entry.name || encodableText(name) == entry.name) &&
                        (!sameGrams || stored[index].grams == entry.grams);
             };
             std::optional<std::size_t> match;
@@ -113,6 +118,7 @@ std::vector<JournalEntry> mergedEntries(const DayList& list, const std::vector<J
             if (match) {
                 used[*match] = true;
                 done[slot] = true;
+                entry.name = stored[*match].name;
                 entry.added = stored[*match].added;
                 entry.group = stored[*match].group;
             }

@@ -167,6 +167,30 @@ TEST(JournalTest, SecondConnectionReadsWhileTheFirstWrites)
     EXPECT_EQ(test::valueOf(reader.recordDates(days.state.ledger)), days.dates);
 }
 
+TEST(JournalTest, NameRecordDatCannotHoldKeepsItsBytesAndTime)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    Days days;
+    resetToNewFile(days.state.ledger, days.state.records, dateOf("2026-12-20"));
+    insertTodayEntry(days.state.ledger, days.state.records, 0, {"Ham, \"smoked\"", 20});
+    RecordDetails details;
+    details[0] = {{"12:30:00", "Meat"}};
+    ASSERT_TRUE(days.sync(journal, details));
+    days.newDay("2026-12-21");
+    ASSERT_TRUE(days.sync(journal));
+    // record.dat read back at the next start holds the name as it can.
+    ASSERT_TRUE(writeRecordFile(folder.path(), days.state.ledger, days.state.records));
+    ASSERT_TRUE(readRecordFile(folder.path(), days.state.ledger, days.state.records));
+    ASSERT_EQ(days.state.records.Prev.Entries[0].Name, "Ham, 'smoked'");
+    Journal atNextStart = test::openJournal(folder.path());
+    days.dates = *atNextStart.recordDates(days.state.ledger);
+    ASSERT_TRUE(days.sync(atNextStart));
+    EXPECT_EQ(test::journalText(atNextStart),
+              "2026-12-20 700 20: Ham, \"smoked\" 20 (12:30:00 Meat)\n"
+              "2026-12-21 700 0:\n");
+}
+
 TEST(JournalTest, ClockMovedBackToADateAlreadyUsedGivesNothingBack)
 {
     const test::TempFolder folder;
