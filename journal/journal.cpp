@@ -826,8 +826,21 @@ Expected<void> Journal::fileTheRecordsDays(Placing& placing)
     }
     std::sort(m_restored.begin(), m_restored.end());
 
-    // The new days: today after every day of use; an earlier list just before
-    // the next later list's day, through room made in the order of use.
+    if (const auto ordered = orderTheNewDays(placing, written); !ordered) return ordered;
+    for (std::size_t k = placing.slots(); k-- > 0;) {
+        if (!placing.speaksFor(k)) continue;
+        if (changed[k]) {
+            if (const auto stored = storeDay(written[k]); !stored) return stored;
+        }
+        placing.days[k] = written[k];
+    }
+    return {};
+}
+
+// The new days of step 4: today after every day of use; an earlier list just
+// before the next later list's day, through room made in the order of use.
+Expected<void> Journal::orderTheNewDays(Placing& placing, std::vector<StoredDay>& written)
+{
     if (!placing.days[0]) written[0].order = placing.latest + 1;
     const auto shift = [&](std::int64_t from, std::int64_t count) {
         for (std::size_t k = 0; k < placing.slots(); ++k) {
@@ -857,13 +870,6 @@ Expected<void> Journal::fileTheRecordsDays(Placing& placing)
             written[k].order = order + count - 1 - static_cast<std::int64_t>(k - slot);
         }
         slot = end;
-    }
-    for (std::size_t k = placing.slots(); k-- > 0;) {
-        if (!placing.speaksFor(k)) continue;
-        if (changed[k]) {
-            if (const auto stored = storeDay(written[k]); !stored) return stored;
-        }
-        placing.days[k] = written[k];
     }
     return {};
 }

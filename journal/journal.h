@@ -194,6 +194,7 @@ private:
     Expected<void> placeByDate(Placing& placing);
     Expected<void> placeByOrderOfUse(Placing& placing);
     Expected<void> fileTheRecordsDays(Placing& placing);
+    Expected<void> orderTheNewDays(Placing& placing, std::vector<StoredDay>& written);
     Expected<void> keepThePlacing(const Placing& placing);
 
     Expected<std::optional<StoredDay>> storedDay(SqliteStatement& query, bool withEntries = true);
