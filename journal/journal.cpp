@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
+
+#include <unistd.h>
 #include <utility>
 
+#include "ledger/field_writer.h"
 #include "ledger/file_io.h"
 #include "ledger/numbers.h"
+#include "ledger/record_file.h"
+#include "ledger/rollover.h"
 
 namespace veltrano {
 
@@ -37,7 +42,18 @@ CREATE TABLE entry (
 
 // The steps from each schema version to the next, the first from an empty
 // file; kJournalSchemaVersion is their number.
-constexpr std::array<const char*, kJournalSchemaVersion> kMigrations{kSchema};
+// Version 2: which day of use each of record.dat's lists (slot 0 today, slot
+// k the day of DailyTotals[k - 1]) was at the last reconcile.
+constexpr const char* kRecordLists = R"(
+CREATE TABLE record_list (
+    slot INTEGER PRIMARY KEY CHECK (slot BETWEEN 0 AND 49),
+    day INTEGER NOT NULL REFERENCES day (id) ON DELETE CASCADE
+);
+)";
+constexpr std::array<const char*, kJournalSchemaVersion> kMigrations{kSchema, kRecordLists};
+
+constexpr const char* kNewerJournal =
+    "the journal was made by a newer version of Veltrano; it is left as it is, and this version will not write it";
 
 // A busy journal is waited for this long before its write is given up.
 constexpr int kBusyMilliseconds = 250;
@@ -62,7 +78,9 @@ std::vector<JournalEntry> entriesOf(const DayList& list)
     return entries;
 }
 
-// The record file's entries with the times and groups it does not keep:
+// The record file's entries with the times, groups and name bytes it does
+// not keep (record.dat holds a double quote as ' and a line break as a
+// blank; the journal keeps the name as it was given):
 // from `details` where given, else from the journal's matching entry (the
 // same name and grams: at the same place counted from the oldest entry first,
 // since new entries come in at the newest end; then at the same slot; then
@@ -84,8 +102,10 @@ std::vector<JournalEntry> mergedEntries(const DayList& list, const std::vector<J
         for (std::size_t slot = 0; slot < entries.size(); ++slot) {
             if (done[slot]) continue;
             JournalEntry& entry = entries[slot];
+            // The journal's name, or that name as record.dat can hold it.
             const auto matches = [&](std::size_t index) {
-                return !used[index] && stored[index].name == entry.name &&
+                const std::string& name = stored[index].name;
+                return !used[index] && (name == entry.name || encodableText(name) == entry.name) &&
                        (!sameGrams || stored[index].grams == entry.grams);
             };
             std::optional<std::size_t> match;
@@ -98,6 +118,7 @@ std::vector<JournalEntry> mergedEntries(const DayList& list, const std::vector<J
             if (match) {
                 used[*match] = true;
                 done[slot] = true;
+                entry.name = stored[*match].name;
                 entry.added = stored[*match].added;
                 entry.group = stored[*match].group;
             }
@@ -106,30 +127,6 @@ std::vector<JournalEntry> mergedEntries(const DayList& list, const std::vector<J
     take(true);
     take(false);
     return entries;
-}
-
-// Whether two lists are the same or one edit apart: an entry added or
-// deleted, or one entry given new grams.
-bool oneEditApart(const std::vector<JournalEntry>& one, const std::vector<JournalEntry>& other)
-{
-    std::vector<bool> used(other.size(), false);
-    std::vector<const JournalEntry*> onlyInOne;
-    for (const JournalEntry& entry : one) {
-        bool found = false;
-        for (std::size_t index = 0; index < other.size() && !found; ++index) {
-            if (!used[index] && other[index].name == entry.name && other[index].grams == entry.grams) {
-                used[index] = true;
-                found = true;
-            }
-        }
-        if (!found) onlyInOne.push_back(&entry);
-    }
-    std::vector<const JournalEntry*> onlyInOther;
-    for (std::size_t index = 0; index < other.size(); ++index) {
-        if (!used[index]) onlyInOther.push_back(&other[index]);
-    }
-    if (onlyInOne.size() + onlyInOther.size() <= 1) return true;
-    return onlyInOne.size() == 1 && onlyInOther.size() == 1 && onlyInOne[0]->name == onlyInOther[0]->name;
 }
 
 }  // namespace
@@ -141,6 +138,9 @@ struct Journal::StoredDay {
     std::optional<double> budget;
     double total = 0;
     std::vector<JournalEntry> entries;
+    // Whether `entries` were read (or are new): storing a day whose entries
+    // were not read writes only its row.
+    bool withEntries = true;
 
     bool operator==(const StoredDay&) const = default;
 };
@@ -206,6 +206,15 @@ Attempt openChecked(const fs::path& file)
     auto opened = SqliteDatabase::open(file);
     if (!opened) return Attempt{std::nullopt, opened.error(), false};
     SqliteDatabase& database = *opened;
+    // A read-only file is never opened: a read-only connection would leave
+    // its side files behind, and the journal could not follow record.dat.
+    if (database.readOnly()) {
+        const bool folderWritable = ::access(file.parent_path().c_str(), W_OK) == 0;
+        return Attempt{
+            std::nullopt,
+            faultOf(folderWritable ? "the journal is read-only" : "the journal or its folder cannot be written"),
+            false};
+    }
     if (const auto set = database.execute("PRAGMA busy_timeout = " + std::to_string(kBusyMilliseconds)); !set) {
         return failed(database, set.error());
     }
@@ -225,7 +234,7 @@ Attempt openChecked(const fs::path& file)
     const std::int64_t found = version->integer(0);
     version->reset();
     if (found > kJournalSchemaVersion) {
-        return Attempt{std::nullopt, faultOf("the journal was made by a newer version of Veltrano"), false};
+        return Attempt{std::nullopt, faultOf(kNewerJournal), false};
     }
     if (found == 0) {
         // A database of some other program is no journal to build on.
@@ -255,9 +264,51 @@ Attempt openChecked(const fs::path& file)
 
 }  // namespace
 
+bool leftAlone(const Fault& fault) { return fault.text == kNewerJournal; }
+
+namespace {
+
+// The journal's file and its side files, and which of them were there
+// before an open: an open that fails removes those it made, so that a
+// journal that cannot be used takes no room record.dat needs.
+class SideFiles final {
+public:
+    explicit SideFiles(const fs::path& file)
+    {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            fs::path path = file;
+            path += suffix;
+            std::error_code ignored;
+            m_files.push_back({path, fs::exists(path, ignored)});
+        }
+    }
+    void removeMade() const
+    {
+        for (const auto& [path, existed] : m_files) {
+            std::error_code ignored;
+            // The journal itself only when it was made empty now.
+            if (existed || (path == m_files.front().first && fs::file_size(path, ignored) != 0)) continue;
+            fs::remove(path, ignored);
+        }
+    }
+
+private:
+    std::vector<std::pair<fs::path, bool>> m_files;
+};
+
+}  // namespace
+
 Expected<OpenedJournal> Journal::open(const fs::path& folder, const std::string& stamp)
 {
     const fs::path file = folder / kJournalFileName;
+    const SideFiles before(file);
+    auto opened = openOrMoveAside(file, stamp);
+    if (!opened) before.removeMade();
+    return opened;
+}
+
+Expected<OpenedJournal> Journal::openOrMoveAside(const fs::path& file, const std::string& stamp)
+{
     Attempt attempt = openChecked(file);
     std::optional<Fault> movedAside;
     if (!attempt.database && attempt.damaged) {
@@ -293,6 +344,7 @@ Expected<void> Journal::prepareStatements()
 {
     const std::pair<SqliteStatement*, const char*> statements[] = {
         {&m_begin, "BEGIN IMMEDIATE"},
+        {&m_beginRead, "BEGIN"},
         {&m_commit, "COMMIT"},
         {&m_rollback, "ROLLBACK"},
         {&m_span,
@@ -315,6 +367,13 @@ Expected<void> Journal::prepareStatements()
         {&m_deleteEntries, "DELETE FROM entry WHERE day = ?1"},
         {&m_insertEntry,
          "INSERT INTO entry (day, slot, food, grams, added, food_group) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"},
+        {&m_daysOfDate, "SELECT id, use_order, date, budget, total FROM day WHERE date = ?1 ORDER BY use_order DESC"},
+        {&m_placing,
+         "SELECT slot, id, use_order, date, budget, total FROM record_list JOIN day ON day.id = record_list.day "
+         "ORDER BY slot"},
+        {&m_clearPlacing, "DELETE FROM record_list"},
+        {&m_insertPlacing, "INSERT INTO record_list (slot, day) VALUES (?1, ?2)"},
+        {&m_daysDescending, "SELECT id, use_order, date, budget, total FROM day ORDER BY use_order DESC"},
     };
     for (const auto& [statement, sql] : statements) {
         auto prepared = m_database.prepare(sql);
@@ -403,22 +462,9 @@ Expected<std::vector<JournalEntry>> Journal::readDayOfUse(std::int64_t order)
     return std::move((*day)->entries);
 }
 
-Expected<RecordDetails> Journal::placedDetails()
-{
-    RecordDetails details;
-    if (!m_placed) return details;
-    const std::array<std::optional<std::int64_t>, 4> orders{m_placed->today, m_placed->past[0], m_placed->past[1],
-                                                            m_placed->past[2]};
-    for (std::size_t list = 0; list < orders.size(); ++list) {
-        if (!orders[list]) continue;
-        const auto entries = readDayOfUse(*orders[list]);
-        if (!entries) return entries.error();
-        for (const JournalEntry& entry : *entries) details[list].push_back({entry.added, entry.group});
-    }
-    return details;
-}
+Expected<RecordDetails> Journal::placedDetails() { return m_lastDetails; }
 
-Expected<std::optional<Journal::StoredDay>> Journal::storedDay(SqliteStatement& query)
+Expected<std::optional<Journal::StoredDay>> Journal::storedDay(SqliteStatement& query, bool withEntries)
 {
     const auto row = query.step();
     if (!row) {
@@ -429,8 +475,10 @@ Expected<std::optional<Journal::StoredDay>> Journal::storedDay(SqliteStatement& 
         query.reset();
         return std::optional<StoredDay>{};
     }
-    StoredDay day{query.integer(0), query.integer(1), query.text(2), query.optionalReal(3), query.real(4), {}};
+    StoredDay day{query.integer(0), query.integer(1), query.text(2), query.optionalReal(3), query.real(4), {}, true};
     query.reset();
+    day.withEntries = withEntries;
+    if (!withEntries) return std::optional<StoredDay>(std::move(day));
     m_entries.bind(1, day.id);
     auto entries = entriesFrom(m_entries);
     if (!entries) return entries.error();
@@ -464,6 +512,7 @@ Expected<void> Journal::storeDay(StoredDay& day)
         m_updateDay.bind(4, day.budget);
         m_updateDay.bind(5, day.total);
         if (const auto updated = m_updateDay.run(); !updated) return updated;
+        if (!day.withEntries) return {};
         m_deleteEntries.bind(1, day.id);
         if (const auto deleted = m_deleteEntries.run(); !deleted) return deleted;
     }
@@ -489,180 +538,482 @@ Expected<void> Journal::makeRoomBefore(std::int64_t order, std::int64_t count)
     return m_shiftBack.run();
 }
 
+RecordDates datesAfterNewDay(const RecordDates& dates, Date wasToday)
+{
+    RecordDates after;
+    after.earlier[0] = wasToday;
+    std::copy(dates.earlier.begin(), dates.earlier.end() - 1, after.earlier.begin() + 1);
+    return after;
+}
+
+// The record file's lists as one reconcile places them on the journal's days
+// of use: slot 0 today, slot i the day of DailyTotals[i - 1].
+struct Journal::Placing {
+    const DayLedger& ledger;
+    const DietRecords& records;
+    const RecordDetails& details;
+    std::vector<std::optional<Date>> dates;                   // by slot; slot 0 is the record date
+    std::vector<std::optional<StoredDay>> days;               // by slot: the journal's day, or none yet
+    std::vector<std::pair<std::int64_t, std::int64_t>> kept;  // record_list as it was: slot, day
+    std::int64_t latest = 0;
+    std::vector<bool> leftToJournal;  // by slot: a list of no known date the journal has no day for
+
+    std::size_t slots() const { return dates.size(); }
+    // Whether record.dat lists the entries of slot `slot` (today and its
+    // three earlier lists); of the others it keeps the total only.
+    static bool listed(std::size_t slot) { return slot < 4; }
+    bool taken(std::int64_t id) const
+    {
+        return std::any_of(days.begin(), days.end(), [&](const auto& day) { return day && day->id == id; });
+    }
+    // Whether record.dat speaks for slot `slot`: never for a date after its first line.
+    bool speaksFor(std::size_t slot) const
+    {
+        if (slot == 0) return true;
+        if (leftToJournal[slot]) return false;
+        return !dates[slot] || *dates[slot] <= ledger.RecordDate;
+    }
+    // The order of the nearest placed slot newer (towards today) or older
+    // than `slot`; 0 or none when there is none.
+    std::optional<std::int64_t> newerOrder(std::size_t slot) const
+    {
+        for (std::size_t i = slot; i-- > 1;) {
+            if (days[i]) return days[i]->order;
+        }
+        return std::nullopt;
+    }
+    std::int64_t olderOrder(std::size_t slot) const
+    {
+        for (std::size_t i = slot + 1; i < days.size(); ++i) {
+            if (days[i]) return days[i]->order;
+        }
+        return 0;
+    }
+};
+
 Expected<void> Journal::reconcile(const DayLedger& ledger, const DietRecords& records, const RecordDetails& details)
 {
-    if (const auto begun = m_begin.run(); !begun) return begun;
-    auto done = reconcileInTransaction(ledger, records, details);
+    // The dates the last reconcile knew, moved on by one new day when the
+    // record date changed since (each new day is saved, and so reconciled);
+    // else the journal's own.
+    RecordDates dates;
+    if (m_lastRecordDate && *m_lastRecordDate == ledger.RecordDate) {
+        dates = m_lastDates;
+    } else if (m_lastRecordDate) {
+        dates = datesAfterNewDay(m_lastDates, *m_lastRecordDate);
+    } else {
+        auto known = recordDates(ledger);
+        if (!known) return known.error();
+        dates = *known;
+    }
+    auto done = reconcileDated(ledger, records, details, dates);
+    if (!done) return done.error();
+    return {};
+}
+
+Expected<Reconciled> Journal::reconcileDated(const DayLedger& ledger, const DietRecords& records,
+                                             const RecordDetails& details, const RecordDates& dates)
+{
+    if (const auto begun = m_begin.run(); !begun) return begun.error();
+    auto done = reconcileInTransaction(ledger, records, details, dates);
     if (!done) {
         (void)m_rollback.run();
         return done.error();
     }
     if (const auto committed = m_commit.run(); !committed) {
         (void)m_rollback.run();
-        return committed;
+        return committed.error();
     }
-    m_placed = *done;
+    m_lastRecordDate = ledger.RecordDate;
+    m_lastDates = done->dates;
+    m_lastDetails = done->details;
+    return done;
+}
+
+Expected<Reconciled> Journal::reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,
+                                                     const RecordDetails& details, const RecordDates& dates)
+{
+    m_restored.clear();
+    Placing placing{ledger, records, details, {}, {}, {}, 0, {}};
+    if (const auto placed = placeTheLists(placing, dates); !placed) return placed.error();
+    Reconciled reconciled;
+    if (const auto step = fileTheRecordsDays(placing); !step) return step.error();
+    if (const auto step = keepThePlacing(placing); !step) return step.error();
+
+    for (std::size_t slot = 0; slot < placing.slots(); ++slot) {
+        const std::optional<StoredDay>& day = placing.days[slot];
+        if (slot > 0) {
+            const std::optional<Date> date = day && !day->date.empty() ? isoDate(day->date) : placing.dates[slot];
+            reconciled.dates.earlier[slot - 1] = date;
+        }
+        if (slot < reconciled.details.size()) {
+            // A list record.dat does not speak for keeps the details it was given.
+            if (day && placing.speaksFor(slot)) {
+                for (const JournalEntry& entry : day->entries) {
+                    reconciled.details[slot].push_back({entry.added, entry.group});
+                }
+            } else {
+                reconciled.details[slot] = details[slot];
+            }
+        }
+    }
+    reconciled.restored = std::move(m_restored);
+    m_restored.clear();
+    return reconciled;
+}
+
+// Steps 1 to 3: each list found its day of use, where the journal has one.
+Expected<void> Journal::placeTheLists(Placing& placing, const RecordDates& dates)
+{
+    const int pastDays = std::clamp<int>(placing.ledger.DayCount, 0, kDailyTotalSlots);
+    placing.dates.push_back(placing.ledger.RecordDate);
+    for (int k = 0; k < pastDays; ++k) placing.dates.push_back(dates.earlier[static_cast<std::size_t>(k)]);
+    placing.days.resize(placing.slots());
+    placing.leftToJournal.resize(placing.slots(), false);
+    auto latest = singleNumber(m_latestOrder);
+    if (!latest) return latest.error();
+    placing.latest = *latest;
+    if (const auto step = placeByLastReconcile(placing); !step) return step;
+    if (const auto step = placeByDate(placing); !step) return step;
+    return placeByOrderOfUse(placing);
+}
+
+// Step 1: the lists keep the days of use the last reconcile placed them on,
+// moved on by the new days since, which the dates tell: the last record date
+// is the date of one of the lists.
+Expected<void> Journal::placeByLastReconcile(Placing& placing)
+{
+    // The last reconcile's lists and their days, in one query.
+    auto rows = rowsFrom(m_placing, [](SqliteStatement& row) {
+        return std::pair{
+            row.integer(0),
+            StoredDay{row.integer(1), row.integer(2), row.text(3), row.optionalReal(4), row.real(5), {}, false}};
+    });
+    if (!rows) return rows.error();
+    for (const auto& [slot, day] : *rows) placing.kept.emplace_back(slot, day.id);
+    if (rows->empty() || rows->front().first != 0) return {};
+    const std::optional<Date> lastDate = isoDate(rows->front().second.date);
+    std::optional<std::size_t> shift;
+    for (std::size_t slot = 0; slot < placing.slots() && !shift; ++slot) {
+        if (placing.dates[slot] && placing.dates[slot] == lastDate) shift = slot;
+    }
+    // Lists of no known date, on a record date after the last: the record
+    // the journal last saw, one new day on (each new day is reconciled).
+    const bool datesKnown =
+        std::any_of(placing.dates.begin() + 1, placing.dates.end(), [](const auto& date) { return date.has_value(); });
+    if (!shift && !datesKnown && lastDate && *lastDate < placing.ledger.RecordDate) shift = 1;
+    if (!shift) return {};
+    for (auto& [lastSlot, day] : *rows) {
+        const std::size_t slot = static_cast<std::size_t>(lastSlot) + *shift;
+        if (slot >= placing.slots() || placing.taken(day.id)) continue;
+        // A day of another date than the list's is not that list's day.
+        const std::optional<Date> dayDate = isoDate(day.date);
+        if (placing.dates[slot] && dayDate && dayDate != placing.dates[slot]) continue;
+        if (Placing::listed(slot)) {
+            m_entries.bind(1, day.id);
+            auto entries = entriesFrom(m_entries);
+            if (!entries) return entries.error();
+            day.entries = std::move(*entries);
+            day.withEntries = true;
+        }
+        placing.days[slot] = std::move(day);
+    }
     return {};
 }
 
-Expected<Journal::Placed> Journal::reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,
-                                                          const RecordDetails& details)
+// Step 2: a list of a known date not yet placed is the journal's latest day
+// of use of that date between the lists placed beside it; today is the
+// latest of its date after every earlier list.
+Expected<void> Journal::placeByDate(Placing& placing)
 {
-    const DayList* const lists[] = {&records.Prev, &records.Prev2, &records.Prev3};
-    const int pastDays = std::clamp<int>(ledger.DayCount, 0, kDailyTotalSlots);
-
-    auto latest = singleNumber(m_latestOrder);
-    if (!latest) return latest.error();
-    const bool seeding = *latest == 0;
-
-    std::vector<StoredDay> past;  // the record file's days before today, latest first
-    const int listed = seeding ? pastDays : std::min(pastDays, 3);
-    for (int k = 0; k < listed; ++k) {
-        StoredDay day;
-        day.total = ledger.DailyTotals[static_cast<std::size_t>(k)];
-        if (k < 3) day.entries = entriesOf(*lists[k]);
-        past.push_back(std::move(day));
-    }
-    const auto agrees = [](const StoredDay& record, const StoredDay& stored) {
-        if (record.entries.empty() && stored.entries.empty()) return filed(stored.total) == filed(record.total);
-        return oneEditApart(record.entries, stored.entries);
-    };
-
-    m_dayByDate.bindText(1, isoDateText(ledger.RecordDate));
-    auto found = storedDay(m_dayByDate);
-    if (!found) return found.error();
-    // A clock moved back to a date already used: the record file's day before
-    // today is the journal's latest day of use, later than the day of that
-    // date. Today is then a day of use of its own, and the earlier day of
-    // that date stays as it is.
-    if (*found && (*found)->order != *latest && !past.empty()) {
-        m_dayByOrder.bind(1, *latest);
-        const auto last = storedDay(m_dayByOrder);
-        if (!last) return last.error();
-        if (*last && agrees(past[0], **last)) *found = std::nullopt;
-    }
-
-    StoredDay today;
-    if (*found) {
-        today = std::move(**found);
-    } else {
-        today.date = isoDateText(ledger.RecordDate);
-        today.order = *latest + 1;
-    }
-    const StoredDay todayBefore = today;
-    today.budget = ledger.Budget;
-    today.total = ledger.TodayTotal;
-    today.entries = mergedEntries(records.Today, todayBefore.entries, details[0]);
-
-    // The record file's earlier days of use: its first listed day that agrees
-    // with one of the journal's latest days of use before today is that day,
-    // and those after it stand for the days of use before that one, as long as
-    // each agrees. The others are days whose dates are not known.
-    std::vector<StoredDay> candidates;  // the days of use before today, latest first
-    bool exhausted = false;
-    const std::int64_t before = *found ? today.order : *latest + 1;
-    const auto candidateAt = [&](std::size_t index) -> Expected<const StoredDay*> {
-        while (candidates.size() <= index && !exhausted) {
-            m_daysBefore.bind(1, candidates.empty() ? before : candidates.back().order);
-            auto day = storedDay(m_daysBefore);
-            if (!day) return day.error();
-            if (*day) {
-                candidates.push_back(std::move(**day));
-            } else {
-                exhausted = true;
-            }
-        }
-        return index < candidates.size() ? &candidates[index] : nullptr;
-    };
-
-    // The days this journal placed the listed days on at its last write, on
-    // the same record date: they are those days whatever edits the writes
-    // since then missed. After a new day the record file cannot say how many
-    // days of use went by, so the days are found again.
-    std::array<std::optional<std::int64_t>, 3> known;
-    if (m_placed && m_placed->recordDate == ledger.RecordDate) known = m_placed->past;
-
-    // Each listed day, latest first, is the day this journal knows it as, or
-    // else the first day of use that agrees with it among those older than
-    // the one the day before it was found to be.
-    std::vector<std::optional<std::size_t>> placed(past.size());
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < past.size() && !seeding; ++k) {
-        for (std::size_t index = next; index < static_cast<std::size_t>(kDailyTotalSlots); ++index) {
-            const auto candidate = candidateAt(index);
-            if (!candidate) return candidate.error();
-            if (*candidate == nullptr) break;
-            const bool isKnown = k < known.size() && known[k] == (*candidate)->order;
-            if (isKnown || (!known[std::min<std::size_t>(k, known.size() - 1)] && agrees(past[k], **candidate))) {
-                placed[k] = index;
-                next = index + 1;
+    const auto place = [&](std::size_t slot, std::int64_t above, std::int64_t below) -> Expected<void> {
+        auto candidates = daysOfDate(isoDateText(*placing.dates[slot]), Placing::listed(slot));
+        if (!candidates) return candidates.error();
+        for (StoredDay& day : *candidates) {
+            if (day.order > above && day.order < below && !placing.taken(day.id)) {
+                placing.days[slot] = std::move(day);
                 break;
             }
         }
+        return {};
+    };
+    for (std::size_t slot = 1; slot < placing.slots(); ++slot) {
+        if (placing.days[slot] || !placing.dates[slot]) continue;
+        const std::int64_t below = placing.newerOrder(slot).value_or(placing.latest + 1);
+        if (const auto placed = place(slot, placing.olderOrder(slot), below); !placed) return placed;
     }
+    if (!placing.days[0]) {
+        return place(0, placing.olderOrder(0), placing.latest + 1);
+    }
+    return {};
+}
 
-    std::vector<StoredDay> changed;
-    for (std::size_t k = 0; k < past.size(); ++k) {
-        const std::vector<EntryDetails>& given = details[std::min<std::size_t>(k + 1, details.size() - 1)];
-        const std::vector<EntryDetails> noDetails;
-        const DayList none;
-        const DayList& list = k < 3 ? *lists[k] : none;
-        if (placed[k]) {
-            const StoredDay& stored = candidates[*placed[k]];
-            StoredDay day = stored;
-            day.entries = mergedEntries(list, stored.entries, k < 3 ? given : noDetails);
-            if (filed(day.total) != filed(past[k].total)) day.total = past[k].total;
-            if (!(day == stored)) changed.push_back(std::move(day));
-        } else {
-            past[k].entries = mergedEntries(list, {}, k < 3 ? given : noDetails);
+// Step 3: a list of no known date is the journal's latest day of use before
+// the record date (and the date of any later list), before the list placed
+// after it (or today) and after the one placed before it; failing that it is
+// filed as a day of no known date in a journal that held no days, and else
+// left to the journal.
+Expected<void> Journal::placeByOrderOfUse(Placing& placing)
+{
+    const bool seeding = placing.latest == 0;
+    for (std::size_t slot = 1; slot < placing.slots(); ++slot) {
+        if (placing.days[slot] || placing.dates[slot]) continue;
+        if (!seeding) placing.leftToJournal[slot] = true;
+        std::int64_t below =
+            placing.newerOrder(slot).value_or(placing.days[0] ? placing.days[0]->order : placing.latest + 1);
+        const std::int64_t above = placing.olderOrder(slot);
+        // Before the date of the nearest later list that has one.
+        Date before = placing.ledger.RecordDate;
+        for (std::size_t later = slot; later-- > 1;) {
+            if (placing.dates[later]) {
+                before = *placing.dates[later];
+                break;
+            }
+        }
+        while (below > above + 1) {
+            m_daysBefore.bind(1, below);
+            auto day = storedDay(m_daysBefore, Placing::listed(slot));
+            if (!day) return day.error();
+            if (!*day || (*day)->order <= above) break;
+            below = (*day)->order;
+            if (placing.taken((*day)->id)) continue;
+            const std::optional<Date> date = isoDate((*day)->date);
+            if (date && *date >= before) continue;
+            placing.days[slot] = std::move(**day);
+            placing.leftToJournal[slot] = false;
+            break;
         }
     }
+    return {};
+}
 
-    // A day not placed goes just before the day of use that follows it: the
-    // one found for the listed day after it, or today.
-    const auto insertBefore = [&](std::int64_t order, const std::vector<StoredDay*>& days) -> Expected<void> {
-        if (days.empty()) return {};
-        const auto count = static_cast<std::int64_t>(days.size());
-        if (order <= *latest) {
+// Step 4: each list record.dat speaks for takes its entries and total (and
+// today its budget) onto its day; a list with no day yet becomes a day of
+// use of its own, of its date where known, just before the next later one.
+Expected<void> Journal::fileTheRecordsDays(Placing& placing)
+{
+    const DayList* const lists[] = {&placing.records.Today, &placing.records.Prev, &placing.records.Prev2,
+                                    &placing.records.Prev3};
+    const std::vector<EntryDetails> noDetails;
+    std::vector<StoredDay> written(placing.slots());
+    std::vector<bool> changed(placing.slots(), false);
+    for (std::size_t slot = 0; slot < placing.slots(); ++slot) {
+        if (!placing.speaksFor(slot)) continue;
+        StoredDay day;
+        if (placing.days[slot]) {
+            day = *placing.days[slot];
+        } else if (placing.dates[slot]) {
+            day.date = isoDateText(*placing.dates[slot]);
+        }
+        if (day.date.empty() && placing.dates[slot]) day.date = isoDateText(*placing.dates[slot]);
+        const StoredDay before = day;
+        if (slot < std::size(lists)) {
+            day.entries = mergedEntries(*lists[slot], before.entries,
+                                        slot < placing.details.size() ? placing.details[slot] : noDetails);
+        }
+        if (slot == 0) {
+            day.budget = placing.ledger.Budget;
+            day.total = placing.ledger.TodayTotal;
+        } else if (const std::int16_t total = placing.ledger.DailyTotals[slot - 1];
+                   !placing.days[slot] || filed(day.total) != total) {
+            day.total = total;
+        }
+        changed[slot] = !placing.days[slot] || !(day == before);
+        if (changed[slot] && !day.date.empty()) {
+            if (const auto date = isoDate(day.date)) m_restored.push_back(*date);
+        }
+        written[slot] = std::move(day);
+    }
+    std::sort(m_restored.begin(), m_restored.end());
+
+    if (const auto ordered = orderTheNewDays(placing, written); !ordered) return ordered;
+    for (std::size_t k = placing.slots(); k-- > 0;) {
+        if (!placing.speaksFor(k)) continue;
+        if (changed[k]) {
+            if (const auto stored = storeDay(written[k]); !stored) return stored;
+        }
+        placing.days[k] = written[k];
+    }
+    return {};
+}
+
+// The new days of step 4: today after every day of use; an earlier list just
+// before the next later list's day, through room made in the order of use.
+Expected<void> Journal::orderTheNewDays(Placing& placing, std::vector<StoredDay>& written)
+{
+    if (!placing.days[0]) written[0].order = placing.latest + 1;
+    const auto shift = [&](std::int64_t from, std::int64_t count) {
+        for (std::size_t k = 0; k < placing.slots(); ++k) {
+            if (written[k].order >= from) written[k].order += count;
+            if (placing.days[k] && placing.days[k]->order >= from) placing.days[k]->order += count;
+        }
+    };
+    std::size_t slot = 1;
+    while (slot < placing.slots()) {
+        if (placing.days[slot] || !placing.speaksFor(slot)) {
+            ++slot;
+            continue;
+        }
+        std::size_t end = slot;
+        while (end < placing.slots() && !placing.days[end] && placing.speaksFor(end)) ++end;
+        std::size_t following = slot - 1;
+        while (following > 0 && !placing.speaksFor(following) && !placing.days[following]) --following;
+        const std::int64_t order =
+            placing.speaksFor(following) ? written[following].order : placing.days[following]->order;
+        const auto count = static_cast<std::int64_t>(end - slot);
+        if (order <= placing.latest) {
             if (const auto made = makeRoomBefore(order, count); !made) return made;
         }
-        const auto shift = [&](StoredDay& day) {
-            if (day.order >= order) day.order += count;
-        };
-        std::for_each(candidates.begin(), candidates.end(), shift);
-        std::for_each(changed.begin(), changed.end(), shift);
-        std::for_each(past.begin(), past.end(), shift);
-        shift(today);
-        for (std::size_t i = 0; i < days.size(); ++i) {
-            days[i]->order = order + count - 1 - static_cast<std::int64_t>(i);
-            if (const auto stored = storeDay(*days[i]); !stored) return stored;
+        shift(order, count);
+        placing.latest += count;
+        for (std::size_t k = slot; k < end; ++k) {
+            written[k].order = order + count - 1 - static_cast<std::int64_t>(k - slot);
+        }
+        slot = end;
+    }
+    return {};
+}
+
+// Step 5: which day of use each list is on is kept for the next reconcile.
+Expected<void> Journal::keepThePlacing(const Placing& placing)
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> now;
+    for (std::size_t slot = 0; slot < placing.slots(); ++slot) {
+        if (placing.days[slot]) now.emplace_back(static_cast<std::int64_t>(slot), placing.days[slot]->id);
+    }
+    if (now == placing.kept) return {};
+    if (const auto cleared = m_clearPlacing.run(); !cleared) return cleared;
+    for (const auto& [slot, id] : now) {
+        m_insertPlacing.bind(1, slot);
+        m_insertPlacing.bind(2, id);
+        if (const auto inserted = m_insertPlacing.run(); !inserted) return inserted;
+    }
+    return {};
+}
+
+Expected<std::vector<Journal::StoredDay>> Journal::daysOfDate(const std::string& date, bool withEntries)
+{
+    m_daysOfDate.bindText(1, date);
+    auto rows = rowsFrom(m_daysOfDate, [](SqliteStatement& row) {
+        return StoredDay{row.integer(0), row.integer(1), row.text(2), row.optionalReal(3), row.real(4), {}, true};
+    });
+    if (!rows) return rows.error();
+    for (StoredDay& day : *rows) {
+        day.withEntries = withEntries;
+        if (!withEntries) continue;
+        m_entries.bind(1, day.id);
+        auto entries = entriesFrom(m_entries);
+        if (!entries) return entries.error();
+        day.entries = std::move(*entries);
+    }
+    return rows;
+}
+
+Expected<RecordDates> Journal::recordDates(const DayLedger& ledger)
+{
+    // The lists placed as a reconcile would place them, reading only.
+    if (const auto begun = m_beginRead.run(); !begun) return begun.error();
+    const DietRecords none;
+    const RecordDetails noDetails;
+    Placing placing{ledger, none, noDetails, {}, {}, {}, 0, {}};
+    const auto placed = placeTheLists(placing, {});
+    (void)m_rollback.run();
+    if (!placed) return placed.error();
+    RecordDates dates;
+    for (std::size_t slot = 1; slot < placing.slots(); ++slot) {
+        if (placing.days[slot]) dates.earlier[slot - 1] = isoDate(placing.days[slot]->date);
+    }
+    return dates;
+}
+
+Expected<std::optional<HeldToday>> Journal::heldToday(const DayLedger& ledger, const RecordDates& dates)
+{
+    if (const auto begun = m_beginRead.run(); !begun) return begun.error();
+    const DietRecords none;
+    const RecordDetails noDetails;
+    Placing placing{ledger, none, noDetails, {}, {}, {}, 0, {}};
+    const auto placed = placeTheLists(placing, dates);
+    (void)m_rollback.run();
+    if (!placed) return placed.error();
+    const std::optional<StoredDay>& today = placing.days[0];
+    if (!today || today->entries.empty()) return std::optional<HeldToday>{};
+    HeldToday held;
+    const auto count = std::min<std::size_t>(today->entries.size(), kDayListSlots);
+    held.list.Count = static_cast<std::int16_t>(count);
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const JournalEntry& entry = today->entries[slot];
+        held.list.Entries[slot] = DietEntry{entry.name, entry.grams};
+        held.details.push_back({entry.added, entry.group});
+    }
+    held.budget = today->budget.value_or(ledger.Budget);
+    held.total = today->total;
+    return std::optional<HeldToday>(std::move(held));
+}
+
+Expected<RebuiltRecord> Journal::rebuildRecord(Date today, RebuildCause cause)
+{
+    auto days = rowsFrom(m_daysDescending, [](SqliteStatement& row) {
+        return StoredDay{row.integer(0), row.integer(1), row.text(2), row.optionalReal(3), row.real(4), {}, true};
+    });
+    if (!days) return days.error();
+    RebuiltRecord rebuilt;
+    DayLedger& ledger = rebuilt.ledger;
+    DietRecords& records = rebuilt.records;
+    resetToNewFile(ledger, records, today);
+    DayList* const lists[] = {&records.Today, &records.Prev, &records.Prev2, &records.Prev3};
+    const auto fill = [&](const StoredDay& day, std::size_t list) -> Expected<void> {
+        m_entries.bind(1, day.id);
+        auto entries = entriesFrom(m_entries);
+        if (!entries) return entries.error();
+        const auto count = std::min<std::size_t>(entries->size(), kDayListSlots);
+        lists[list]->Count = static_cast<std::int16_t>(count);
+        for (std::size_t slot = 0; slot < count; ++slot) {
+            lists[list]->Entries[slot] = DietEntry{(*entries)[slot].name, (*entries)[slot].grams};
+            rebuilt.details[list].push_back({(*entries)[slot].added, (*entries)[slot].group});
         }
         return {};
     };
-    bool moved = false;
-    const StoredDay* following = &today;
-    std::vector<StoredDay*> waiting;
-    for (std::size_t k = 0; k <= past.size(); ++k) {
-        if (k < past.size() && !placed[k]) {
-            waiting.push_back(&past[k]);
-            moved = true;
+    std::optional<double> budget;
+    int earlier = 0;
+    for (const StoredDay& day : *days) {
+        const std::optional<Date> date = isoDate(day.date);
+        // Days dated after today (a clock moved back) are no part of it.
+        if (date && *date > today) continue;
+        if (!budget) budget = day.budget;
+        if (earlier == 0 && !rebuilt.todayHeld && date == today) {
+            rebuilt.todayHeld = true;
+            ledger.TodayTotal = day.total;
+            if (day.budget) ledger.Budget = *day.budget;
+            if (const auto filled = fill(day, 0); !filled) return filled.error();
             continue;
         }
-        if (const auto inserted = insertBefore(following->order, waiting); !inserted) return inserted.error();
-        waiting.clear();
-        if (k < past.size()) following = &candidates[*placed[k]];
+        if (earlier == kDailyTotalSlots) break;
+        const auto k = static_cast<std::size_t>(earlier);
+        ledger.DailyTotals[k] = filed(day.total).value_or(0);
+        rebuilt.dates.earlier[k] = date;
+        if (k + 1 < std::size(lists)) {
+            if (const auto filled = fill(day, k + 1); !filled) return filled.error();
+        }
+        ++earlier;
     }
-    for (StoredDay& day : changed) {
-        if (const auto stored = storeDay(day); !stored) return stored.error();
+    if (!rebuilt.todayHeld && budget) ledger.Budget = *budget;
+    ledger.DayCount = static_cast<std::int16_t>(earlier);
+    rebuilt.daysMade = earlier;
+    Get_Balance(ledger);
+    Get_Averages(ledger);
+    if (!rebuilt.todayHeld && earlier == 0) return rebuilt;
+    const char* const was = cause == RebuildCause::Missing   ? "missing"
+                            : cause == RebuildCause::Damaged ? "damaged"
+                                                             : "new";
+    std::string what;
+    if (rebuilt.todayHeld) what = "today";
+    if (earlier > 0) {
+        if (!what.empty()) what += " and ";
+        what += earlier == 1 ? std::string("the last day") : "the last " + std::to_string(earlier) + " days";
     }
-    if (!(today == todayBefore) || moved) {
-        if (const auto stored = storeDay(today); !stored) return stored.error();
-    }
-    Placed now{ledger.RecordDate, today.order, {}};
-    for (std::size_t k = 0; k < past.size() && k < now.past.size(); ++k) {
-        now.past[k] = placed[k] ? candidates[*placed[k]].order : past[k].order;
-    }
-    return now;
+    rebuilt.message = std::string("record.dat was ") + was + ": " + what +
+                      (rebuilt.todayHeld && earlier == 0 ? " was" : " were") + " made again from the journal";
+    return rebuilt;
 }
 
 }  // namespace veltrano

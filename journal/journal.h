@@ -16,7 +16,7 @@ namespace veltrano {
 inline constexpr const char* kJournalFileName = "journal.sqlite";
 
 // The journal's schema version, kept in PRAGMA user_version.
-inline constexpr int kJournalSchemaVersion = 1;
+inline constexpr int kJournalSchemaVersion = 2;
 
 // "2024-03-05", and back; nullopt for a text that is no valid date.
 std::string isoDateText(Date date);
@@ -56,8 +56,63 @@ struct JournalDay {
 struct EntryDetails {
     std::string added;
     std::string group;
+
+    bool operator==(const EntryDetails&) const = default;
 };
 using RecordDetails = std::array<std::vector<EntryDetails>, 4>;
+
+// The dates of record.dat's lists that its first line does not name: slot k
+// is the day whose total is DailyTotals[k], and for k < 3 also the day of
+// Prev, Prev2 and Prev3; empty where the date is not known. At each new day
+// the day that was today becomes slot 0 (`datesAfterNewDay`).
+struct RecordDates {
+    std::array<std::optional<Date>, kDailyTotalSlots> earlier{};
+
+    bool operator==(const RecordDates&) const = default;
+};
+
+// The dates after New_Day took record.dat from `wasToday` on.
+RecordDates datesAfterNewDay(const RecordDates& dates, Date wasToday);
+
+// What a reconcile placed: the times and groups of the record file's four
+// lists slot by slot, the dates of its lists as the journal now knows them,
+// and the dated days it wrote (new to it, or not as record.dat has them),
+// oldest first, for the day to say what a journal made level again restored.
+struct Reconciled {
+    RecordDetails details;
+    RecordDates dates;
+    std::vector<Date> restored;
+};
+
+// Why record.dat is made again from the journal.
+enum class RebuildCause { Missing, Damaged, New };
+
+// record.dat made again from the journal: today's list and budget if the
+// journal holds today, the three earlier days of use and the 49 totals, with
+// their details and dates, and the sentence to say once.
+struct RebuiltRecord {
+    DayLedger ledger;
+    DietRecords records;
+    RecordDetails details;
+    RecordDates dates;
+    bool todayHeld = false;
+    int daysMade = 0;  // the earlier days of use put back, at most 49
+    std::string message;
+};
+
+// The journal's day of a new day's date, held before the record file came to
+// it (a copy put back while Veltrano ran): its entries, newest first, with
+// their details, its budget and total.
+struct HeldToday {
+    DayList list;
+    std::vector<EntryDetails> details;
+    double budget = 0;
+    double total = 0;
+};
+
+// Whether `fault` is a journal this version leaves alone and will not write
+// (one made by a newer version), rather than one to try again.
+bool leftAlone(const Fault& fault);
 
 // The outcome of opening: the journal, and the fault to report once when a
 // damaged journal was moved aside and a new one made.
@@ -65,33 +120,46 @@ class Journal;
 struct OpenedJournal;
 
 // The journal of every day of use, an SQLite database beside record.dat. It
-// is brought level with the record file's state by `reconcile`, at start and
-// after each durable save of record.dat; record.dat is the master of the days
-// it holds.
+// is brought level with the record file's state by `reconcileDated`, at start
+// (before and after the rollover) and after each durable save of record.dat;
+// record.dat is the master of the days it holds, each list by its date.
 class Journal final {
 public:
     // Opens folder/journal.sqlite, making it when missing. A file that is not
     // a database or fails the integrity check is moved aside as
     // journal.sqlite.damaged-<stamp> and a new one made; the fault that says
-    // so comes back in `OpenedJournal::movedAside`. A locked, unreadable or
-    // newer journal gives a fault and leaves the file as it is.
+    // so comes back in `OpenedJournal::movedAside`. A locked, unreadable,
+    // read-only or newer journal gives a fault and leaves the file as it is,
+    // and no side file the open made stays beside it.
     static Expected<OpenedJournal> open(const std::filesystem::path& folder, const std::string& stamp);
 
     Journal(Journal&&) noexcept = default;
     Journal& operator=(Journal&&) noexcept = default;
 
-    // Brings the journal level with the record file's state, in one
-    // transaction: today (RecordDate) and the three earlier days of use take
-    // the record file's budget, totals and entries; the earlier days are
-    // found by the rule in docs/decisions.md ("A journal keeps every day
-    // beside the record file"), or as the days this journal placed them on at
-    // its last write, so that edits a failed write missed land on the
-    // right days. A journal with
-    // no days is seeded with every day the record file holds. Writes nothing
-    // when the journal already agrees, so it serves at start, after each save,
-    // and again after a failed write to catch up. On failure the journal is as
-    // it was.
+    // reconcileDated for a caller that does not carry the dates of
+    // record.dat's lists: those of this journal's last reconcile, moved on by
+    // one new day when the record date changed since (each new day is saved,
+    // so reconciled), else `recordDates`. Kept for the day until it carries
+    // the dates itself.
     Expected<void> reconcile(const DayLedger& ledger, const DietRecords& records, const RecordDetails& details = {});
+
+    // Brings the journal level with record.dat whose earlier lists have the
+    // dates `dates`, by the rule in docs/decisions.md ("A journal keeps every
+    // day beside the record file"): record.dat speaks for its own dates, the
+    // journal for every other. Call it with record.dat as read, before the
+    // day rolls over, then after the rollover and after each save. Writes
+    // nothing when they agree; on failure the journal is as it was.
+    Expected<Reconciled> reconcileDated(const DayLedger& ledger, const DietRecords& records,
+                                        const RecordDetails& details, const RecordDates& dates);
+    // The dates of record.dat's earlier lists as this journal knows them, by
+    // the same steps as the reconcile, reading only (also while another
+    // program writes the journal): at start, and when record.dat is read anew.
+    Expected<RecordDates> recordDates(const DayLedger& ledger);
+    // record.dat made again from the journal on `today` (see RebuiltRecord).
+    Expected<RebuiltRecord> rebuildRecord(Date today, RebuildCause cause);
+    // The journal's day of `ledger.RecordDate` when it is later in use than
+    // every earlier day record.dat lists and holds entries; empty otherwise.
+    Expected<std::optional<HeldToday>> heldToday(const DayLedger& ledger, const RecordDates& dates);
 
     // The dated days from `from` to `to`, both included, by date (and days of
     // one date in the order of use).
@@ -108,32 +176,42 @@ public:
     // The entries of the day of use `order`, newest first.
     Expected<std::vector<JournalEntry>> readDayOfUse(std::int64_t order);
     // The times and groups the journal keeps for the record file's four
-    // lists as its last reconcile placed them, slot by slot: after a
-    // reconcile, what the record file's own entries were told of before.
+    // lists as its last reconcile placed them, slot by slot (what that
+    // reconcile returned; nothing is read back).
     Expected<RecordDetails> placedDetails();
 
 private:
     explicit Journal(SqliteDatabase database);
+    static Expected<OpenedJournal> openOrMoveAside(const std::filesystem::path& file, const std::string& stamp);
     Expected<void> prepareStatements();
-    // The days of use of the record file's today and listed earlier days
-    // after this journal's last write (an undated day has an order too).
-    struct Placed {
-        Date recordDate;
-        std::int64_t today = 0;
-        std::array<std::optional<std::int64_t>, 3> past;
-    };
-    Expected<Placed> reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,
-                                            const RecordDetails& details);
 
     struct StoredDay;
-    Expected<std::optional<StoredDay>> storedDay(SqliteStatement& query);
+    struct Placing;
+    Expected<Reconciled> reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,
+                                                const RecordDetails& details, const RecordDates& dates);
+    Expected<void> placeTheLists(Placing& placing, const RecordDates& dates);
+    Expected<void> placeByLastReconcile(Placing& placing);
+    Expected<void> placeByDate(Placing& placing);
+    Expected<void> placeByOrderOfUse(Placing& placing);
+    Expected<void> fileTheRecordsDays(Placing& placing);
+    Expected<void> orderTheNewDays(Placing& placing, std::vector<StoredDay>& written);
+    Expected<void> keepThePlacing(const Placing& placing);
+
+    Expected<std::optional<StoredDay>> storedDay(SqliteStatement& query, bool withEntries = true);
+    Expected<std::vector<StoredDay>> daysOfDate(const std::string& date, bool withEntries);
     Expected<std::int64_t> singleNumber(SqliteStatement& query);
     Expected<void> storeDay(StoredDay& day);
     Expected<void> makeRoomBefore(std::int64_t order, std::int64_t count);
 
     SqliteDatabase m_database;
-    std::optional<Placed> m_placed;
+    // The last reconcile's record date and dates, for `reconcile` without
+    // dates, and its details, for `placedDetails`.
+    std::optional<Date> m_lastRecordDate;
+    RecordDates m_lastDates;
+    RecordDetails m_lastDetails;
+    std::vector<Date> m_restored;  // filed by the reconcile under way
     SqliteStatement m_begin;
+    SqliteStatement m_beginRead;
     SqliteStatement m_commit;
     SqliteStatement m_rollback;
     SqliteStatement m_span;
@@ -150,6 +228,11 @@ private:
     SqliteStatement m_updateDay;
     SqliteStatement m_deleteEntries;
     SqliteStatement m_insertEntry;
+    SqliteStatement m_daysOfDate;
+    SqliteStatement m_placing;
+    SqliteStatement m_clearPlacing;
+    SqliteStatement m_insertPlacing;
+    SqliteStatement m_daysDescending;
 };
 
 struct OpenedJournal {

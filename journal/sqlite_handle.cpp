@@ -149,6 +149,8 @@ Expected<void> SqliteDatabase::execute(const std::string& sql)
     return {};
 }
 
+bool SqliteDatabase::readOnly() const { return sqlite3_db_readonly(m_database.get(), "main") == 1; }
+
 int SqliteDatabase::lastCode() const { return sqlite3_errcode(m_database.get()) & 0xff; }
 
 }  // namespace veltrano

@@ -69,6 +69,9 @@ public:
     // Runs one or more statements that give no rows.
     Expected<void> execute(const std::string& sql);
 
+    // Whether the file was opened for reading only (a read-only file).
+    bool readOnly() const;
+
     // SQLite's primary result code of the last call that failed.
     int lastCode() const;
 

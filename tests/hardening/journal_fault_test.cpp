@@ -17,6 +17,7 @@
 #include "ledger/today_edits.h"
 #include "private_mounts.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
 
 namespace veltrano {
 namespace {
@@ -146,6 +147,97 @@ TEST_P(JournalFaultTest, WriteIsRefusedAndMadeAtTheNextChance)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, JournalFaultTest, ::testing::ValuesIn(kFaults), test::CaseName{});
+
+// The journal's side files in `folder` that are there now.
+std::vector<std::string> sideFiles(const fs::path& folder)
+{
+    std::vector<std::string> found;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (fs::exists(folder / (std::string(kJournalFileName) + suffix))) found.push_back(suffix);
+    }
+    return found;
+}
+
+struct FailedOpen {
+    std::string name;
+    // Makes the journal in the scene's work folder that cannot be opened;
+    // returns why that cannot be done here, or empty.
+    std::string (*arrange)(Scene&);
+    // Opens it as the program would; returns the fault's text.
+    std::string (*open)(Scene&);
+    std::string reason;
+};
+
+std::string openFaultOf(const fs::path& folder)
+{
+    const auto opened = Journal::open(folder, "20240305-120000");
+    return opened ? std::string("opened") : opened.error().text;
+}
+
+std::string openAsTheProgram(Scene& scene) { return openFaultOf(scene.work); }
+
+std::string newerJournalInWriteAheadMode(Scene& scene)
+{
+    test::runSql(scene.work / kJournalFileName,
+                 "CREATE TABLE day (id INTEGER PRIMARY KEY); PRAGMA journal_mode = WAL; PRAGMA user_version = 3;");
+    return {};
+}
+
+std::string fullDiskWithoutJournal(Scene& scene)
+{
+    if (std::string why = smallDisk(scene); !why.empty()) return why;
+    return fillTheDisk(scene);
+}
+
+std::string readOnlyJournalFile(Scene& scene)
+{
+    {
+        Journal journal = test::openJournal(scene.work);
+        const test::RecordState state = test::twoDaysOfUse();
+        if (!journal.reconcile(state.ledger, state.records)) return "cannot write the journal";
+    }
+    fs::permissions(scene.work, fs::perms::all);
+    fs::permissions(scene.work / kJournalFileName,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    return {};
+}
+
+// Opened by a user whom the file's permission bits bind.
+std::string openAsAUserTheBitsBind(Scene& scene)
+{
+    const bool refused = test::holdsForUnprivilegedUser([&] {
+        // In a child process when this one is root: the fault is known by its sentence.
+        return openFaultOf(scene.work) == "the journal is read-only" && sideFiles(scene.work).empty();
+    });
+    return refused ? "the journal is read-only" : "opened, or left a side file";
+}
+
+const FailedOpen kFailedOpens[] = {
+    {"NewerJournalInWriteAheadMode", newerJournalInWriteAheadMode, openAsTheProgram,
+     "the journal was made by a newer version of Veltrano; it is left as it is, and this version will not write it"},
+    {"FullDiskWithoutAJournal", fullDiskWithoutJournal, openAsTheProgram, "the disk is full"},
+    {"ReadOnlyJournalFile", readOnlyJournalFile, openAsAUserTheBitsBind, "the journal is read-only"},
+};
+
+class FailedOpenTest : public ::testing::TestWithParam<FailedOpen> {};
+
+TEST_P(FailedOpenTest, LeavesNoSideFileItMade)
+{
+    Scene scene;
+    if (const std::string why = GetParam().arrange(scene); !why.empty()) GTEST_SKIP() << why;
+    const fs::path file = scene.work / kJournalFileName;
+    const bool hadJournal = fs::exists(file);
+    const std::string bytes = hadJournal ? test::readBytes(file) : std::string();
+    EXPECT_EQ(GetParam().open(scene), GetParam().reason);
+    EXPECT_EQ(sideFiles(scene.work), std::vector<std::string>{});
+    // A journal that was there is left as it was; none is left where none was.
+    EXPECT_EQ(fs::exists(file), hadJournal);
+    if (hadJournal) {
+        EXPECT_EQ(test::readBytes(file), bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Opens, FailedOpenTest, ::testing::ValuesIn(kFailedOpens), test::CaseName{});
 
 }  // namespace
 }  // namespace veltrano

@@ -1,5 +1,6 @@
 // Journal writes that a kill interrupts at any moment must leave a journal
 // that opens whole, holding the last finished write or the one under way.
+#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <random>
@@ -14,6 +15,8 @@
 #include "journal_support.h"
 #include "killed_writer.h"
 #include "ledger/record_file.h"
+#include "ledger/rollover.h"
+#include "ledger/today_edits.h"
 #include "temp_folder.h"
 
 namespace veltrano {
@@ -104,6 +107,106 @@ TEST(KillDuringJournalWriteTest, JournalHoldsTheLastFinishedWriteOrTheNext)
     EXPECT_GT(killedAfterAWrite, 0);
     std::cout << "[          ] " << kKills << " kills survived, " << killedAfterAWrite
               << " of them after a finished write; the journal holds write " << held << '\n';
+}
+
+// The dated path: write number `seq` is the day 2024-03-05 + `seq` days, with
+// one to eight entries, reached by a new day from write seq - 1.
+Date dayOf(std::uint32_t seq)
+{
+    return Date{std::chrono::sys_days{test::dateOf("2024-03-05")} + std::chrono::days{seq}};
+}
+
+test::RecordState dayState(std::uint32_t seq)
+{
+    test::RecordState state;
+    resetToNewFile(state.ledger, state.records, dayOf(0));
+    for (std::uint32_t day = 0; day <= seq; ++day) {
+        if (day > 0) New_Day(state.ledger, state.records, dayOf(day));
+        for (std::uint32_t i = 0; i <= day % 8; ++i) {
+            insertTodayEntry(state.ledger, state.records, 0,
+                             {"Oats " + std::to_string(day), static_cast<std::int16_t>(i + 1)});
+        }
+    }
+    return state;
+}
+
+// Runs in a child: as a start, reconciles record.dat as read, then each new
+// day and its save, without end.
+[[noreturn]] void writeDaysWithoutEnd(const fs::path& folder, std::uint32_t first, int report)
+{
+    auto opened = Journal::open(folder, "20240305-120000");
+    if (!opened) ::_exit(1);
+    Journal& journal = opened->journal;
+    test::RecordState state = dayState(first - 1);
+    auto dates = journal.recordDates(state.ledger);
+    if (!dates) ::_exit(1);
+    auto asRead = journal.reconcileDated(state.ledger, state.records, {}, *dates);
+    if (!asRead) ::_exit(1);
+    RecordDates known = asRead->dates;
+    for (std::uint32_t seq = first;; ++seq) {
+        known = datesAfterNewDay(known, state.ledger.RecordDate);
+        state = dayState(seq);
+        const auto done = journal.reconcileDated(state.ledger, state.records, {}, known);
+        if (!done) ::_exit(1);
+        known = done->dates;
+        if (::write(report, &seq, sizeof seq) != sizeof seq) ::_exit(1);
+    }
+}
+
+// Whether the journal in `folder` opens whole, holds the days of writes 0 to
+// `seq`, each under its date, and knows the date of record.dat's day before.
+::testing::AssertionResult holdsDays(const fs::path& folder, std::uint32_t seq)
+{
+    auto opened = Journal::open(folder, "20240305-120000");
+    if (!opened) return ::testing::AssertionFailure() << "the journal does not open: " << opened.error().text;
+    const std::string held = test::journalText(opened->journal);
+    const test::RecordState state = dayState(seq);
+    std::string expected;
+    for (std::uint32_t day = 0; day <= seq; ++day) {
+        std::string line = isoDateText(dayOf(day)) + " 700 ";
+        int total = 0;
+        std::string entries;
+        for (std::uint32_t i = day % 8 + 1; i-- > 0;) {
+            total += static_cast<int>(i + 1);
+            entries += (entries.empty() ? " " : ", ") + ("Oats " + std::to_string(day)) + ' ' + std::to_string(i + 1);
+        }
+        expected += line + std::to_string(total) + ':' + entries + '\n';
+    }
+    if (held != expected) return ::testing::AssertionFailure() << "it holds " << held;
+    const auto dates = opened->journal.recordDates(state.ledger);
+    if (!dates) return ::testing::AssertionFailure() << dates.error().text;
+    if (seq > 0 && dates->earlier[0] != dayOf(seq - 1)) {
+        return ::testing::AssertionFailure() << "the day before is not dated " << isoDateText(dayOf(seq - 1));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(KillDuringJournalWriteTest, DatedDaysHoldTheLastFinishedNewDayOrTheNext)
+{
+    const test::TempFolder folder;
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<int> delay(0, kLongestDelayMicroseconds);
+
+    std::uint32_t held = 0;
+    {
+        Journal journal = test::openJournal(folder.path());
+        const test::RecordState state = dayState(0);
+        ASSERT_TRUE(journal.reconcileDated(state.ledger, state.records, {}, {}));
+    }
+    int killedAfterAWrite = 0;
+    for (int kill = 1; kill <= kKills / 4; ++kill) {
+        SCOPED_TRACE("seed " + std::to_string(kSeed) + ", kill " + std::to_string(kill));
+        const auto killed = test::killWhileWriting(
+            [&](int report) { writeDaysWithoutEnd(folder.path(), held + 1, report); }, delay(random), held);
+        ASSERT_TRUE(killed) << killed.error().text;
+        const std::uint32_t reported = killed->reported;
+        if (reported != held) ++killedAfterAWrite;
+        const bool last = holdsDays(folder.path(), reported);
+        ASSERT_TRUE(last || holdsDays(folder.path(), reported + 1))
+            << "after write " << reported << " was reported: " << holdsDays(folder.path(), reported).message();
+        held = last ? reported : reported + 1;
+    }
+    EXPECT_GT(killedAfterAWrite, 0);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Opening the journal, its schema and its damage, and what it gives back.
+#include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include "case_name.h"
 #include "expected_view.h"
@@ -12,6 +16,7 @@
 #include "ledger/rollover.h"
 #include "ledger/today_edits.h"
 #include "temp_folder.h"
+#include "unprivileged.h"
 
 namespace veltrano {
 namespace {
@@ -91,6 +96,195 @@ TEST(JournalTest, EditsThatFailedWritesMissedLandOnTheirDay)
     EXPECT_EQ(test::journalText(atNextStart), held);
 }
 
+// A day of use, and the next, as the program leaves record.dat after each.
+struct Days {
+    RecordState state;
+    RecordDates dates;
+
+    void newDay(const std::string& date)
+    {
+        dates = datesAfterNewDay(dates, state.ledger.RecordDate);
+        New_Day(state.ledger, state.records, dateOf(date));
+    }
+    Expected<Reconciled> sync(Journal& journal, const RecordDetails& details = {})
+    {
+        auto done = journal.reconcileDated(state.ledger, state.records, details, dates);
+        if (done) dates = done->dates;
+        return done;
+    }
+};
+
+TEST(JournalTest, DayTheJournalMissedIsFiledWithItsTimesAndSaidRestored)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    Days days;
+    resetToNewFile(days.state.ledger, days.state.records, dateOf("2025-05-04"));
+    insertTodayEntry(days.state.ledger, days.state.records, 0, {"Oats", 10});
+    ASSERT_TRUE(days.sync(journal));
+    // 2025-05-05 used while the journal could not be written.
+    days.newDay("2025-05-05");
+    insertTodayEntry(days.state.ledger, days.state.records, 0, {"Oats", 10});
+    RecordDetails details;
+    details[0] = {{"07:30:00", "Cereals"}};
+    // The next start: record.dat as read, then the new day.
+    Journal atNextStart = test::openJournal(folder.path());
+    days.dates = *atNextStart.recordDates(days.state.ledger);
+    EXPECT_EQ(days.dates.earlier[0], dateOf("2025-05-04"));
+    const auto asRead = days.sync(atNextStart, details);
+    ASSERT_TRUE(asRead) << asRead.error().text;
+    EXPECT_EQ(asRead->restored, std::vector<Date>{dateOf("2025-05-05")});
+    EXPECT_EQ(asRead->details[0], details[0]);
+    days.newDay("2025-05-06");
+    details[1] = details[0];
+    details[0].clear();
+    const auto rolled = days.sync(atNextStart, details);
+    ASSERT_TRUE(rolled);
+    EXPECT_EQ(rolled->restored, std::vector<Date>{dateOf("2025-05-06")});
+    EXPECT_EQ(test::journalText(atNextStart),
+              "2025-05-04 700 10: Oats 10\n"
+              "2025-05-05 700 10: Oats 10 (07:30:00 Cereals)\n"
+              "2025-05-06 700 0:\n");
+    // Level: the next save writes nothing and restores nothing.
+    const auto again = days.sync(atNextStart, details);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->restored, std::vector<Date>{});
+}
+
+TEST(JournalTest, SecondConnectionReadsWhileTheFirstWrites)
+{
+    const test::TempFolder folder;
+    Journal writer = test::openJournal(folder.path());
+    Days days;
+    days.state = test::twoDaysOfUse();
+    ASSERT_TRUE(days.sync(writer));
+    // The export worker's own connection, opened while the writer holds its.
+    Journal reader = test::openJournal(folder.path());
+    insertTodayEntry(days.state.ledger, days.state.records, 0, {"Milk", 8});
+    ASSERT_TRUE(days.sync(writer));
+    EXPECT_EQ(test::valueOf(reader.readDay(dateOf("2024-03-02"))),
+              (std::vector<JournalEntry>{{"Milk", 8, "", ""}, {"Tea", 5, "", ""}}));
+    EXPECT_EQ(test::valueOf(reader.recordDates(days.state.ledger)), days.dates);
+}
+
+TEST(JournalTest, NameRecordDatCannotHoldKeepsItsBytesAndTime)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    Days days;
+    resetToNewFile(days.state.ledger, days.state.records, dateOf("2026-12-20"));
+    insertTodayEntry(days.state.ledger, days.state.records, 0, {"Ham, \"smoked\"", 20});
+    RecordDetails details;
+    details[0] = {{"12:30:00", "Meat"}};
+    ASSERT_TRUE(days.sync(journal, details));
+    days.newDay("2026-12-21");
+    ASSERT_TRUE(days.sync(journal));
+    // record.dat read back at the next start holds the name as it can.
+    ASSERT_TRUE(writeRecordFile(folder.path(), days.state.ledger, days.state.records));
+    ASSERT_TRUE(readRecordFile(folder.path(), days.state.ledger, days.state.records));
+    ASSERT_EQ(days.state.records.Prev.Entries[0].Name, "Ham, 'smoked'");
+    Journal atNextStart = test::openJournal(folder.path());
+    days.dates = *atNextStart.recordDates(days.state.ledger);
+    ASSERT_TRUE(days.sync(atNextStart));
+    EXPECT_EQ(test::journalText(atNextStart),
+              "2026-12-20 700 20: Ham, \"smoked\" 20 (12:30:00 Meat)\n"
+              "2026-12-21 700 0:\n");
+}
+
+TEST(JournalTest, ClockMovedBackToADateAlreadyUsedGivesNothingBack)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    Days days;
+    resetToNewFile(days.state.ledger, days.state.records, dateOf("2024-03-01"));
+    insertTodayEntry(days.state.ledger, days.state.records, 0, {"Egg", 10});
+    ASSERT_TRUE(days.sync(journal));
+    days.newDay("2024-03-02");
+    ASSERT_TRUE(days.sync(journal));
+    days.newDay("2024-03-01");
+    const auto held = journal.heldToday(days.state.ledger, days.dates);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(*held);
+}
+
+struct RebuildCase {
+    std::string name;
+    std::string steps;  // "DATE NAME GRAMS..." for each day of use, separated by commas
+    std::string today;
+    RebuildCause cause;
+    std::string message;
+    std::string record;  // the record file made again, as writeRecordFile writes it
+};
+
+class RebuildTest : public ::testing::TestWithParam<RebuildCase> {};
+
+TEST_P(RebuildTest, RecordFileIsMadeAgainFromTheJournal)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    Days days;
+    std::istringstream steps(GetParam().steps);
+    bool started = false;
+    for (std::string step; std::getline(steps, step, ',');) {
+        std::istringstream words(step);
+        std::string date;
+        words >> date;
+        if (!started) resetToNewFile(days.state.ledger, days.state.records, dateOf(date));
+        if (started) days.newDay(date);
+        started = true;
+        for (DietEntry entry; words >> entry.Name >> entry.Grams;) {
+            insertTodayEntry(days.state.ledger, days.state.records, 0, entry);
+        }
+        ASSERT_TRUE(days.sync(journal));
+    }
+    const auto rebuilt = journal.rebuildRecord(dateOf(GetParam().today), GetParam().cause);
+    ASSERT_TRUE(rebuilt) << rebuilt.error().text;
+    EXPECT_EQ(rebuilt->message, GetParam().message);
+    ASSERT_TRUE(writeRecordFile(folder.path(), rebuilt->ledger, rebuilt->records));
+    EXPECT_EQ(test::readBytes(folder.path() / "record.dat"), GetParam().record);
+}
+
+const RebuildCase kRebuildCases[] = {
+    {"MissingOnADayTheJournalHolds", "2025-07-01 Oats 10 Milk 8, 2025-07-02 Lentils 18 Egg 6", "2025-07-02",
+     RebuildCause::Missing, "record.dat was missing: today and the last day were made again from the journal",
+     "#2025-07-02#,700,24,1\r\n18\r\n2\r\n\"Egg\",6\r\n\"Lentils\",18\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n0\r\n0\r\n"},
+    {"DamagedOnALaterDay", "2025-07-01 Oats 10, 2025-07-02 Egg 6", "2025-07-04", RebuildCause::Damaged,
+     "record.dat was damaged: the last 2 days were made again from the journal",
+     "#2025-07-04#,700,0,2\r\n6\r\n10\r\n0\r\n1\r\n\"Egg\",6\r\n1\r\n\"Oats\",10\r\n0\r\n"},
+    {"NewWithAnEmptyJournal", "", "2025-07-04", RebuildCause::New, "", "#2025-07-04#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, RebuildTest, ::testing::ValuesIn(kRebuildCases), test::CaseName{});
+
+TEST(RebuildTest, HistoryIsTheLatestFortyNineDaysNewestFirst)
+{
+    const test::TempFolder folder;
+    Journal journal = test::openJournal(folder.path());
+    Days days;
+    const std::chrono::sys_days first{dateOf("2025-01-01")};
+    resetToNewFile(days.state.ledger, days.state.records, dateOf("2025-01-01"));
+    // 52 days of use: day n has one entry of n + 1 grams.
+    for (int n = 0; n < 52; ++n) {
+        if (n > 0) days.newDay(isoDateText(Date{first + std::chrono::days{n}}));
+        insertTodayEntry(days.state.ledger, days.state.records, 0, {"Oats", static_cast<std::int16_t>(n + 1)});
+        ASSERT_TRUE(days.sync(journal));
+    }
+    const auto rebuilt = journal.rebuildRecord(dateOf("2025-02-23"), RebuildCause::Missing);
+    ASSERT_TRUE(rebuilt) << rebuilt.error().text;
+    EXPECT_FALSE(rebuilt->todayHeld);
+    EXPECT_EQ(rebuilt->message, "record.dat was missing: the last 49 days were made again from the journal");
+    EXPECT_EQ(rebuilt->ledger.DayCount, 49);
+    EXPECT_EQ(rebuilt->ledger.DailyTotals[0], 52);
+    EXPECT_EQ(rebuilt->ledger.DailyTotals[48], 4);
+    EXPECT_EQ(rebuilt->dates.earlier[0], dateOf("2025-02-21"));
+    EXPECT_EQ(rebuilt->dates.earlier[48], dateOf("2025-01-04"));
+    EXPECT_EQ(rebuilt->records.Prev3.Count, 1);
+    EXPECT_EQ(rebuilt->records.Prev3.Entries[0], (DietEntry{"Oats", 50}));
+    EXPECT_EQ(rebuilt->ledger.Balance, 700);
+    // The week averages follow the history: the latest seven are 46 to 52.
+    EXPECT_EQ(rebuilt->ledger.WeekAverages[0], 49.0);
+}
+
 // The journal as its first schema made it, written out by hand.
 constexpr const char* kFirstSchemaJournal = R"(
 CREATE TABLE day (
@@ -116,11 +310,33 @@ INSERT INTO entry VALUES (1, 0, 'Ham', 20, NULL, NULL), (1, 1, 'Egg', 10, '07:05
 PRAGMA user_version = 1;
 )";
 
+// The number that one-row, one-column `sql` gives on `file`, read by SQLite
+// itself; -1 when it gives none.
+std::int64_t numberFrom(const fs::path& file, const char* sql)
+{
+    sqlite3* database = nullptr;
+    std::int64_t number = -1;
+    if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            number = sqlite3_column_int64(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return number;
+}
+
 TEST(JournalSchemaTest, JournalOfTheFirstSchemaOpensAndIsKept)
 {
     const test::TempFolder folder;
-    runSql(folder.path() / kJournalFileName, kFirstSchemaJournal);
+    const fs::path file = folder.path() / kJournalFileName;
+    runSql(file, kFirstSchemaJournal);
     Journal journal = test::openJournal(folder.path());
+    // Brought to the second schema, which keeps the day of each list.
+    EXPECT_EQ(numberFrom(file, "PRAGMA user_version"), 2);
+    EXPECT_EQ(numberFrom(file, "SELECT count(*) FROM record_list"), 0);
     const std::string held =
         "? - 30: Ham 20, Egg 10 (07:05:00 )\n"
         "2024-03-02 650 5: Tea 5 (08:15:00 Beverages)\n";
@@ -130,16 +346,19 @@ TEST(JournalSchemaTest, JournalOfTheFirstSchemaOpensAndIsKept)
     state.ledger.Budget = 650;
     ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
     EXPECT_EQ(test::journalText(journal), held);
+    // Today and the day before are now known as record.dat's lists.
+    EXPECT_EQ(numberFrom(file, "SELECT count(*) FROM record_list WHERE (slot, day) IN (VALUES (0, 2), (1, 1))"), 2);
 }
 
 TEST(JournalSchemaTest, JournalOfANewerVersionIsLeftAsItIs)
 {
     const test::TempFolder folder;
     const fs::path file = folder.path() / kJournalFileName;
-    runSql(file, std::string(kFirstSchemaJournal) + "PRAGMA user_version = 2;");
+    runSql(file, std::string(kFirstSchemaJournal) + "PRAGMA user_version = 3;");
     const std::string bytes = test::readBytes(file);
     EXPECT_EQ(test::faultText(Journal::open(folder.path(), "20240305-120000")),
-              "the journal was made by a newer version of Veltrano");
+              "the journal was made by a newer version of Veltrano; it is left as it is, and this version will not "
+              "write it");
     EXPECT_EQ(test::readBytes(file), bytes);
 }
 
