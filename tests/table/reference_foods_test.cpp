@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,22 +24,23 @@ std::filesystem::path shippedReferenceFolder()
     return folder == nullptr ? std::filesystem::path() : std::filesystem::path(folder) / kReferenceFolderName;
 }
 
-// The reference as it ships, read from the source tree once for the suite.
+// The reference as it ships, read from the source tree once for the tests;
+// null when it cannot be read.
+const ReferenceFoods* shippedReference()
+{
+    static const std::optional<ReferenceFoods> reference = []() -> std::optional<ReferenceFoods> {
+        auto read = ReferenceFoods::read(shippedReferenceFolder());
+        if (!read) return std::nullopt;
+        return std::move(*read);
+    }();
+    return reference ? &*reference : nullptr;
+}
+
 class ShippedReferenceTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        auto read = ReferenceFoods::read(shippedReferenceFolder());
-        if (read) s_reference = new ReferenceFoods(std::move(*read));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_reference;
-        s_reference = nullptr;
-    }
-    void SetUp() override { ASSERT_NE(s_reference, nullptr) << "the shipped reference could not be read"; }
+    void SetUp() override { ASSERT_NE(shippedReference(), nullptr) << "the shipped reference could not be read"; }
 
-    const ReferenceFoods& reference() const { return *s_reference; }
+    const ReferenceFoods& reference() const { return *shippedReference(); }
     std::size_t position(std::uint32_t ndb) const
     {
         const auto found = reference().findNdb(ndb);
@@ -51,8 +53,6 @@ protected:
         for (const std::size_t i : reference().search(query)) names.emplace_back(reference().food(i).name);
         return names;
     }
-
-    static inline ReferenceFoods* s_reference = nullptr;
 };
 
 TEST_F(ShippedReferenceTest, HoldsEveryFoodAndMeasureOfTheRelease)
