@@ -260,6 +260,11 @@ Expected<ReferenceFoods> ReferenceFoods::read(const std::filesystem::path& folde
     return reference;
 }
 
+Expected<ReferenceFoods> readShippedReference(const std::filesystem::path& shippedFolder)
+{
+    return ReferenceFoods::read(shippedFolder / kReferenceFolderName);
+}
+
 ReferenceFood ReferenceFoods::food(std::size_t index) const
 {
     const StoredFood& stored = m_foods.at(index);

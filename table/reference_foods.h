@@ -45,6 +45,12 @@ struct ReferenceFood {
     double proteinPer100g = 0;   // Nutr_Val of nutrient 203, as the file writes it
 };
 
+// Reads the reference shipped beside the food table: `shippedFolder` is the
+// folder the shipped proteintable.txt is found in (share/veltrano in the build
+// tree and the installed tree alike), the reference its kReferenceFolderName.
+class ReferenceFoods;
+Expected<ReferenceFoods> readShippedReference(const std::filesystem::path& shippedFolder);
+
 // An NDB number as the USDA writes it: five digits, with leading zeros.
 std::string ndbText(std::uint32_t ndb);
 

@@ -18,18 +18,14 @@ namespace {
 
 using test::PrintTo;
 
-std::filesystem::path shippedReferenceFolder()
-{
-    const char* folder = std::getenv("VELTRANO_TEST_DATA");
-    return folder == nullptr ? std::filesystem::path() : std::filesystem::path(folder) / kReferenceFolderName;
-}
-
 // The reference as it ships, read from the source tree once for the tests;
 // null when it cannot be read.
 const ReferenceFoods* shippedReference()
 {
     static const std::optional<ReferenceFoods> reference = []() -> std::optional<ReferenceFoods> {
-        auto read = ReferenceFoods::read(shippedReferenceFolder());
+        const char* data = std::getenv("VELTRANO_TEST_DATA");
+        if (data == nullptr) return std::nullopt;
+        auto read = readShippedReference(data);
         if (!read) return std::nullopt;
         return std::move(*read);
     }();
