@@ -198,6 +198,9 @@ std::vector<std::string> searchWords(std::string_view query)
 
 std::string textAsUtf8(std::string_view bytes)
 {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(bytes);
+    }
     std::u32string codePoints;
     if (decodeUtf8(bytes, codePoints)) return std::string(bytes);
     decodeWindows1252(bytes, codePoints);

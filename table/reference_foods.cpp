@@ -30,7 +30,10 @@ void forEachRecordLine(std::string_view bytes, Visit visit)
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", start);
+        // A loop of its own: find_first_of asks memchr about each byte in turn.
+        std::size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        if (end == bytes.size()) end = std::string_view::npos;
         const std::string_view line = bytes.substr(start, end == std::string_view::npos ? end : end - start);
         ++lineNumber;
         if (!visit(line, lineNumber)) return;
