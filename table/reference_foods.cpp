@@ -152,37 +152,52 @@ Expected<ReferenceFoods> ReferenceFoods::read(const std::filesystem::path& folde
         return std::nullopt;
     };
 
-    // The foods, then sorted by NDB number with their names packed in that order.
+    // The foods, their names end to end as they come, then sorted by NDB
+    // number with their names packed in that order (the release's order
+    // already, when nothing needs to move).
     struct ReadFood {
         std::uint32_t ndb;
         std::uint32_t group;
-        std::string name;
+        std::uint32_t nameStart;
+        std::uint32_t nameEnd;
     };
     std::vector<ReadFood> readFoods;
+    std::string readNames;
     auto foods = readFile(folder, kReferenceFoodsFile, kFoodFields, [&](const auto& fields) -> std::string {
         if (!allDigits(fields[0], 5)) return "the NDB number is not five digits";
         const auto group = groupIndex(fields[1]);
         if (!group) return "the food group " + std::string(fields[1]) + " is not in " + kReferenceGroupsFile;
         if (fields[2].empty()) return "the food has no description";
-        readFoods.push_back({ndbOf(fields[0]), *group, textAsUtf8(fields[2])});
+        const auto start = static_cast<std::uint32_t>(readNames.size());
+        readNames += textAsUtf8(fields[2]);
+        readFoods.push_back({ndbOf(fields[0]), *group, start, static_cast<std::uint32_t>(readNames.size())});
         return {};
     });
     if (!foods) return foods.error();
-    std::sort(readFoods.begin(), readFoods.end(), [](const ReadFood& a, const ReadFood& b) { return a.ndb < b.ndb; });
+    const auto byNdb = [](const ReadFood& x, const ReadFood& y) { return x.ndb < y.ndb; };
+    const bool inOrder = std::is_sorted(readFoods.begin(), readFoods.end(), byNdb);
+    if (!inOrder) std::sort(readFoods.begin(), readFoods.end(), byNdb);
     for (std::size_t i = 1; i < readFoods.size(); ++i) {
         if (readFoods[i].ndb == readFoods[i - 1].ndb) {
             return faultOf("The USDA reference file " + (folder / kReferenceFoodsFile).string() + " holds the food " +
                            ndbText(readFoods[i].ndb) + " twice");
         }
     }
-    std::size_t nameBytes = 0;
-    for (const ReadFood& food : readFoods) nameBytes += food.name.size();
-    reference.m_names.reserve(nameBytes);
+    if (inOrder) {
+        reference.m_names = std::move(readNames);
+    } else {
+        reference.m_names.reserve(readNames.size());
+        for (const ReadFood& food : readFoods) {
+            reference.m_names.append(readNames, food.nameStart, food.nameEnd - food.nameStart);
+        }
+        readNames = {};
+    }
+    reference.m_names.shrink_to_fit();
     reference.m_foods.reserve(readFoods.size());
+    std::uint32_t nameEnd = 0;
     for (const ReadFood& food : readFoods) {
-        reference.m_names += food.name;
-        reference.m_foods.push_back(
-            {food.ndb, static_cast<std::uint32_t>(reference.m_names.size()), 0, food.group, -1.0});
+        nameEnd += food.nameEnd - food.nameStart;
+        reference.m_foods.push_back({food.ndb, nameEnd, 0, food.group, -1.0});
     }
     readFoods = {};
 
@@ -212,15 +227,18 @@ Expected<ReferenceFoods> ReferenceFoods::read(const std::filesystem::path& folde
         }
     }
 
-    // The measures, then sorted by food and sequence with their texts packed in that order.
+    // The measures, their texts end to end as they come, then sorted by food
+    // and sequence with their texts packed in that order.
     struct ReadMeasure {
-        std::size_t food;
+        std::uint32_t food;
+        std::uint32_t descriptionStart;
+        std::uint32_t descriptionEnd;
         double sequence;
         double amount;
         double grams;
-        std::string description;
     };
     std::vector<ReadMeasure> readMeasures;
+    std::string readTexts;
     auto measures = readFile(folder, kReferenceMeasuresFile, kMeasureFields, [&](const auto& fields) -> std::string {
         if (!allDigits(fields[0], 5)) return "the NDB number is not five digits";
         const StoredFood* food = foodOf(fields[0]);
@@ -232,27 +250,31 @@ Expected<ReferenceFoods> ReferenceFoods::read(const std::filesystem::path& folde
         if (!amount || *amount <= 0) return "the measure's amount is no number above 0";
         if (!grams || *grams <= 0) return "the measure's gram weight is no number above 0";
         if (fields[3].empty()) return "the measure has no description";
-        readMeasures.push_back({static_cast<std::size_t>(food - reference.m_foods.data()), *sequence, *amount, *grams,
-                                textAsUtf8(fields[3])});
+        const auto start = static_cast<std::uint32_t>(readTexts.size());
+        readTexts += textAsUtf8(fields[3]);
+        readMeasures.push_back({static_cast<std::uint32_t>(food - reference.m_foods.data()), start,
+                                static_cast<std::uint32_t>(readTexts.size()), *sequence, *amount, *grams});
         return {};
     });
     if (!measures) return measures.error();
-    std::stable_sort(readMeasures.begin(), readMeasures.end(), [](const ReadMeasure& a, const ReadMeasure& b) {
-        return std::tie(a.food, a.sequence) < std::tie(b.food, b.sequence);
+    std::stable_sort(readMeasures.begin(), readMeasures.end(), [](const ReadMeasure& x, const ReadMeasure& y) {
+        return std::tie(x.food, x.sequence) < std::tie(y.food, y.sequence);
     });
-    std::size_t measureBytes = 0;
-    for (const ReadMeasure& measure : readMeasures) measureBytes += measure.description.size();
-    reference.m_measureTexts.reserve(measureBytes);
+    reference.m_measureTexts.reserve(readTexts.size());
     reference.m_measures.reserve(readMeasures.size());
     std::size_t next = 0;
     for (std::size_t food = 0; food < reference.m_foods.size(); ++food) {
         for (; next < readMeasures.size() && readMeasures[next].food == food; ++next) {
-            reference.m_measureTexts += readMeasures[next].description;
-            reference.m_measures.push_back({readMeasures[next].amount, readMeasures[next].grams,
-                                            static_cast<std::uint32_t>(reference.m_measureTexts.size())});
+            const ReadMeasure& measure = readMeasures[next];
+            reference.m_measureTexts.append(readTexts, measure.descriptionStart,
+                                            measure.descriptionEnd - measure.descriptionStart);
+            reference.m_measures.push_back(
+                {measure.amount, measure.grams, static_cast<std::uint32_t>(reference.m_measureTexts.size())});
         }
         reference.m_foods[food].measuresEnd = static_cast<std::uint32_t>(reference.m_measures.size());
     }
+    readMeasures = {};
+    readTexts = {};
 
     std::size_t start = 0;
     for (const StoredFood& food : reference.m_foods) {

@@ -206,6 +206,27 @@ TEST(ReferenceFilesTest, ReadsLineEndsOfEveryKindAndMeasuresInTheirOrder)
     EXPECT_EQ(reference->search("cr\xC3\xA8me"), (std::vector<std::size_t>{1}));
 }
 
+TEST(ReferenceFilesTest, ReadsFoodsInAnyOrderAndGivesThemByNdbNumber)
+{
+    const test::TempFolder folder;
+    const std::string_view foods = kFoods;
+    const std::size_t secondLine = foods.find("\r\n") + 2;
+    const std::string reversed =
+        std::string(foods.substr(secondLine)) + "\r\n" + std::string(foods.substr(0, secondLine));
+    writeReference(folder.path(), kGroups, reversed, kProtein, kMeasures);
+    const auto reference = ReferenceFoods::read(folder.path());
+    ASSERT_TRUE(reference.has_value()) << reference.error().text;
+    ASSERT_EQ(reference->size(), 2u);
+    EXPECT_EQ(reference->food(0).ndb, 1123u);
+    EXPECT_EQ(reference->food(0).name, "Egg, whole, raw, fresh");
+    EXPECT_DOUBLE_EQ(reference->food(0).proteinPer100g, 12.56);
+    EXPECT_EQ(reference->food(1).ndb, 9003u);
+    EXPECT_EQ(reference->food(1).name, "Cr\xC3\xA8me of apples, raw");
+    EXPECT_EQ(reference->food(1).groupName, "Fruits and Fruit Juices");
+    EXPECT_EQ(reference->measures(1).front(), (ReferenceMeasure{1, "cup, sliced", 109}));
+    EXPECT_EQ(reference->search("egg"), (std::vector<std::size_t>{0}));
+}
+
 struct DamageCase {
     std::string name;
     std::string_view groups, foods, protein, measures;
