@@ -92,10 +92,11 @@ std::uint32_t ndbOf(std::string_view text)
 // Reads one file of the reference: each line split into exactly `fieldCount`
 // fields and given to `read`, which names what is wrong with it, if anything.
 template <typename Read>
-Expected<void> readFile(const std::filesystem::path& folder, const char* fileName, std::size_t fieldCount, Read read)
+Expected<void> readFile(const std::filesystem::path& folder, const ReferenceFoods::Source& source, const char* fileName,
+                        std::size_t fieldCount, Read read)
 {
     const auto file = folder / fileName;
-    const auto bytes = readWholeFile(file);
+    const auto bytes = source(fileName);
     if (!bytes) {
         return faultOf("The USDA reference file " + file.string() + " cannot be read: " + bytes.error().text);
     }
@@ -136,9 +137,14 @@ std::string ndbText(std::uint32_t ndb)
 
 Expected<ReferenceFoods> ReferenceFoods::read(const std::filesystem::path& folder)
 {
+    return readFrom(folder, [&folder](const char* fileName) { return readWholeFile(folder / fileName); });
+}
+
+Expected<ReferenceFoods> ReferenceFoods::readFrom(const std::filesystem::path& folder, const Source& source)
+{
     ReferenceFoods reference;
 
-    auto groups = readFile(folder, kReferenceGroupsFile, kGroupFields, [&](const auto& fields) -> std::string {
+    auto groups = readFile(folder, source, kReferenceGroupsFile, kGroupFields, [&](const auto& fields) -> std::string {
         if (!allDigits(fields[0], 4)) return "the group code is not four digits";
         if (fields[1].empty()) return "the group has no description";
         reference.m_groups.push_back({std::string(fields[0]), textAsUtf8(fields[1])});
@@ -163,8 +169,9 @@ Expected<ReferenceFoods> ReferenceFoods::read(const std::filesystem::path& folde
     };
     std::vector<ReadFood> readFoods;
     std::string readNames;
-    auto foods = readFile(folder, kReferenceFoodsFile, kFoodFields, [&](const auto& fields) -> std::string {
+    auto foods = readFile(folder, source, kReferenceFoodsFile, kFoodFields, [&](const auto& fields) -> std::string {
         if (!allDigits(fields[0], 5)) return "the NDB number is not five digits";
+        if (!allDigits(fields[1], 4)) return "the food group is not four digits";
         const auto group = groupIndex(fields[1]);
         if (!group) return "the food group " + std::string(fields[1]) + " is not in " + kReferenceGroupsFile;
         if (fields[2].empty()) return "the food has no description";
@@ -208,17 +215,18 @@ Expected<ReferenceFoods> ReferenceFoods::read(const std::filesystem::path& folde
         return found != reference.m_foods.end() && found->ndb == number ? &*found : nullptr;
     };
 
-    auto protein = readFile(folder, kReferenceProteinFile, kProteinFields, [&](const auto& fields) -> std::string {
-        if (!allDigits(fields[0], 5)) return "the NDB number is not five digits";
-        StoredFood* food = foodOf(fields[0]);
-        if (food == nullptr) return "the food " + std::string(fields[0]) + " is not in " + kReferenceFoodsFile;
-        if (fields[1] != kProteinNutrient) return "the nutrient is " + std::string(fields[1]) + ", not protein (203)";
-        const auto value = numberOf(fields[2]);
-        if (!value || *value < 0 || *value > 100) return "the protein in 100 g is no number from 0 to 100";
-        if (food->proteinPer100g >= 0) return "the food " + std::string(fields[0]) + " has a second protein value";
-        food->proteinPer100g = *value;
-        return {};
-    });
+    auto protein =
+        readFile(folder, source, kReferenceProteinFile, kProteinFields, [&](const auto& fields) -> std::string {
+            if (!allDigits(fields[0], 5)) return "the NDB number is not five digits";
+            StoredFood* food = foodOf(fields[0]);
+            if (food == nullptr) return "the food " + std::string(fields[0]) + " is not in " + kReferenceFoodsFile;
+            if (fields[1] != kProteinNutrient) return "the nutrient is not protein (203)";
+            const auto value = numberOf(fields[2]);
+            if (!value || *value < 0 || *value > 100) return "the protein in 100 g is no number from 0 to 100";
+            if (food->proteinPer100g >= 0) return "the food " + std::string(fields[0]) + " has a second protein value";
+            food->proteinPer100g = *value;
+            return {};
+        });
     if (!protein) return protein.error();
     for (const StoredFood& food : reference.m_foods) {
         if (food.proteinPer100g < 0) {
@@ -239,23 +247,24 @@ Expected<ReferenceFoods> ReferenceFoods::read(const std::filesystem::path& folde
     };
     std::vector<ReadMeasure> readMeasures;
     std::string readTexts;
-    auto measures = readFile(folder, kReferenceMeasuresFile, kMeasureFields, [&](const auto& fields) -> std::string {
-        if (!allDigits(fields[0], 5)) return "the NDB number is not five digits";
-        const StoredFood* food = foodOf(fields[0]);
-        if (food == nullptr) return "the food " + std::string(fields[0]) + " is not in " + kReferenceFoodsFile;
-        const auto sequence = numberOf(fields[1]);
-        const auto amount = numberOf(fields[2]);
-        const auto grams = numberOf(fields[4]);
-        if (!sequence) return "the measure's sequence is no number";
-        if (!amount || *amount <= 0) return "the measure's amount is no number above 0";
-        if (!grams || *grams <= 0) return "the measure's gram weight is no number above 0";
-        if (fields[3].empty()) return "the measure has no description";
-        const auto start = static_cast<std::uint32_t>(readTexts.size());
-        readTexts += textAsUtf8(fields[3]);
-        readMeasures.push_back({static_cast<std::uint32_t>(food - reference.m_foods.data()), start,
-                                static_cast<std::uint32_t>(readTexts.size()), *sequence, *amount, *grams});
-        return {};
-    });
+    auto measures =
+        readFile(folder, source, kReferenceMeasuresFile, kMeasureFields, [&](const auto& fields) -> std::string {
+            if (!allDigits(fields[0], 5)) return "the NDB number is not five digits";
+            const StoredFood* food = foodOf(fields[0]);
+            if (food == nullptr) return "the food " + std::string(fields[0]) + " is not in " + kReferenceFoodsFile;
+            const auto sequence = numberOf(fields[1]);
+            const auto amount = numberOf(fields[2]);
+            const auto grams = numberOf(fields[4]);
+            if (!sequence) return "the measure's sequence is no number";
+            if (!amount || *amount <= 0) return "the measure's amount is no number above 0";
+            if (!grams || *grams <= 0) return "the measure's gram weight is no number above 0";
+            if (fields[3].empty()) return "the measure has no description";
+            const auto start = static_cast<std::uint32_t>(readTexts.size());
+            readTexts += textAsUtf8(fields[3]);
+            readMeasures.push_back({static_cast<std::uint32_t>(food - reference.m_foods.data()), start,
+                                    static_cast<std::uint32_t>(readTexts.size()), *sequence, *amount, *grams});
+            return {};
+        });
     if (!measures) return measures.error();
     std::stable_sort(readMeasures.begin(), readMeasures.end(), [](const ReadMeasure& x, const ReadMeasure& y) {
         return std::tie(x.food, x.sequence) < std::tie(y.food, y.sequence);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,12 @@ public:
     // a line that is not as SR28 writes it gives one Fault naming the file,
     // and the line where there is one.
     static Expected<ReferenceFoods> read(const std::filesystem::path& folder);
+
+    // Where the files' bytes come from: the bytes of the file of that name in
+    // the folder, or why they cannot be had.
+    using Source = std::function<Expected<std::string>(const char* fileName)>;
+    // As read, with the files' bytes from `source`; `folder` names them in faults.
+    static Expected<ReferenceFoods> readFrom(const std::filesystem::path& folder, const Source& source);
 
     std::size_t size() const { return m_foods.size(); }
     ReferenceFood food(std::size_t index) const;
