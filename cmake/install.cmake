@@ -4,6 +4,8 @@
 #   bin/veltrano                  the program
 #   bin/veltrano-launch           the menu entry's launcher (starts it in the user's data folder)
 #   share/veltrano/proteintable.txt
+#   share/veltrano/sources.csv     the SR28 food each table food stands on
+#   share/veltrano/usda-sr28/      the USDA SR28 reference foods, with their citation
 #   share/applications/<id>.desktop
 #   share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/<N>x<N>/apps/<id>.png
@@ -57,7 +59,8 @@ endif()
 
 install(TARGETS veltrano RUNTIME DESTINATION bin)
 install(PROGRAMS packaging/veltrano-launch DESTINATION bin)
-install(FILES data/proteintable.txt DESTINATION share/veltrano)
+install(FILES data/proteintable.txt data/sources.csv DESTINATION share/veltrano)
+install(FILES ${VELTRANO_REFERENCE_FILES} DESTINATION share/veltrano/usda-sr28)
 install(FILES packaging/${VELTRANO_APP_ID}.desktop DESTINATION share/applications)
 install(FILES packaging/${VELTRANO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(DIRECTORY ${icon_folder}/ DESTINATION share/icons/hicolor)

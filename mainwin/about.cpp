@@ -27,7 +27,12 @@ QString aboutText(const std::filesystem::path& recordFile, const std::optional<s
     return QStringLiteral(
                "<p><b>Veltrano %1</b></p><p>%2.</p>"
                "<p>Free software under the MIT licence: see the file copyright that comes with it.</p>"
-               "<p>Record file: %3<br>Food table: %4</p>")
+               "<p>Record file: %3<br>Food table: %4</p>"
+               "<p>Protein values: the shipped table's foods (in sources.csv beside it) and the reference foods "
+               "carry their NDB numbers in the USDA National Nutrient Database for Standard Reference, a work "
+               "of the U.S. government in the public domain. US Department of Agriculture, Agricultural "
+               "Research Service, Nutrient Data Laboratory. USDA National Nutrient Database for Standard "
+               "Reference, Release 28. Version Current: September 2015, slightly revised May 2016.</p>")
         .arg(QLatin1String(kVersion), QLatin1String(kDescription), shown(recordFile), table);
 }
 

@@ -173,7 +173,17 @@ void appendFoldedText(std::string_view bytes, std::string& out, std::u32string& 
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::vector<std::string> foldedWords(std::string_view query)
+}  // namespace
+
+std::string foldForSearch(std::string_view bytes)
+{
+    std::string folded;
+    std::u32string codePoints;
+    appendFoldedText(bytes, folded, codePoints);
+    return folded;
+}
+
+std::vector<std::string> searchWords(std::string_view query)
 {
     std::vector<std::string> words;
     std::size_t i = 0;
@@ -186,14 +196,53 @@ std::vector<std::string> foldedWords(std::string_view query)
     return words;
 }
 
-}  // namespace
-
-std::string foldForSearch(std::string_view bytes)
+std::string textAsUtf8(std::string_view bytes)
 {
-    std::string folded;
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::string(bytes);
+    }
     std::u32string codePoints;
-    appendFoldedText(bytes, folded, codePoints);
-    return folded;
+    if (decodeUtf8(bytes, codePoints)) return std::string(bytes);
+    decodeWindows1252(bytes, codePoints);
+    std::string text;
+    for (const char32_t codePoint : codePoints) appendUtf8(codePoint, text);
+    return text;
+}
+
+void FoldedNames::append(std::string_view name)
+{
+    std::u32string codePoints;
+    appendFoldedText(name, m_folded, codePoints);
+    m_ends.push_back(m_folded.size());
+}
+
+void FoldedNames::shrinkToFit()
+{
+    m_folded.shrink_to_fit();
+    m_ends.shrink_to_fit();
+}
+
+std::vector<std::size_t> FoldedNames::find(const std::vector<std::string>& words) const
+{
+    std::vector<std::size_t> found;
+    if (words.empty()) return found;
+
+    // The names that start with the first word go into `found` as they come,
+    // the others into `later`; both are then in the order of the appends.
+    std::vector<std::size_t> later;
+    const std::string_view folded = m_folded;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < m_ends.size(); ++i) {
+        const std::string_view name = folded.substr(start, m_ends[i] - start);
+        start = m_ends[i];
+        const bool hasAll = std::all_of(words.begin(), words.end(), [name](const std::string& word) {
+            return name.find(word) != std::string_view::npos;
+        });
+        if (!hasAll) continue;
+        (name.starts_with(words.front()) ? found : later).push_back(i);
+    }
+    found.insert(found.end(), later.begin(), later.end());
+    return found;
 }
 
 FoodIndex::FoodIndex(std::vector<FoodRecord> records) : m_records(std::move(records))
@@ -223,35 +272,14 @@ FoodIndex::FoodIndex(std::vector<FoodRecord> records) : m_records(std::move(reco
     m_rankedPositions.reserve(keys.size());
     for (const RankKey& key : keys) m_rankedPositions.push_back(key.position);
 
-    m_foldedEnds.reserve(m_records.size());
-    std::u32string codePoints;
-    for (const std::size_t position : m_rankedPositions) {
-        appendFoldedText(m_records[position].name, m_folded, codePoints);
-        m_foldedEnds.push_back(m_folded.size());
-    }
+    for (const std::size_t position : m_rankedPositions) m_folded.append(m_records[position].name);
+    m_folded.shrinkToFit();
 }
 
 std::vector<std::size_t> FoodIndex::search(std::string_view query) const
 {
-    const std::vector<std::string> words = foldedWords(query);
-    std::vector<std::size_t> found;
-    if (words.empty()) return found;
-
-    // The names that start with the first word go into `found` as they come,
-    // the others into `later`; both are then in the ranked order.
-    std::vector<std::size_t> later;
-    const std::string_view folded = m_folded;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < m_rankedPositions.size(); ++i) {
-        const std::string_view name = folded.substr(start, m_foldedEnds[i] - start);
-        start = m_foldedEnds[i];
-        const bool hasAll = std::all_of(words.begin(), words.end(), [name](const std::string& word) {
-            return name.find(word) != std::string_view::npos;
-        });
-        if (!hasAll) continue;
-        (name.starts_with(words.front()) ? found : later).push_back(m_rankedPositions[i]);
-    }
-    found.insert(found.end(), later.begin(), later.end());
+    std::vector<std::size_t> found = m_folded.find(searchWords(query));
+    for (std::size_t& position : found) position = m_rankedPositions[position];
     return found;
 }
 

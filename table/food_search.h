@@ -43,6 +43,37 @@ int itemListPosition(const std::vector<FoodRecord>& foods, std::size_t index,
 // name is shown; the result is UTF-8. Other characters stay as they are.
 std::string foldForSearch(std::string_view bytes);
 
+// The words of a typed query, split at blanks and each folded as
+// foldForSearch does.
+std::vector<std::string> searchWords(std::string_view query);
+
+// `bytes` in UTF-8: valid UTF-8 as it is, any other bytes read as
+// Windows-1252, as a name is shown.
+std::string textAsUtf8(std::string_view bytes);
+
+// Names folded once, end to end, so that a keystroke's search only compares:
+// the matching that Find Food does for every kind of food.
+class FoldedNames final {
+public:
+    // Folds `name` and keeps it as the next one, at position size().
+    void append(std::string_view name);
+    std::size_t size() const { return m_ends.size(); }
+    // Gives back the room the appends left over.
+    void shrinkToFit();
+    // The bytes held on the heap.
+    std::size_t heapBytes() const { return m_folded.capacity() + m_ends.capacity() * sizeof(std::size_t); }
+
+    // The positions of the names that hold every word of `words` (as
+    // searchWords gives them), each anywhere in the name: first those that
+    // start with the first word, then the others, each in the order of the
+    // appends. No words find nothing.
+    std::vector<std::size_t> find(const std::vector<std::string>& words) const;
+
+private:
+    std::string m_folded;
+    std::vector<std::size_t> m_ends;
+};
+
 // The foods of a table, each name folded once, so that a keystroke's search
 // only compares.
 class FoodIndex final {
@@ -63,9 +94,8 @@ public:
 
 private:
     std::vector<FoodRecord> m_records;
-    // The folded names end to end in the ranked order, with where each ends.
-    std::string m_folded;
-    std::vector<std::size_t> m_foldedEnds;
+    // The folded names in the ranked order.
+    FoldedNames m_folded;
     // The position in m_records of each folded name.
     std::vector<std::size_t> m_rankedPositions;
 };

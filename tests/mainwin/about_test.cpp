@@ -34,6 +34,12 @@ void AboutTest::aboutText()
     QVERIFY(text.contains(QStringLiteral("MIT licence")));
     QVERIFY(text.contains(QStringLiteral("Record file: /home/ann/veltrano/record.dat")));
     QVERIFY(text.contains(QStringLiteral("Food table: /usr/share/veltrano/proteintable.txt")));
+    // Where the numbers come from, cited as the USDA asks.
+    QVERIFY(text.contains(QStringLiteral(
+        "US Department of Agriculture, Agricultural Research Service, Nutrient Data Laboratory. USDA National "
+        "Nutrient Database for Standard Reference, Release 28. Version Current: September 2015, slightly "
+        "revised May 2016.")));
+    QVERIFY(text.contains(QStringLiteral("NDB numbers")));
     // A path is shown as it is, not read as markup.
     QVERIFY(veltrano::aboutText("/tmp/<b>/record.dat", "t").contains(QStringLiteral("/tmp/&lt;b&gt;/record.dat")));
     // The shipped table beside the program, as a user would look for it.

@@ -55,7 +55,9 @@ std::optional<QPoint> rowPlace(QAbstractItemView& list, int row)
     list.setFocus(Qt::MouseFocusReason);
     const QModelIndex index = list.model()->index(row, 0);
     list.scrollTo(index);
-    const QPoint at = list.visualRect(index).center();
+    // A row as wide as the widest name reaches past the viewport's right edge;
+    // the user clicks the part of it that shows.
+    const QPoint at = (list.visualRect(index) & viewport.rect()).center();
     if (!reachable(viewport, at)) return std::nullopt;
     return at;
 }
