@@ -192,6 +192,9 @@ private:
     void openMyFoods();
     // The user's meals, each added to today in one step.
     void openMeals();
+    // The group of each food of a meal added, from the table and the user's
+    // own foods as a group click reads them (DayDocument::FoodGroups).
+    std::vector<std::string> foodGroupsOf(const std::vector<DietEntry>& entries) const;
 
     // Help: the About box and the installed user guide.
     void showAboutBox();

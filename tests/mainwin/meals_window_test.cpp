@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "journal/journal.h"
+#include "journal_support.h"
 #include "mainwin/meals_window.h"
 #include "window_fixture.h"
 
@@ -213,6 +215,28 @@ private slots:
         QCOMPARE(m_fixture->readFile("meals.txt"),
                  std::string("\"Breakfast\",3\r\n\"Egg\",12\r\n\"Rye\",5\r\n\"Milk\",8\r\n\"Snack\",2\r\n"
                              "\"Nuts\",7\r\n\"Tea\",1\r\n"));
+    }
+
+    // Each food of a meal is journaled with its group where the table or the
+    // user's own foods name it in one group.
+    void addMealJournalsTheGroupsOfItsFoods()
+    {
+        m_fixture->writeTable(
+            {R"("Dairy","Milk",8,"fl oz",8)", R"("Dairy","Egg",1,"large",6)", R"("Meats","Egg",1,"large",6)"});
+        m_fixture->writeFile("myfoods.txt", "\"Grains\",\"Rye\",1,\"slice\",5\r\n");
+        m_fixture->writeFile("meals.txt", kMeals);
+        QVERIFY(startWith(kStart));
+        QTest::mouseClick(button("addMealButton"), Qt::LeftButton);
+        QVERIFY(m_fixture->messages.isEmpty());
+        Journal reader = openJournal(m_fixture->folder());
+        const Expected<std::vector<JournalEntry>> today = reader.readDay(kToday);
+        QVERIFY(today && today->size() == 6);
+        QStringList journaled;
+        for (std::size_t i = 0; i < 3; ++i) {
+            journaled << QString::fromStdString(today->at(i).name + ":" + today->at(i).group);
+        }
+        // Milk of the table, Rye of the user's own, Egg listed in two groups.
+        QCOMPARE(journaled, (QStringList{u"Milk:Dairy"_s, u"Rye:Grains"_s, u"Egg:"_s}));
     }
 
     void removingTheLastFoodIsRefused()

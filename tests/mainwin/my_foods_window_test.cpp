@@ -14,9 +14,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QLabel>
 #include <memory>
 #include <string>
 
+#include "journal/journal.h"
+#include "journal_support.h"
 #include "mainwin/my_foods_window.h"
 #include "mainwin/quick_add_dialog.h"
 #include "window_fixture.h"
@@ -30,6 +33,15 @@ namespace {
 const std::string kJerky = "\"Meats\",\"Jerky\",1,\"oz\",9\r\n";
 const std::string kSkyr = "\"Dairy\",\"Skyr\",6,\"oz\",19\r\n";
 const std::string kStart = recordFile("2026-12-22", "100", "0");
+
+// The group the journal keeps for today's newest entry.
+std::string newestGroup(const std::filesystem::path& folder)
+{
+    Journal reader = openJournal(folder);
+    const Expected<std::vector<JournalEntry>> today = reader.readDay(kToday);
+    if (!today || today->empty()) return "(no entry)";
+    return today->front().group;
+}
 
 // What a food's fields take in a form: each line typed over what it held.
 struct Typed {
@@ -217,6 +229,8 @@ private slots:
         QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + kSkyr);
         QCOMPARE(m_fixture->recordBytes(), std::string("#2026-12-22#,100,19,0\r\n1\r\n\"Skyr\",19\r\n0\r\n0\r\n0\r\n"));
         QCOMPARE(m_fixture->messages, QList<Message>{});
+        // The entry is journaled with the group of the food kept.
+        QCOMPARE(newestGroup(m_fixture->folder()), std::string("Dairy"));
     }
 
     // A food Quick Add is to keep is refused with the range of the field at fault.
