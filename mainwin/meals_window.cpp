@@ -291,8 +291,13 @@ void MealsWindow::deleteChosen()
     if (!meal) return;
     // The meal after it is chosen next, or the one before when it was the last.
     const auto row = static_cast<std::size_t>(m_meals->currentIndex().row());
-    const std::vector<Meal>& meals = m_store.meals();
     const std::string name = meal->name;
+    const QString foods =
+        meal->entries.size() == 1 ? QStringLiteral("1 food") : QStringLiteral("%1 foods").arg(meal->entries.size());
+    const QString question = QStringLiteral("Delete the meal %1 (%2, %3 grams)? It cannot be brought back.")
+                                 .arg(displayText(name), foods, gramsText(mealTotal(*meal)));
+    if (!askToDelete(*this, question, kMealsTitle)) return;
+    const std::vector<Meal>& meals = m_store.meals();
     requestChange(row + 1 < meals.size() ? meals.at(row + 1).name
                   : row > 0              ? meals.at(row - 1).name
                                          : std::string(),

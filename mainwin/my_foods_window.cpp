@@ -183,7 +183,10 @@ void MyFoodsWindow::changeChosen()
 void MyFoodsWindow::deleteChosen()
 {
     const std::string name = chosenName();
-    if (!name.empty()) static_cast<void>(m_myFoods.deleteMyFood(name));
+    if (name.empty()) return;
+    const QString question =
+        QStringLiteral("Delete %1 from your own foods? It cannot be brought back.").arg(displayText(name));
+    if (askToDelete(*this, question, kMyFoodsTitle)) static_cast<void>(m_myFoods.deleteMyFood(name));
 }
 
 }  // namespace veltrano

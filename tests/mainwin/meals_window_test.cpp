@@ -143,8 +143,9 @@ private slots:
         QCOMPARE(m_fixture->readFile("meals.txt"), std::string("\"Bite\",1\r\n\"Egg\",20\r\n"));
         QCOMPARE(rowTexts(list("mealsList")), QStringList{QStringLiteral("Bite|1|20")});
 
-        // Delete on a meal deletes it.
+        // Delete on a meal deletes it, once the user says so.
         QVERIFY(clickRow(list("mealsList"), 0));
+        answerQuestion(Qt::ALT | Qt::Key_D);
         QTest::keyClick(&list("mealsList"), Qt::Key_Delete);
         QCOMPARE(m_fixture->readFile("meals.txt"), std::string());
         QVERIFY(std::filesystem::exists(m_fixture->folder() / "meals.txt"));
@@ -215,6 +216,37 @@ private slots:
         QCOMPARE(m_fixture->readFile("meals.txt"),
                  std::string("\"Breakfast\",3\r\n\"Egg\",12\r\n\"Rye\",5\r\n\"Milk\",8\r\n\"Snack\",2\r\n"
                              "\"Nuts\",7\r\n\"Tea\",1\r\n"));
+    }
+
+    // One Delete asks first, naming the meal; only Delete deletes it.
+    void deletingAMealIsAsked_data()
+    {
+        QTest::addColumn<QKeyCombination>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("Escape keeps it") << QKeyCombination(Qt::Key_Escape) << false;
+        QTest::newRow("Enter keeps it") << QKeyCombination(Qt::Key_Return) << false;
+        QTest::newRow("Alt+D deletes it") << (Qt::ALT | Qt::Key_D) << true;
+    }
+
+    void deletingAMealIsAsked()
+    {
+        QFETCH(QKeyCombination, answer);
+        QFETCH(bool, deleted);
+        m_fixture->writeFile("meals.txt", kMeals);
+        QVERIFY(startWith(kStart));
+        QTreeWidget& meals = list("mealsList");
+        meals.setFocus();
+        QString asked;
+        QStringList buttons;
+        answerQuestion(answer, &asked, &buttons);
+        QTest::keyClick(&meals, Qt::Key_Delete);
+        QCOMPARE(asked, u"Delete the meal Breakfast (3 foods, 25 grams)? It cannot be brought back."_s);
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{u"&Cancel"_s, u"&Delete"_s}));
+        QCOMPARE(m_fixture->readFile("meals.txt"), deleted ? kMeals.substr(kMeals.find("\"Snack\"")) : kMeals);
+        QCOMPARE(rowTexts(meals).size(), deleted ? 1 : 2);
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        QVERIFY(m_fixture->messages.isEmpty());
     }
 
     // Each food of a meal is journaled with its group where the table or the

@@ -108,6 +108,7 @@ private slots:
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("changeFood")), Qt::LeftButton);
         QCOMPARE(m_fixture->readFile("myfoods.txt"), "\"Meats\",\"Jerky\",1,\"oz\",11\r\n" + kSkyr);
 
+        answerQuestion(Qt::ALT | Qt::Key_D);
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("deleteFood")), Qt::LeftButton);
         QCOMPARE(m_fixture->readFile("myfoods.txt"), kSkyr);
         QCOMPARE(rowTexts(list), QStringList{QStringLiteral("Dairy|Skyr|6|oz|19")});
@@ -231,6 +232,36 @@ private slots:
         QCOMPARE(m_fixture->messages, QList<Message>{});
         // The entry is journaled with the group of the food kept.
         QCOMPARE(newestGroup(m_fixture->folder()), std::string("Dairy"));
+    }
+
+    // Delete asks first, naming the food; only Delete deletes it.
+    void deletingAFoodIsAsked_data()
+    {
+        QTest::addColumn<QKeyCombination>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("Escape keeps it") << QKeyCombination(Qt::Key_Escape) << false;
+        QTest::newRow("Enter keeps it") << QKeyCombination(Qt::Key_Return) << false;
+        QTest::newRow("Alt+D deletes it") << (Qt::ALT | Qt::Key_D) << true;
+    }
+
+    void deletingAFoodIsAsked()
+    {
+        QFETCH(QKeyCombination, answer);
+        QFETCH(bool, deleted);
+        MyFoodsWindow& window = openMyFoods();
+        auto& list = *window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"));
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Home);
+        QString asked;
+        QStringList buttons;
+        answerQuestion(answer, &asked, &buttons);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("deleteFood")), Qt::LeftButton);
+        QCOMPARE(asked, u"Delete Jerky from your own foods? It cannot be brought back."_s);
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{u"&Cancel"_s, u"&Delete"_s}));
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), deleted ? std::string() : kJerky);
+        QCOMPARE(list.topLevelItemCount(), deleted ? 0 : 1);
+        QCOMPARE(m_fixture->messages, QList<Message>{});
     }
 
     // A food Quick Add is to keep is refused with the range of the field at fault.
