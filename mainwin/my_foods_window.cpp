@@ -177,7 +177,16 @@ void MyFoodsWindow::changeChosen()
 {
     const std::string name = chosenName();
     if (name.empty()) return;
-    if (const Expected<FoodRecord> food = formFood()) static_cast<void>(m_myFoods.changeMyFood(name, *food));
+    Expected<FoodRecord> food = formFood();
+    if (!food) return;
+    // A name or unit shown as it was read keeps the bytes it was read with,
+    // so that the food's entries before and after the change are one name.
+    for (const FoodRecord& old : m_myFoods.myFoods()) {
+        if (old.name != name) continue;
+        if (toUtf8(displayText(old.name).trimmed()) == food->name) food->name = old.name;
+        if (toUtf8(displayText(old.unit).trimmed()) == food->unit) food->unit = old.unit;
+    }
+    static_cast<void>(m_myFoods.changeMyFood(name, *food));
 }
 
 void MyFoodsWindow::deleteChosen()

@@ -182,6 +182,11 @@ private slots:
             u"\"-3\" is not a whole number of grams from 0 to 32767" + nothing);
         row("add food, no number", "addFoodButton", "Snack", "Tea", "lots",
             u"\"lots\" is not a whole number of grams from 0 to 32767" + nothing);
+        // The record file could not carry it: refused, not changed unseen.
+        row("add food, a double quote", "addFoodButton", "Snack", "2\" pie", "1",
+            u"The food's name cannot hold a double quote or a line break" + nothing);
+        row("new meal, a food with a double quote", "newMealButton", "Tea time", "\"Tea\"", "1",
+            u"The food's name cannot hold a double quote or a line break" + nothing);
     }
 
     void badInputIsRefused()
@@ -269,6 +274,26 @@ private slots:
         }
         // Milk of the table, Rye of the user's own, Egg listed in two groups.
         QCOMPARE(journaled, (QStringList{u"Milk:Dairy"_s, u"Rye:Grains"_s, u"Egg:"_s}));
+    }
+
+    // Names read in Windows-1252 keep their bytes through the form.
+    void theFormKeepsTheBytesOfNamesAsRead()
+    {
+        const std::string lunch = "\"Caf\xe9 lunch\",";
+        m_fixture->writeFile("meals.txt", lunch + "1\r\n\"Cr\xe8me\",10\r\n");
+        QVERIFY(startWith(kStart));
+        QCOMPARE(field("mealName").text(), QString::fromUtf8("Caf\xc3\xa9 lunch"));
+        QTest::mouseClick(button("renameMealButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("meals.txt"), lunch + "1\r\n\"Cr\xe8me\",10\r\n");
+
+        QVERIFY(clickRow(list("mealFoodsList"), 0));
+        retype(field("mealGrams"), u"5"_s);
+        QTest::mouseClick(button("addFoodButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("meals.txt"), lunch + "2\r\n\"Cr\xe8me\",10\r\n\"Cr\xe8me\",5\r\n");
+        QTest::mouseClick(button("addMealButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture->recordBytes(), "#2026-12-22#,700,41,0\r\n5\r\n\"Cr\xe8me\",5\r\n\"Cr\xe8me\",10\r\n" +
+                                               kStart.substr(kStart.find("\"Pita\"")));
+        QVERIFY(m_fixture->messages.isEmpty());
     }
 
     void removingTheLastFoodIsRefused()

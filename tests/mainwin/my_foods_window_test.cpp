@@ -34,6 +34,12 @@ const std::string kJerky = "\"Meats\",\"Jerky\",1,\"oz\",9\r\n";
 const std::string kSkyr = "\"Dairy\",\"Skyr\",6,\"oz\",19\r\n";
 const std::string kStart = recordFile("2026-12-22", "100", "0");
 
+// The record file of kStart after one entry of today.
+std::string withEntry(const std::string& line, int grams)
+{
+    return "#2026-12-22#,100," + std::to_string(grams) + ",0\r\n1\r\n" + line + "\r\n0\r\n0\r\n0\r\n";
+}
+
 // The group the journal keeps for today's newest entry.
 std::string newestGroup(const std::filesystem::path& folder)
 {
@@ -262,6 +268,35 @@ private slots:
         QCOMPARE(m_fixture->readFile("myfoods.txt"), deleted ? std::string() : kJerky);
         QCOMPARE(list.topLevelItemCount(), deleted ? 0 : 1);
         QCOMPARE(m_fixture->messages, QList<Message>{});
+    }
+
+    // A food read in Windows-1252 keeps its bytes through a change of its
+    // grams, in myfoods.txt and in the entries added of it.
+    void aChangeKeepsTheBytesOfANameAsRead()
+    {
+        const std::string creme =
+            "\"Dairy\",\"Cr\xe8me fra\xee"
+            "che\",2,\"cuill\xe8res\",";
+        m_fixture->writeFile("myfoods.txt", creme + "3\r\n");
+        MyFoodsWindow& window = openMyFoods();
+        auto& list = *window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"));
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Home);
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("foodUnit"))->text(),
+                 QString::fromUtf8("cuill\xc3\xa8res"));
+        typeOver(window, "foodGrams", u"4"_s);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("changeFood")), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), creme + "4\r\n");
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+
+        frmVeltrano& main = m_fixture->window();
+        auto& groups = *findControl<ListBox>(main, "lstFoodGroup");
+        QVERIFY(clickRow(groups, static_cast<int>(entriesOf(groups).indexOf(u"Dairy"_s))));
+        QVERIFY(clickRow(*findControl<ListBox>(main, "lstFoodItem"), 1));
+        QTest::mouseClick(findControl<QPushButton>(main, "cmdCalc"), Qt::LeftButton);
+        QCOMPARE(m_fixture->recordBytes(), withEntry("\"Cr\xe8me fra\xee"
+                                                     "che\",4",
+                                                     4));
     }
 
     // A food Quick Add is to keep is refused with the range of the field at fault.
