@@ -33,6 +33,7 @@ namespace {
 const std::string kJerky = "\"Meats\",\"Jerky\",1,\"oz\",9\r\n";
 const std::string kSkyr = "\"Dairy\",\"Skyr\",6,\"oz\",19\r\n";
 const std::string kStart = recordFile("2026-12-22", "100", "0");
+const std::string kSkyrBowl = "\"Dairy\",\"Skyr bowl\",1,\"bowl\",19\r\n";
 
 // The record file of kStart after one entry of today.
 std::string withEntry(const std::string& line, int grams)
@@ -238,6 +239,105 @@ private slots:
         QCOMPARE(m_fixture->messages, QList<Message>{});
         // The entry is journaled with the group of the food kept.
         QCOMPARE(newestGroup(m_fixture->folder()), std::string("Dairy"));
+    }
+
+    // A food of the user's own chosen in the main window and then changed in
+    // My Foods: Add writes it as it now is, or nothing once it is deleted.
+    void theChoiceFollowsAChangeOfItsFood_data()
+    {
+        QTest::addColumn<QString>("name");  // empty: the food is deleted
+        QTest::addColumn<QString>("grams");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("shown");       // the grams the main window shows, or empty when dropped
+        QTest::addColumn<std::string>("record");  // record.dat after Alt+A
+        QTest::addColumn<std::string>("journaled");
+        QTest::newRow("renamed and heavier") << u"Skyr bowl, large"_s << u"30"_s << u"Dairy"_s << u"30"_s
+                                             << withEntry("\"Skyr bowl, large\",30", 30) << std::string("Dairy");
+        QTest::newRow("moved to another group") << u"Skyr bowl"_s << u"19"_s << u"Meats"_s << u"19"_s
+                                                << withEntry("\"Skyr bowl\",19", 19) << std::string("Meats");
+        QTest::newRow("deleted") << QString() << QString() << QString() << QString() << kStart
+                                 << std::string("(no entry)");
+    }
+
+    void theChoiceFollowsAChangeOfItsFood()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, grams);
+        QFETCH(QString, group);
+        QFETCH(QString, shown);
+        QFETCH(std::string, record);
+        QFETCH(std::string, journaled);
+        m_fixture->writeFile("myfoods.txt", kJerky + kSkyrBowl);
+        MyFoodsWindow& window = openMyFoods();
+        frmVeltrano& main = m_fixture->window();
+        auto& groups = *findControl<ListBox>(main, "lstFoodGroup");
+        auto& items = *findControl<ListBox>(main, "lstFoodItem");
+        QVERIFY(clickRow(groups, static_cast<int>(entriesOf(groups).indexOf(u"Dairy"_s))));
+        QCOMPARE(entriesOf(items), (QStringList{u"Milk"_s, u"Skyr bowl"_s}));
+        QVERIFY(clickRow(items, 1));
+        QCOMPARE(findControl<QLabel>(main, "lblValue")->text(), u"19"_s);
+
+        auto& list = *window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"));
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Home);
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("foodName"))->text(), u"Skyr bowl"_s);
+        if (name.isEmpty()) {
+            answerQuestion(Qt::ALT | Qt::Key_D);
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("deleteFood")), Qt::LeftButton);
+            QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky);
+        } else {
+            typeFood(window, "foodName", "foodGrams", {name, grams, group, u"1"_s, u"bowl"_s});
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("changeFood")), Qt::LeftButton);
+        }
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+
+        auto& add = *findControl<QPushButton>(main, "cmdCalc");
+        if (shown.isEmpty()) {
+            // Dropped: the window is back at the choice of a group.
+            QVERIFY(add.isHidden());
+            QVERIFY(items.isHidden());
+            QCOMPARE(findControl<QLabel>(main, "lblSelect")->text(), u"Select Food Group"_s);
+        } else {
+            QVERIFY(!add.isHidden());
+            QCOMPARE(entriesOf(groups).at(groups.selectedIndex()), group);
+            QCOMPARE(items.entry(items.selectedIndex()), name.toStdString());
+            QCOMPARE(findControl<QLabel>(main, "lblValue")->text(), shown);
+        }
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &main, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(add.isHidden());
+        QCOMPARE(m_fixture->recordBytes(), record);
+        QCOMPARE(newestGroup(m_fixture->folder()), journaled);
+    }
+
+    // A change of another food leaves the chosen one chosen, its servings as chosen.
+    void aChangeOfAnotherFoodKeepsTheChoice()
+    {
+        m_fixture->writeFile("myfoods.txt", kJerky + kSkyrBowl);
+        MyFoodsWindow& window = openMyFoods();
+        frmVeltrano& main = m_fixture->window();
+        auto& groups = *findControl<ListBox>(main, "lstFoodGroup");
+        auto& items = *findControl<ListBox>(main, "lstFoodItem");
+        QVERIFY(clickRow(groups, static_cast<int>(entriesOf(groups).indexOf(u"Dairy"_s))));
+        QVERIFY(clickRow(items, 1));
+        QTest::mouseClick(findControl<QPushButton>(main, "cmdMulti"), Qt::LeftButton);
+        auto& factors = *findControl<ListBox>(main, "lstMulti");
+        QVERIFY(clickRow(factors, 1));
+
+        auto& list = *window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"));
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Home);
+        typeOver(window, "foodGrams", u"12"_s);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("changeFood")), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), "\"Meats\",\"Jerky\",1,\"oz\",12\r\n" + kSkyrBowl);
+
+        QCOMPARE(items.entry(items.selectedIndex()), std::string("Skyr bowl"));
+        QTest::mouseClick(findControl<QPushButton>(main, "cmdCalc"), Qt::LeftButton);
+        QCOMPARE(m_fixture->recordBytes(), withEntry("\"Skyr bowl\",38", 38));
+        QCOMPARE(m_fixture->messages, QList<Message>{});
     }
 
     // Delete asks first, naming the food; only Delete deletes it.
