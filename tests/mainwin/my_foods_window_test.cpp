@@ -20,6 +20,7 @@
 
 #include "journal/journal.h"
 #include "journal_support.h"
+#include "mainwin/find_food_window.h"
 #include "mainwin/my_foods_window.h"
 #include "mainwin/quick_add_dialog.h"
 #include "window_fixture.h"
@@ -251,12 +252,16 @@ private slots:
         QTest::addColumn<QString>("shown");       // the grams the main window shows, or empty when dropped
         QTest::addColumn<std::string>("record");  // record.dat after Alt+A
         QTest::addColumn<std::string>("journaled");
-        QTest::newRow("renamed and heavier") << u"Skyr bowl, large"_s << u"30"_s << u"Dairy"_s << u"30"_s
-                                             << withEntry("\"Skyr bowl, large\",30", 30) << std::string("Dairy");
+        QTest::addColumn<bool>("byFindFood");  // chosen by Find Food rather than by the lists
+        const std::string renamed = withEntry("\"Skyr bowl, large\",30", 30);
+        QTest::newRow("renamed and heavier")
+            << u"Skyr bowl, large"_s << u"30"_s << u"Dairy"_s << u"30"_s << renamed << std::string("Dairy") << false;
+        QTest::newRow("renamed and heavier, chosen by Find Food")
+            << u"Skyr bowl, large"_s << u"30"_s << u"Dairy"_s << u"30"_s << renamed << std::string("Dairy") << true;
         QTest::newRow("moved to another group") << u"Skyr bowl"_s << u"19"_s << u"Meats"_s << u"19"_s
-                                                << withEntry("\"Skyr bowl\",19", 19) << std::string("Meats");
+                                                << withEntry("\"Skyr bowl\",19", 19) << std::string("Meats") << false;
         QTest::newRow("deleted") << QString() << QString() << QString() << QString() << kStart
-                                 << std::string("(no entry)");
+                                 << std::string("(no entry)") << false;
     }
 
     void theChoiceFollowsAChangeOfItsFood()
@@ -267,14 +272,30 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(std::string, record);
         QFETCH(std::string, journaled);
+        QFETCH(bool, byFindFood);
         m_fixture->writeFile("myfoods.txt", kJerky + kSkyrBowl);
         MyFoodsWindow& window = openMyFoods();
         frmVeltrano& main = m_fixture->window();
         auto& groups = *findControl<ListBox>(main, "lstFoodGroup");
         auto& items = *findControl<ListBox>(main, "lstFoodItem");
-        QVERIFY(clickRow(groups, static_cast<int>(entriesOf(groups).indexOf(u"Dairy"_s))));
+        if (byFindFood) {
+            QApplication::setActiveWindow(&main);
+            QVERIFY(QTest::qWaitForWindowActive(&main));
+            QTest::keyClick(&main, Qt::Key_F, Qt::ControlModifier);
+            QPointer<FindFoodWindow> found = main.findFoodWindow();
+            QVERIFY(found);
+            QTRY_COMPARE(QApplication::activeWindow(), found.data());
+            auto* search = found->findChild<QLineEdit*>(QStringLiteral("searchField"));
+            QTest::keyClicks(search, u"skyr"_s);
+            QTest::keyClick(search, Qt::Key_Down);
+            QTest::keyClick(search, Qt::Key_Return);
+            QTRY_VERIFY(!found);
+        } else {
+            QVERIFY(clickRow(groups, static_cast<int>(entriesOf(groups).indexOf(u"Dairy"_s))));
+            QVERIFY(clickRow(items, 1));
+        }
         QCOMPARE(entriesOf(items), (QStringList{u"Milk"_s, u"Skyr bowl"_s}));
-        QVERIFY(clickRow(items, 1));
+        QCOMPARE(items.selectedIndex(), 1);
         QCOMPARE(findControl<QLabel>(main, "lblValue")->text(), u"19"_s);
 
         auto& list = *window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"));
