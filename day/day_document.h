@@ -111,7 +111,13 @@ public:
     // Puts every food of the meal named `name` into today's list, in the
     // meal's order, as one step that can be taken back; the rollover, the
     // limit and the save as Add has them. A meal that does not fit adds nothing.
+    // Each food is journaled with its group where foodGroups() knows it.
     Expected<void> addMeal(const std::string& name);
+    // The food group of each of `entries`, by its name (empty where it is not
+    // known): the windows give it, as they read the food table and the
+    // user's own foods, which the document does not.
+    using FoodGroups = std::function<std::vector<std::string>(const std::vector<DietEntry>& entries)>;
+    void setFoodGroups(FoodGroups groups) { m_foodGroups = std::move(groups); }
 
     // The steps the undo commands take on the lists (entry_commands.h), each
     // keeping the day's total, the balance and the averages in step; they
@@ -174,6 +180,7 @@ private:
     std::function<QDateTime()> m_now;
     JournalStore& m_journal;
     const MealsStore& m_meals;
+    FoodGroups m_foodGroups;
     UserFile m_file;
     // The figures as the record file held them when last read or written, to
     // tell whether memory holds a step the file does not.

@@ -226,8 +226,10 @@ Expected<void> DayDocument::addMeal(const std::string& name)
     // One step of the meal's foods in its order, so that its last food is the
     // newest entry; Undo takes them out again newest first.
     auto* step = new QUndoCommand(QStringLiteral("Add meal ") + displayText(meal->name));
-    for (const DietEntry& entry : meal->entries) {
-        EntryCommand::insert(*this, 0, 0, entry, detailsNow({}), QStringLiteral("Add meal"), step);
+    const std::vector<std::string> groups = m_foodGroups ? m_foodGroups(meal->entries) : std::vector<std::string>();
+    for (std::size_t i = 0; i < meal->entries.size(); ++i) {
+        EntryCommand::insert(*this, 0, 0, meal->entries[i], detailsNow(i < groups.size() ? groups[i] : std::string()),
+                             QStringLiteral("Add meal"), step);
     }
     pushEdit(step);
     return {};

@@ -77,7 +77,7 @@ Expected<void> MyFoodsStore::changeMyFood(const std::string& name, FoodRecord fo
 {
     const Expected<std::string> table = readProteinTable(m_folder, m_shippedTableFolder);
     if (!table) return refuse(fromUtf8(table.error().text) % kNothingChanged, kMyFoodsTitle);
-    return saveMyFoods(veltrano::changeMyFood(m_myFoods, name, std::move(food), *table));
+    return saveMyFoods(veltrano::changeMyFood(m_myFoods, name, std::move(food), *table), name);
 }
 
 Expected<void> MyFoodsStore::deleteMyFood(const std::string& name)
@@ -85,7 +85,7 @@ Expected<void> MyFoodsStore::deleteMyFood(const std::string& name)
     return saveMyFoods(veltrano::deleteMyFood(m_myFoods, name));
 }
 
-Expected<void> MyFoodsStore::saveMyFoods(Expected<std::vector<FoodRecord>> edited)
+Expected<void> MyFoodsStore::saveMyFoods(Expected<std::vector<FoodRecord>> edited, const std::string& replaced)
 {
     if (!edited) return refuse(sentenceOf(edited.error()) % kNothingChanged, kMyFoodsTitle);
     // A hand edit made while Veltrano runs is not written over: it is read
@@ -107,7 +107,16 @@ Expected<void> MyFoodsStore::saveMyFoods(Expected<std::vector<FoodRecord>> edite
     const Expected<void> written = m_file.write([&] { return writeMyFoods(m_folder, *edited); }, notSynced);
     if (!written) return refuse(fromUtf8(written.error().text) % u'.' % kNothingChanged % keptNote, kMyFoodsTitle);
     if (notSynced) emit message(*notSynced, kMyFoodsTitle);
+    // A change keeps the food in its place in the list.
+    std::size_t place = m_myFoods.size();
+    for (std::size_t i = 0; i < m_myFoods.size() && !replaced.empty(); ++i) {
+        if (comparableName(m_myFoods[i].name) == comparableName(replaced)) {
+            place = i;
+            break;
+        }
+    }
     m_myFoods = std::move(*edited);
+    if (place < m_myFoods.size()) emit myFoodReplaced(replaced, m_myFoods[place]);
     emit myFoodsChanged();
     return {};
 }

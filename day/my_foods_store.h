@@ -46,6 +46,9 @@ public:
 signals:
     // The user's own foods have changed.
     void myFoodsChanged();
+    // The food named `name` is now `food` (changeMyFood), told just before
+    // myFoodsChanged, so that a window holding it can follow it.
+    void myFoodReplaced(const std::string& name, const veltrano::FoodRecord& food);
     // Something the user must read, under `title`.
     void message(const QString& text, const QString& title);
 
@@ -53,7 +56,8 @@ private:
     void readOwnFoods();
     // Takes `edited` as the user's own foods once myfoods.txt holds them, or
     // tells why it could not be saved and keeps the foods as they were.
-    Expected<void> saveMyFoods(Expected<std::vector<FoodRecord>> edited);
+    // `replaced` names the food changed, told by myFoodReplaced once saved.
+    Expected<void> saveMyFoods(Expected<std::vector<FoodRecord>> edited, const std::string& replaced = {});
     Fault refuse(const QString& text, const QString& title);
 
     std::filesystem::path m_folder;

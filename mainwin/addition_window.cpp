@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMargins>
 #include <QRect>
 #include <QScreen>
@@ -207,6 +209,18 @@ void raiseAddition(QWidget& window)
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.raise();
     window.activateWindow();
+}
+
+bool askToDelete(QWidget& window, const QString& question, const QString& title)
+{
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, &window);
+    QPushButton* remove = box.addButton(QStringLiteral("&Delete"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+    remove->setAccessibleDescription(QStringLiteral("Deletes it for good"));
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == remove;
 }
 
 }  // namespace veltrano

@@ -3,6 +3,7 @@
 #include <QList>
 
 class QAction;
+class QString;
 class QWidget;
 
 namespace veltrano {
@@ -25,5 +26,10 @@ void showBeside(QWidget& window, const QWidget& owner, const QList<QAction*>& ke
 
 // Brings an open window back, from the task bar as well, at the size it had.
 void raiseAddition(QWidget& window);
+
+// Asks, in a modal box over `window` under `title`, whether to delete what
+// `question` names: "Delete" (Alt+D) deletes, "Cancel", Escape and Enter keep
+// it, since a deletion cannot be taken back. True when the user chose Delete.
+bool askToDelete(QWidget& window, const QString& question, const QString& title);
 
 }  // namespace veltrano

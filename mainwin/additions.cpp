@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QUndoStack>
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -166,9 +169,26 @@ void frmVeltrano::openQuickAdd()
     openAddition(m_quickAdd, [this] {
         return new QuickAddDialog(
             *m_myFoodsStore,
-            [this](const DietEntry& entry) { return m_day->addEntry(entry, QStringLiteral("Quick add")); },
+            [this](const DietEntry& entry, const std::string& group) {
+                return m_day->addEntry(entry, QStringLiteral("Quick add"), group);
+            },
             m_env.showMessage, this);
     });
+}
+
+std::vector<std::string> frmVeltrano::foodGroupsOf(const std::vector<DietEntry>& entries) const
+{
+    // A table that cannot be read leaves the user's own foods to know the
+    // groups by; the entries are added all the same, their groups not known.
+    std::vector<FoodRecord> foods = m_myFoodsStore->myFoods();
+    if (Expected<FoodTable> table =
+            loadFoods(m_env.workFolder, m_env.shippedTableFolder, std::numeric_limits<std::int16_t>::max())) {
+        foods.insert(foods.end(), table->foods.begin(), table->foods.end());
+    }
+    std::vector<std::string> groups;
+    groups.reserve(entries.size());
+    for (const DietEntry& entry : entries) groups.push_back(groupOfEntry(entry.Name, foods));
+    return groups;
 }
 
 FindFoodWindow* frmVeltrano::findFoodWindow() const { return m_findFood; }

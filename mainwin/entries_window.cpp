@@ -415,8 +415,9 @@ void EntriesWindow::addToDayCurrent()
     const int day = chosen ? chosen->day : 1;
     // The name and grams asked for as Quick Add asks, for the day chosen now.
     auto* dialog = new QuickAddDialog(
-        m_myFoods, [this, day](const DietEntry& entry) { return m_day.addEarlierEntry(day, entry); }, m_showMessage,
-        this);
+        m_myFoods,
+        [this, day](const DietEntry& entry, const std::string&) { return m_day.addEarlierEntry(day, entry); },
+        m_showMessage, this);
     dialog->setObjectName(QStringLiteral("addToDayDialog"));
     dialog->setWindowTitle(kAddToDayTitle.arg(dayName(day).toLower()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

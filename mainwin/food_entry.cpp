@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include <QLabel>
@@ -289,6 +290,64 @@ void frmVeltrano::chooseFood(const FoodRecord& food, int itemListPosition)
     lstFoodItem_Click();
     activateWindow();
     cmdCalc->setFocus();
+}
+
+void frmVeltrano::followMyFood(const std::string& name, const FoodRecord& food)
+{
+    if (cmdCalc->isHidden() || !isOwnItem(lstFoodItem->selectedIndex()) || ItemName != name) return;
+    // A click on its group, then on it, as the user would make them; the
+    // focus stays where the user is.
+    int group = -1;
+    for (int i = 0; i < lstFoodGroup->count(); ++i) {
+        if (lstFoodGroup->entry(i) == food.group) group = i;
+    }
+    if (group >= 0) {
+        lstFoodGroup->setSelectedIndex(group);
+        lstFoodGroup_Click();
+        for (int row = 0; row < lstFoodItem->count(); ++row) {
+            if (isOwnItem(row) && lstFoodItem->entry(row) == food.name) {
+                lstFoodItem->setSelectedIndex(row);
+                lstFoodItem_Click();
+                return;
+            }
+        }
+    }
+    // Its group is not on the list, or the limit leaves it out.
+    dropChoice();
+}
+
+void frmVeltrano::followMyFoods()
+{
+    const std::string_view group = lstFoodGroup->entry(lstFoodGroup->selectedIndex());
+    if (lstFoodItem->isHidden() || group.empty()) return;
+    // The chosen item as Add would write it, to be found again in the list filled anew.
+    const int row = cmdCalc->isHidden() ? -1 : lstFoodItem->selectedIndex();
+    const auto rowOf = [this](int i) {
+        return std::tuple(isOwnItem(i), std::string(lstFoodItem->entry(i)), std::string(lstValue->entry(i)),
+                          std::string(lstServing->entry(i)), std::string(lstUnit->entry(i)));
+    };
+    const auto chosen = row >= 0 ? std::optional(rowOf(row)) : std::nullopt;
+    tableStep(group);
+    if (!chosen) return;
+    for (int i = 0; i < lstFoodItem->count(); ++i) {
+        if (rowOf(i) == *chosen) {
+            lstFoodItem->setSelectedIndex(i);
+            return;
+        }
+    }
+    dropChoice();
+}
+
+void frmVeltrano::dropChoice()
+{
+    const bool focusGoes = lstFoodItem->hasFocus() || cmdCalc->hasFocus() || cmdMulti->hasFocus() ||
+                           cmdPortion->hasFocus() || lstMulti->hasFocus();
+    cmdClear_Click();
+    lstMulti->hide();
+    lblValue->hide();
+    lblFIV->hide();
+    AmountMode = 0;
+    if (focusGoes && lstFoodGroup->isVisible()) lstFoodGroup->setFocus();
 }
 
 }  // namespace veltrano

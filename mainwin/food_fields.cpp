@@ -9,6 +9,7 @@
 
 #include "mainwin/typed_grams.h"
 #include "table/my_foods.h"
+#include "text/display_text.h"
 #include "text/text.h"
 
 namespace veltrano {
@@ -87,7 +88,7 @@ void showFoodFields(const FoodFields& fields, const FoodRecord& food)
 {
     fields.group->setCurrentText(fromUtf8(food.group));
     fields.servingSize->setText(QString::number(food.servingSize));
-    fields.unit->setText(fromUtf8(food.unit));
+    fields.unit->setText(displayText(food.unit));
 }
 
 Expected<FoodRecord> typedFood(const FoodFields& fields, const QString& name, std::int16_t grams)

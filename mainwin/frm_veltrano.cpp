@@ -153,6 +153,9 @@ frmVeltrano::frmVeltrano(Environment environment, QWidget* parent)
       m_day(new DayDocument(m_env.workFolder, m_env.today, m_env.now, *m_journalStore, *m_mealsStore, this))
 {
     m_myFoodsStore->setShippedTableFolder(m_env.shippedTableFolder);
+    m_day->setFoodGroups([this](const std::vector<DietEntry>& entries) { return foodGroupsOf(entries); });
+    connect(m_myFoodsStore, &MyFoodsStore::myFoodReplaced, this, &frmVeltrano::followMyFood);
+    connect(m_myFoodsStore, &MyFoodsStore::myFoodsChanged, this, &frmVeltrano::followMyFoods);
     const auto show = [this](const QString& text, const QString& title) { m_env.showMessage(text, title); };
     connect(m_day, &DayDocument::message, this, show);
     connect(m_journalStore, &JournalStore::message, this, show);

@@ -181,6 +181,14 @@ private:
     // Find Food: choosing a food ends as a click on its group and then on it.
     void openFindFood();
     void chooseFood(const FoodRecord& food, int itemListPosition);
+    // My Foods changed the food named `name` to `food`: an own food chosen
+    // of that name is chosen again as it now is, from its group's list.
+    void followMyFood(const std::string& name, const FoodRecord& food);
+    // The user's own foods changed: the item list on show is filled anew, and
+    // a chosen food no longer listed as it was is dropped (dropChoice).
+    void followMyFoods();
+    // Ends the choice of an item: the window is back at the choice of a group.
+    void dropChoice();
 
     // The history chart, kept current while it is open.
     void openHistoryChart();
@@ -192,6 +200,9 @@ private:
     void openMyFoods();
     // The user's meals, each added to today in one step.
     void openMeals();
+    // The group of each food of a meal added, from the table and the user's
+    // own foods as a group click reads them (DayDocument::FoodGroups).
+    std::vector<std::string> foodGroupsOf(const std::vector<DietEntry>& entries) const;
 
     // Help: the About box and the installed user guide.
     void showAboutBox();

@@ -14,11 +14,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "ledger/field_writer.h"
 #include "mainwin/addition_window.h"
 #include "mainwin/entry_lists.h"
 #include "mainwin/typed_grams.h"
 #include "table/meals.h"
+#include "table/my_foods.h"
 #include "text/display_text.h"
 #include "text/text.h"
 
@@ -256,10 +256,23 @@ std::optional<DietEntry> MealsWindow::typedFood()
         m_grams->selectAll();
         return std::nullopt;
     }
+    // A food of today's entries or of the chosen meal keeps the bytes its
+    // name was read with; a name typed anew is kept as typed, or refused.
     const int picked = m_food->findText(name, Qt::MatchExactly);
-    const std::string stored =
-        picked >= 0 ? m_food->itemData(picked).toByteArray().toStdString() : encodableText(toUtf8(name));
-    return DietEntry{stored, *grams};
+    if (picked >= 0) return DietEntry{m_food->itemData(picked).toByteArray().toStdString(), *grams};
+    if (const Meal* meal = chosenMeal()) {
+        for (const DietEntry& entry : meal->entries) {
+            if (displayText(entry.Name) == name) return DietEntry{entry.Name, *grams};
+        }
+    }
+    const std::string typed = toUtf8(name);
+    if (const Expected<void> carried = checkNameText(typed, "the food"); !carried) {
+        m_showMessage(sentenceOf(carried.error()) + QStringLiteral(" Nothing was changed."), kMealsTitle);
+        m_food->setFocus();
+        m_food->lineEdit()->selectAll();
+        return std::nullopt;
+    }
+    return DietEntry{typed, *grams};
 }
 
 void MealsWindow::requestChange(std::string chooseAfter, const std::function<Expected<void>()>& request)
@@ -281,7 +294,9 @@ void MealsWindow::renameChosen()
     const Meal* meal = chosenMeal();
     if (!meal) return;
     const std::string name = meal->name;
-    const std::string newName = toUtf8(m_name->text().trimmed());
+    // The name as shown keeps the bytes it was read with.
+    const QString typed = m_name->text().trimmed();
+    const std::string newName = typed == displayText(name) ? name : toUtf8(typed);
     requestChange(newName, [&] { return m_store.renameMeal(name, newName); });
 }
 
@@ -291,8 +306,13 @@ void MealsWindow::deleteChosen()
     if (!meal) return;
     // The meal after it is chosen next, or the one before when it was the last.
     const auto row = static_cast<std::size_t>(m_meals->currentIndex().row());
-    const std::vector<Meal>& meals = m_store.meals();
     const std::string name = meal->name;
+    const QString foods =
+        meal->entries.size() == 1 ? QStringLiteral("1 food") : QStringLiteral("%1 foods").arg(meal->entries.size());
+    const QString question = QStringLiteral("Delete the meal %1 (%2, %3 grams)? It cannot be brought back.")
+                                 .arg(displayText(name), foods, gramsText(mealTotal(*meal)));
+    if (!askToDelete(*this, question, kMealsTitle)) return;
+    const std::vector<Meal>& meals = m_store.meals();
     requestChange(row + 1 < meals.size() ? meals.at(row + 1).name
                   : row > 0              ? meals.at(row - 1).name
                                          : std::string(),

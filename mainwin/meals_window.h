@@ -19,7 +19,8 @@ namespace veltrano {
 
 // The user's meals: each with its foods, their grams and its total. The
 // chosen meal can be added to today (Add Meal, Enter, a double-click), given
-// the name typed (Rename) or deleted (Delete). Under the lists, a small form
+// the name typed (Rename) or deleted (Delete, once askToDelete is answered
+// so). Under the lists, a small form
 // of a meal's name, a food (typed, or picked from today's entries) and its
 // grams: New Meal makes a meal of that name with that food, Add Food adds the
 // food to the chosen meal, Change Grams gives the chosen food the grams typed,

@@ -177,13 +177,25 @@ void MyFoodsWindow::changeChosen()
 {
     const std::string name = chosenName();
     if (name.empty()) return;
-    if (const Expected<FoodRecord> food = formFood()) static_cast<void>(m_myFoods.changeMyFood(name, *food));
+    Expected<FoodRecord> food = formFood();
+    if (!food) return;
+    // A name or unit shown as it was read keeps the bytes it was read with,
+    // so that the food's entries before and after the change are one name.
+    for (const FoodRecord& old : m_myFoods.myFoods()) {
+        if (old.name != name) continue;
+        if (toUtf8(displayText(old.name).trimmed()) == food->name) food->name = old.name;
+        if (toUtf8(displayText(old.unit).trimmed()) == food->unit) food->unit = old.unit;
+    }
+    static_cast<void>(m_myFoods.changeMyFood(name, *food));
 }
 
 void MyFoodsWindow::deleteChosen()
 {
     const std::string name = chosenName();
-    if (!name.empty()) static_cast<void>(m_myFoods.deleteMyFood(name));
+    if (name.empty()) return;
+    const QString question =
+        QStringLiteral("Delete %1 from your own foods? It cannot be brought back.").arg(displayText(name));
+    if (askToDelete(*this, question, kMyFoodsTitle)) static_cast<void>(m_myFoods.deleteMyFood(name));
 }
 
 }  // namespace veltrano

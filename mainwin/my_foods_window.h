@@ -15,7 +15,8 @@ namespace veltrano {
 
 // The user's own foods, a row each (group, name, serving, unit, grams), and
 // a form under them: Add keeps the food the form holds as a new one, Change
-// puts it in place of the chosen row's, Delete takes the chosen row's away.
+// puts it in place of the chosen row's, Delete takes the chosen row's away
+// once askToDelete is answered so.
 // Choosing a row shows its food in the form. The window asks `myFoods` for each
 // change: the store checks and saves it and tells of a refusal, and
 // the form keeps what the user typed whatever the answer, so that a refused

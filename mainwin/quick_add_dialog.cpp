@@ -74,6 +74,7 @@ void QuickAddDialog::accept()
         m_grams->selectAll();
         return;
     }
+    std::string group;
     if (m_keep->isChecked()) {
         const Expected<FoodRecord> food = typedFood(m_fields, name, *grams);
         if (!food) {
@@ -91,12 +92,13 @@ void QuickAddDialog::accept()
             refused->selectAll();
             return;
         }
+        group = food->group;
     }
     const DietEntry entry{encodableText(toUtf8(name)), *grams};
     QDialog::accept();
     // The dialog has closed: a refused entry was told of by the document,
     // and the main window and the entries show what it holds.
-    static_cast<void>(m_add(entry));
+    static_cast<void>(m_add(entry, group));
 }
 
 void QuickAddDialog::showKeptFields()

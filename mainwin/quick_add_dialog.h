@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <string>
 
 #include "day/my_foods_store.h"
 #include "ledger/day_ledger.h"
@@ -26,8 +27,9 @@ class QuickAddDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    // `add` puts the entry chosen into its day; its refusal is told by the document.
-    using AddEntry = std::function<Expected<void>(const DietEntry& entry)>;
+    // `add` puts the entry chosen into its day, with the group of the food
+    // kept in My Foods (empty for an entry alone); its refusal is told by the document.
+    using AddEntry = std::function<Expected<void>(const DietEntry& entry, const std::string& group)>;
     QuickAddDialog(MyFoodsStore& myFoods, AddEntry add, ShowMessage showMessage, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(QuickAddDialog)
 

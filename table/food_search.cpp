@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "ledger/field_writer.h"
 #include "table/protein_table.h"
 
 namespace veltrano {
@@ -309,6 +310,17 @@ int itemListPosition(const std::vector<FoodRecord>& foods, std::size_t index, st
     return static_cast<int>(
         std::count_if(foods.begin(), foods.begin() + static_cast<std::ptrdiff_t>(index),
                       [&](const FoodRecord& food) { return food.group == group && food.grams <= bound; }));
+}
+
+std::string groupOfEntry(std::string_view entryName, const std::vector<FoodRecord>& foods)
+{
+    std::string group;
+    for (const FoodRecord& food : foods) {
+        if (encodableText(food.name) != entryName) continue;
+        if (!group.empty() && group != food.group) return {};
+        group = food.group;
+    }
+    return group;
 }
 
 }  // namespace veltrano

@@ -36,6 +36,12 @@ Expected<FoodTable> loadFoods(const std::filesystem::path& workFolder, const std
 int itemListPosition(const std::vector<FoodRecord>& foods, std::size_t index,
                      std::int16_t bound = std::numeric_limits<std::int16_t>::max());
 
+// The group of the food an entry named `entryName` came from: the one group
+// of every food of `foods` whose name a record line holds as `entryName`
+// (encodableText), or empty when no food has that name or foods of two groups
+// have it, which an entry's name cannot tell apart.
+std::string groupOfEntry(std::string_view entryName, const std::vector<FoodRecord>& foods);
+
 // The form in which names and typed words are compared: letters in lower
 // case, and the Latin letters of Latin-1 and Latin Extended-A without their
 // accents (é to e, Ø to o; Æ to ae, ß to ss, Œ to oe, Þ to th, Ĳ to ij).

@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "journal/journal.h"
+#include "journal_support.h"
 #include "mainwin/meals_window.h"
 #include "window_fixture.h"
 
@@ -141,8 +143,9 @@ private slots:
         QCOMPARE(m_fixture->readFile("meals.txt"), std::string("\"Bite\",1\r\n\"Egg\",20\r\n"));
         QCOMPARE(rowTexts(list("mealsList")), QStringList{QStringLiteral("Bite|1|20")});
 
-        // Delete on a meal deletes it.
+        // Delete on a meal deletes it, once the user says so.
         QVERIFY(clickRow(list("mealsList"), 0));
+        answerQuestion(Qt::ALT | Qt::Key_D);
         QTest::keyClick(&list("mealsList"), Qt::Key_Delete);
         QCOMPARE(m_fixture->readFile("meals.txt"), std::string());
         QVERIFY(std::filesystem::exists(m_fixture->folder() / "meals.txt"));
@@ -179,6 +182,11 @@ private slots:
             u"\"-3\" is not a whole number of grams from 0 to 32767" + nothing);
         row("add food, no number", "addFoodButton", "Snack", "Tea", "lots",
             u"\"lots\" is not a whole number of grams from 0 to 32767" + nothing);
+        // The record file could not carry it: refused, not changed unseen.
+        row("add food, a double quote", "addFoodButton", "Snack", "2\" pie", "1",
+            u"The food's name cannot hold a double quote or a line break" + nothing);
+        row("new meal, a food with a double quote", "newMealButton", "Tea time", "\"Tea\"", "1",
+            u"The food's name cannot hold a double quote or a line break" + nothing);
     }
 
     void badInputIsRefused()
@@ -213,6 +221,79 @@ private slots:
         QCOMPARE(m_fixture->readFile("meals.txt"),
                  std::string("\"Breakfast\",3\r\n\"Egg\",12\r\n\"Rye\",5\r\n\"Milk\",8\r\n\"Snack\",2\r\n"
                              "\"Nuts\",7\r\n\"Tea\",1\r\n"));
+    }
+
+    // One Delete asks first, naming the meal; only Delete deletes it.
+    void deletingAMealIsAsked_data()
+    {
+        QTest::addColumn<QKeyCombination>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("Escape keeps it") << QKeyCombination(Qt::Key_Escape) << false;
+        QTest::newRow("Enter keeps it") << QKeyCombination(Qt::Key_Return) << false;
+        QTest::newRow("Alt+D deletes it") << (Qt::ALT | Qt::Key_D) << true;
+    }
+
+    void deletingAMealIsAsked()
+    {
+        QFETCH(QKeyCombination, answer);
+        QFETCH(bool, deleted);
+        m_fixture->writeFile("meals.txt", kMeals);
+        QVERIFY(startWith(kStart));
+        QTreeWidget& meals = list("mealsList");
+        meals.setFocus();
+        QString asked;
+        QStringList buttons;
+        answerQuestion(answer, &asked, &buttons);
+        QTest::keyClick(&meals, Qt::Key_Delete);
+        QCOMPARE(asked, u"Delete the meal Breakfast (3 foods, 25 grams)? It cannot be brought back."_s);
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{u"&Cancel"_s, u"&Delete"_s}));
+        QCOMPARE(m_fixture->readFile("meals.txt"), deleted ? kMeals.substr(kMeals.find("\"Snack\"")) : kMeals);
+        QCOMPARE(rowTexts(meals).size(), deleted ? 1 : 2);
+        QCOMPARE(m_fixture->recordBytes(), kStart);
+        QVERIFY(m_fixture->messages.isEmpty());
+    }
+
+    // Each food of a meal is journaled with its group where the table or the
+    // user's own foods name it in one group.
+    void addMealJournalsTheGroupsOfItsFoods()
+    {
+        m_fixture->writeTable(
+            {R"("Dairy","Milk",8,"fl oz",8)", R"("Dairy","Egg",1,"large",6)", R"("Meats","Egg",1,"large",6)"});
+        m_fixture->writeFile("myfoods.txt", "\"Grains\",\"Rye\",1,\"slice\",5\r\n");
+        m_fixture->writeFile("meals.txt", kMeals);
+        QVERIFY(startWith(kStart));
+        QTest::mouseClick(button("addMealButton"), Qt::LeftButton);
+        QVERIFY(m_fixture->messages.isEmpty());
+        Journal reader = openJournal(m_fixture->folder());
+        const Expected<std::vector<JournalEntry>> today = reader.readDay(kToday);
+        QVERIFY(today && today->size() == 6);
+        QStringList journaled;
+        for (std::size_t i = 0; i < 3; ++i) {
+            journaled << QString::fromStdString(today->at(i).name + ":" + today->at(i).group);
+        }
+        // Milk of the table, Rye of the user's own, Egg listed in two groups.
+        QCOMPARE(journaled, (QStringList{u"Milk:Dairy"_s, u"Rye:Grains"_s, u"Egg:"_s}));
+    }
+
+    // Names read in Windows-1252 keep their bytes through the form.
+    void theFormKeepsTheBytesOfNamesAsRead()
+    {
+        const std::string lunch = "\"Caf\xe9 lunch\",";
+        m_fixture->writeFile("meals.txt", lunch + "1\r\n\"Cr\xe8me\",10\r\n");
+        QVERIFY(startWith(kStart));
+        QCOMPARE(field("mealName").text(), QString::fromUtf8("Caf\xc3\xa9 lunch"));
+        QTest::mouseClick(button("renameMealButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("meals.txt"), lunch + "1\r\n\"Cr\xe8me\",10\r\n");
+
+        QVERIFY(clickRow(list("mealFoodsList"), 0));
+        retype(field("mealGrams"), u"5"_s);
+        QTest::mouseClick(button("addFoodButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("meals.txt"), lunch + "2\r\n\"Cr\xe8me\",10\r\n\"Cr\xe8me\",5\r\n");
+        QTest::mouseClick(button("addMealButton"), Qt::LeftButton);
+        QCOMPARE(m_fixture->recordBytes(), "#2026-12-22#,700,41,0\r\n5\r\n\"Cr\xe8me\",5\r\n\"Cr\xe8me\",10\r\n" +
+                                               kStart.substr(kStart.find("\"Pita\"")));
+        QVERIFY(m_fixture->messages.isEmpty());
     }
 
     void removingTheLastFoodIsRefused()

@@ -14,9 +14,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QLabel>
 #include <memory>
 #include <string>
 
+#include "journal/journal.h"
+#include "journal_support.h"
+#include "mainwin/find_food_window.h"
 #include "mainwin/my_foods_window.h"
 #include "mainwin/quick_add_dialog.h"
 #include "window_fixture.h"
@@ -30,6 +34,22 @@ namespace {
 const std::string kJerky = "\"Meats\",\"Jerky\",1,\"oz\",9\r\n";
 const std::string kSkyr = "\"Dairy\",\"Skyr\",6,\"oz\",19\r\n";
 const std::string kStart = recordFile("2026-12-22", "100", "0");
+const std::string kSkyrBowl = "\"Dairy\",\"Skyr bowl\",1,\"bowl\",19\r\n";
+
+// The record file of kStart after one entry of today.
+std::string withEntry(const std::string& line, int grams)
+{
+    return "#2026-12-22#,100," + std::to_string(grams) + ",0\r\n1\r\n" + line + "\r\n0\r\n0\r\n0\r\n";
+}
+
+// The group the journal keeps for today's newest entry.
+std::string newestGroup(const std::filesystem::path& folder)
+{
+    Journal reader = openJournal(folder);
+    const Expected<std::vector<JournalEntry>> today = reader.readDay(kToday);
+    if (!today || today->empty()) return "(no entry)";
+    return today->front().group;
+}
 
 // What a food's fields take in a form: each line typed over what it held.
 struct Typed {
@@ -96,6 +116,7 @@ private slots:
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("changeFood")), Qt::LeftButton);
         QCOMPARE(m_fixture->readFile("myfoods.txt"), "\"Meats\",\"Jerky\",1,\"oz\",11\r\n" + kSkyr);
 
+        answerQuestion(Qt::ALT | Qt::Key_D);
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("deleteFood")), Qt::LeftButton);
         QCOMPARE(m_fixture->readFile("myfoods.txt"), kSkyr);
         QCOMPARE(rowTexts(list), QStringList{QStringLiteral("Dairy|Skyr|6|oz|19")});
@@ -217,6 +238,186 @@ private slots:
         QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky + kSkyr);
         QCOMPARE(m_fixture->recordBytes(), std::string("#2026-12-22#,100,19,0\r\n1\r\n\"Skyr\",19\r\n0\r\n0\r\n0\r\n"));
         QCOMPARE(m_fixture->messages, QList<Message>{});
+        // The entry is journaled with the group of the food kept.
+        QCOMPARE(newestGroup(m_fixture->folder()), std::string("Dairy"));
+    }
+
+    // A food of the user's own chosen in the main window and then changed in
+    // My Foods: Add writes it as it now is, or nothing once it is deleted.
+    void theChoiceFollowsAChangeOfItsFood_data()
+    {
+        QTest::addColumn<QString>("name");  // empty: the food is deleted
+        QTest::addColumn<QString>("grams");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("shown");       // the grams the main window shows, or empty when dropped
+        QTest::addColumn<std::string>("record");  // record.dat after Alt+A
+        QTest::addColumn<std::string>("journaled");
+        QTest::addColumn<bool>("byFindFood");  // chosen by Find Food rather than by the lists
+        const std::string renamed = withEntry("\"Skyr bowl, large\",30", 30);
+        QTest::newRow("renamed and heavier")
+            << u"Skyr bowl, large"_s << u"30"_s << u"Dairy"_s << u"30"_s << renamed << std::string("Dairy") << false;
+        QTest::newRow("renamed and heavier, chosen by Find Food")
+            << u"Skyr bowl, large"_s << u"30"_s << u"Dairy"_s << u"30"_s << renamed << std::string("Dairy") << true;
+        QTest::newRow("moved to another group") << u"Skyr bowl"_s << u"19"_s << u"Meats"_s << u"19"_s
+                                                << withEntry("\"Skyr bowl\",19", 19) << std::string("Meats") << false;
+        QTest::newRow("deleted") << QString() << QString() << QString() << QString() << kStart
+                                 << std::string("(no entry)") << false;
+    }
+
+    void theChoiceFollowsAChangeOfItsFood()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, grams);
+        QFETCH(QString, group);
+        QFETCH(QString, shown);
+        QFETCH(std::string, record);
+        QFETCH(std::string, journaled);
+        QFETCH(bool, byFindFood);
+        m_fixture->writeFile("myfoods.txt", kJerky + kSkyrBowl);
+        MyFoodsWindow& window = openMyFoods();
+        frmVeltrano& main = m_fixture->window();
+        auto& groups = *findControl<ListBox>(main, "lstFoodGroup");
+        auto& items = *findControl<ListBox>(main, "lstFoodItem");
+        if (byFindFood) {
+            QApplication::setActiveWindow(&main);
+            QVERIFY(QTest::qWaitForWindowActive(&main));
+            QTest::keyClick(&main, Qt::Key_F, Qt::ControlModifier);
+            QPointer<FindFoodWindow> found = main.findFoodWindow();
+            QVERIFY(found);
+            QTRY_COMPARE(QApplication::activeWindow(), found.data());
+            auto* search = found->findChild<QLineEdit*>(QStringLiteral("searchField"));
+            QTest::keyClicks(search, u"skyr"_s);
+            QTest::keyClick(search, Qt::Key_Down);
+            QTest::keyClick(search, Qt::Key_Return);
+            QTRY_VERIFY(!found);
+        } else {
+            QVERIFY(clickRow(groups, static_cast<int>(entriesOf(groups).indexOf(u"Dairy"_s))));
+            QVERIFY(clickRow(items, 1));
+        }
+        QCOMPARE(entriesOf(items), (QStringList{u"Milk"_s, u"Skyr bowl"_s}));
+        QCOMPARE(items.selectedIndex(), 1);
+        QCOMPARE(findControl<QLabel>(main, "lblValue")->text(), u"19"_s);
+
+        auto& list = *window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"));
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Home);
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("foodName"))->text(), u"Skyr bowl"_s);
+        if (name.isEmpty()) {
+            answerQuestion(Qt::ALT | Qt::Key_D);
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("deleteFood")), Qt::LeftButton);
+            QCOMPARE(m_fixture->readFile("myfoods.txt"), kJerky);
+        } else {
+            typeFood(window, "foodName", "foodGrams", {name, grams, group, u"1"_s, u"bowl"_s});
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("changeFood")), Qt::LeftButton);
+        }
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+
+        auto& add = *findControl<QPushButton>(main, "cmdCalc");
+        if (shown.isEmpty()) {
+            // Dropped: the window is back at the choice of a group.
+            QVERIFY(add.isHidden());
+            QVERIFY(items.isHidden());
+            QCOMPARE(findControl<QLabel>(main, "lblSelect")->text(), u"Select Food Group"_s);
+        } else {
+            QVERIFY(!add.isHidden());
+            QCOMPARE(entriesOf(groups).at(groups.selectedIndex()), group);
+            QCOMPARE(items.entry(items.selectedIndex()), name.toStdString());
+            QCOMPARE(findControl<QLabel>(main, "lblValue")->text(), shown);
+        }
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &main, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(add.isHidden());
+        QCOMPARE(m_fixture->recordBytes(), record);
+        QCOMPARE(newestGroup(m_fixture->folder()), journaled);
+    }
+
+    // A change of another food leaves the chosen one chosen, its servings as chosen.
+    void aChangeOfAnotherFoodKeepsTheChoice()
+    {
+        m_fixture->writeFile("myfoods.txt", kJerky + kSkyrBowl);
+        MyFoodsWindow& window = openMyFoods();
+        frmVeltrano& main = m_fixture->window();
+        auto& groups = *findControl<ListBox>(main, "lstFoodGroup");
+        auto& items = *findControl<ListBox>(main, "lstFoodItem");
+        QVERIFY(clickRow(groups, static_cast<int>(entriesOf(groups).indexOf(u"Dairy"_s))));
+        QVERIFY(clickRow(items, 1));
+        QTest::mouseClick(findControl<QPushButton>(main, "cmdMulti"), Qt::LeftButton);
+        auto& factors = *findControl<ListBox>(main, "lstMulti");
+        QVERIFY(clickRow(factors, 1));
+
+        auto& list = *window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"));
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Home);
+        typeOver(window, "foodGrams", u"12"_s);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("changeFood")), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), "\"Meats\",\"Jerky\",1,\"oz\",12\r\n" + kSkyrBowl);
+
+        QCOMPARE(items.entry(items.selectedIndex()), std::string("Skyr bowl"));
+        QTest::mouseClick(findControl<QPushButton>(main, "cmdCalc"), Qt::LeftButton);
+        QCOMPARE(m_fixture->recordBytes(), withEntry("\"Skyr bowl\",38", 38));
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+    }
+
+    // Delete asks first, naming the food; only Delete deletes it.
+    void deletingAFoodIsAsked_data()
+    {
+        QTest::addColumn<QKeyCombination>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("Escape keeps it") << QKeyCombination(Qt::Key_Escape) << false;
+        QTest::newRow("Enter keeps it") << QKeyCombination(Qt::Key_Return) << false;
+        QTest::newRow("Alt+D deletes it") << (Qt::ALT | Qt::Key_D) << true;
+    }
+
+    void deletingAFoodIsAsked()
+    {
+        QFETCH(QKeyCombination, answer);
+        QFETCH(bool, deleted);
+        MyFoodsWindow& window = openMyFoods();
+        auto& list = *window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"));
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Home);
+        QString asked;
+        QStringList buttons;
+        answerQuestion(answer, &asked, &buttons);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("deleteFood")), Qt::LeftButton);
+        QCOMPARE(asked, u"Delete Jerky from your own foods? It cannot be brought back."_s);
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{u"&Cancel"_s, u"&Delete"_s}));
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), deleted ? std::string() : kJerky);
+        QCOMPARE(list.topLevelItemCount(), deleted ? 0 : 1);
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+    }
+
+    // A food read in Windows-1252 keeps its bytes through a change of its
+    // grams, in myfoods.txt and in the entries added of it.
+    void aChangeKeepsTheBytesOfANameAsRead()
+    {
+        const std::string creme =
+            "\"Dairy\",\"Cr\xe8me fra\xee"
+            "che\",2,\"cuill\xe8res\",";
+        m_fixture->writeFile("myfoods.txt", creme + "3\r\n");
+        MyFoodsWindow& window = openMyFoods();
+        auto& list = *window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"));
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Home);
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("foodUnit"))->text(),
+                 QString::fromUtf8("cuill\xc3\xa8res"));
+        typeOver(window, "foodGrams", u"4"_s);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("changeFood")), Qt::LeftButton);
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), creme + "4\r\n");
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+
+        frmVeltrano& main = m_fixture->window();
+        auto& groups = *findControl<ListBox>(main, "lstFoodGroup");
+        QVERIFY(clickRow(groups, static_cast<int>(entriesOf(groups).indexOf(u"Dairy"_s))));
+        QVERIFY(clickRow(*findControl<ListBox>(main, "lstFoodItem"), 1));
+        QTest::mouseClick(findControl<QPushButton>(main, "cmdCalc"), Qt::LeftButton);
+        QCOMPARE(m_fixture->recordBytes(), withEntry("\"Cr\xe8me fra\xee"
+                                                     "che\",4",
+                                                     4));
     }
 
     // A food Quick Add is to keep is refused with the range of the field at fault.

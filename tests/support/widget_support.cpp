@@ -2,7 +2,11 @@
 
 #include <optional>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -79,6 +83,23 @@ bool doubleClickRow(QAbstractItemView& list, int row)
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, *at);
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, *at);
     return true;
+}
+
+void answerQuestion(QKeyCombination key, QString* asked, QStringList* buttons)
+{
+    QTimer::singleShot(0, [key, asked, buttons] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) qFatal("no question box is on show");
+        if (asked) *asked = box->text();
+        if (buttons) {
+            for (const QAbstractButton* button : box->buttons()) buttons->append(button->text());
+        }
+        QApplication::setActiveWindow(box);
+        if (!QTest::qWaitForWindowActive(box)) qFatal("the question box does not become active");
+        QTest::keyClick(box, key.key(), key.keyboardModifiers());
+        // An access key presses its button a moment later, as a click would.
+        if (!QTest::qWaitFor([box] { return !box->isVisible(); })) box->done(0);
+    });
 }
 
 }  // namespace veltrano::test

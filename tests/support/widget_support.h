@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QPoint>
+#include <QString>
 #include <QStringList>
 #include <initializer_list>
 
@@ -34,5 +36,11 @@ bool reachable(QWidget& widget, QPoint at);
 // The same click followed by a double-click as the system delivers it: the
 // second press as a double-click, and its release.
 [[nodiscard]] bool doubleClickRow(QAbstractItemView& list, int row);
+
+// Answers the next modal message box to show with `key`, as the user would
+// press it there (the box made active first, for an access key to work);
+// `asked` gets its text and `buttons` its buttons' texts. A box that the key
+// does not close is closed by the program, so that the test goes on.
+void answerQuestion(QKeyCombination key, QString* asked = nullptr, QStringList* buttons = nullptr);
 
 }  // namespace veltrano::test
