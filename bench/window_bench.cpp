@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -319,6 +320,30 @@ void chartTenYearsFloor(benchmark::State& state)
     }
 }
 
+// An arrow key on the chart of ten years shown in a window, to the chart
+// repainted with the next day chosen and its description told, with the
+// screen reader bridge on or off, in one process on an X display.
+void chartKeyBridge(benchmark::State& state, bool on)
+{
+    const AccessibilityActive accessibility(on);
+    ChartView chart;
+    chart.resize(kChartSize);
+    chart.setHistory(tenYears(), ChartSpan::Everything);
+    chart.show();
+    chart.setFocus();
+    QCoreApplication::processEvents();
+    bool left = true;
+    for (auto _ : state) {
+        // Left and Right in turn, so that each key moves to another day.
+        QKeyEvent press(QEvent::KeyPress, left ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart, &press);
+        chart.repaint();
+        QCoreApplication::processEvents();
+        left = !left;
+    }
+    if (chart.accessibleDescription() == chartSummary(DayLedger{})) state.SkipWithError("no day was chosen");
+}
+
 }  // namespace
 
 }  // namespace veltrano::bench
@@ -359,6 +384,13 @@ int main(int argc, char** argv)
         }
         figures.push_back({"Group click, repainted, screen reader bridge on/off (Xvfb)", "groupClickPaintedBridgeOn",
                            "groupClickPaintedBridgeOff", 0, "<= 16 ms"});
+        for (const bool on : {true, false}) {
+            benchmark::RegisterBenchmark(on ? "chartKeyBridgeOn" : "chartKeyBridgeOff", chartKeyBridge, on)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+        figures.push_back({"Chart of ten years, arrow key, bridge on/off (Xvfb)", "chartKeyBridgeOn",
+                           "chartKeyBridgeOff", 0, "<= 16 ms"});
     }
     const int status = runFigures(argc, argv, figures);
     gBigTableWindow.reset();
