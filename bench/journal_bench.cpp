@@ -75,6 +75,9 @@ struct TenYears {
     // A copy for the bare SQLite floors.
     TemporaryFolder bareFolder;
     fs::path bareFile = bareFolder.path() / kJournalFileName;
+    // A copy for the export's floor, which no benchmark writes, so that its
+    // CSV stays the one exported here.
+    fs::path exportFile = bareFolder.path() / "export.sqlite";
     std::string entriesBytes;
     std::string totalsBytes;
 
@@ -112,6 +115,7 @@ struct TenYears {
         }
         fs::copy_file(buildIn / kJournalFileName, file);
         fs::copy_file(buildIn / kJournalFileName, bareFile);
+        fs::copy_file(buildIn / kJournalFileName, exportFile);
         fs::remove_all(buildIn);
 
         auto opened = Journal::open(folder.path(), "bench");
@@ -267,7 +271,7 @@ void appendNumber(std::string& line, double value)
 void exportAllFloor(benchmark::State& state)
 {
     const TenYears& years = tenYears();
-    const Database database = openBare(years.bareFile);
+    const Database database = openBare(years.exportFile);
     const Statement dayRows = prepared(
         database.get(), "SELECT date, budget, total FROM day WHERE date BETWEEN ?1 AND ?2 ORDER BY date, use_order");
     const Statement entries = prepared(database.get(),
