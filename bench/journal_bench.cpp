@@ -5,10 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -72,6 +75,9 @@ struct TenYears {
     // A copy for the bare SQLite floors.
     TemporaryFolder bareFolder;
     fs::path bareFile = bareFolder.path() / kJournalFileName;
+    // A copy for the export's floor, which no benchmark writes, so that its
+    // CSV stays the one exported here.
+    fs::path exportFile = bareFolder.path() / "export.sqlite";
     std::string entriesBytes;
     std::string totalsBytes;
 
@@ -109,6 +115,7 @@ struct TenYears {
         }
         fs::copy_file(buildIn / kJournalFileName, file);
         fs::copy_file(buildIn / kJournalFileName, bareFile);
+        fs::copy_file(buildIn / kJournalFileName, exportFile);
         fs::remove_all(buildIn);
 
         auto opened = Journal::open(folder.path(), "bench");
@@ -252,8 +259,100 @@ void exportAll(benchmark::State& state)
     }
 }
 
-// The floor: the same bytes written durably by hand.
+// A CSV field: quoted, its quotes doubled, where it holds a comma, a quote
+// or a line end.
+void appendField(std::string& line, const char* text, int size)
+{
+    const std::string_view field(text, static_cast<std::size_t>(size));
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        line += field;
+        return;
+    }
+    line += '"';
+    for (const char c : field) {
+        line += c;
+        if (c == '"') line += '"';
+    }
+    line += '"';
+}
+
+void appendNumber(std::string& line, double value)
+{
+    char buffer[32];
+    const auto result = std::trunc(value) == value
+                            ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value))
+                            : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    line.append(buffer, result.ptr);
+}
+
+// The floor: the same rows read by bare SQLite, formatted into the same CSV
+// bytes as they come, and the two files written durably by hand.
 void exportAllFloor(benchmark::State& state)
+{
+    const TenYears& years = tenYears();
+    const Database database = openBare(years.exportFile);
+    const Statement dayRows = prepared(
+        database.get(), "SELECT date, budget, total FROM day WHERE date BETWEEN ?1 AND ?2 ORDER BY date, use_order");
+    const Statement entries = prepared(database.get(),
+                                       "SELECT date, added, food, grams FROM day JOIN entry ON entry.day = day.id "
+                                       "WHERE date BETWEEN ?1 AND ?2 ORDER BY date, use_order, slot DESC");
+    const std::string from = isoDateText(kFirstDay);
+    const std::string to = isoDateText(dayAfterFirst(kDays - 1));
+    const auto text = [](sqlite3_stmt* statement, int column) {
+        return reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    };
+    for (auto _ : state) {
+        std::string entryText =
+            "\xef\xbb\xbf"
+            "date,time,food,grams\r\n";
+        std::string totalText =
+            "\xef\xbb\xbf"
+            "date,total,budget,balance\r\n";
+        for (sqlite3_stmt* query : {dayRows.get(), entries.get()}) {
+            sqlite3_bind_text(query, 1, from.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(query, 2, to.c_str(), -1, SQLITE_STATIC);
+        }
+        while (sqlite3_step(entries.get()) == SQLITE_ROW) {
+            entryText += text(entries.get(), 0);
+            entryText += ',';
+            appendField(entryText, text(entries.get(), 1), sqlite3_column_bytes(entries.get(), 1));
+            entryText += ',';
+            const auto* food = static_cast<const char*>(sqlite3_column_blob(entries.get(), 2));
+            appendField(entryText, food, sqlite3_column_bytes(entries.get(), 2));
+            entryText += ',';
+            entryText += std::to_string(sqlite3_column_int(entries.get(), 3));
+            entryText += "\r\n";
+        }
+        while (sqlite3_step(dayRows.get()) == SQLITE_ROW) {
+            const double total = sqlite3_column_double(dayRows.get(), 2);
+            totalText += text(dayRows.get(), 0);
+            totalText += ',';
+            appendNumber(totalText, total);
+            totalText += ',';
+            if (sqlite3_column_type(dayRows.get(), 1) != SQLITE_NULL) {
+                const double budget = sqlite3_column_double(dayRows.get(), 1);
+                appendNumber(totalText, budget);
+                totalText += ',';
+                appendNumber(totalText, budget - total);
+            } else {
+                totalText += ',';
+            }
+            totalText += "\r\n";
+        }
+        sqlite3_reset(dayRows.get());
+        sqlite3_reset(entries.get());
+        if (entryText != years.entriesBytes || totalText != years.totalsBytes) {
+            state.SkipWithError("the floor's CSV is not the export's");
+            break;
+        }
+        replaceFileByHand(years.folder.path() / "entries.csv", entryText, true);
+        replaceFileByHand(years.folder.path() / "totals.csv", totalText, true);
+    }
+}
+
+// The finished bytes alone written durably by hand: what the export costs
+// beyond reading and formatting.
+void exportWriteOnly(benchmark::State& state)
 {
     const TenYears& years = tenYears();
     for (auto _ : state) {
@@ -353,6 +452,7 @@ BENCHMARK(datedReconcileAtStart)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(reconcileAtStartFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(exportAll)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(exportAllFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(exportWriteOnly)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(journalSave)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(journalSaveFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(recordSave)->UseRealTime()->Unit(benchmark::kMicrosecond);
@@ -368,6 +468,7 @@ int main(int argc, char** argv)
             {"Journal, dates and reconcile at start, ten years", "datedReconcileAtStart", "reconcileAtStartFloor", 0,
              "<= 2 ms"},
             {"Journal, export of ten years to CSV", "exportAll", "exportAllFloor", 0, "<= 1 s"},
+            {"Journal, export of ten years, against writing its bytes alone", "exportAll", "exportWriteOnly", 0},
             {"Journal's part of a save", "journalSave", "journalSaveFloor", 0},
             {"Journal's part of a save, against Save_Data", "journalSave", "recordSave", 1},
         });

@@ -1,6 +1,7 @@
 // A meal of 20 foods added to today and taken back, through the model of the
-// day with its two durable saves, beside the same two record files written
-// durably by hand.
+// day with its two durable saves and the journal written after each, beside
+// the same two record files written durably by hand, each followed by the
+// same rows of the journal written by bare SQLite.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/figures.h"
+#include "bench/journal_floor.h"
 #include "day/day_document.h"
 #include "day/journal_store.h"
 #include "day/meals_store.h"
@@ -55,6 +57,12 @@ void addMealAndUndo(benchmark::State& state)
         state.SkipWithError("the record file or meals.txt could not be read");
         return;
     }
+    // As the program opens it once its window shows: each save then writes it.
+    day.openJournal();
+    if (!journal.journalSpan(kToday, kToday)) {
+        state.SkipWithError("the journal could not be opened");
+        return;
+    }
     for (auto _ : state) {
         if (!day.addMeal("Dinner") || !day.undoEdit()) {
             state.SkipWithError("the meal could not be added and taken back");
@@ -69,9 +77,12 @@ void addMealAndUndoFloor(benchmark::State& state)
     const std::filesystem::path file = files.folder.path() / kRecordFileName;
     const std::string added = recordFileBytes(files.withMeal.ledger, files.withMeal.records);
     const std::string taken = recordFileBytes(files.empty.ledger, files.empty.records);
+    BareJournalSave journal(files.folder.path(), files.empty.ledger, files.empty.records);
     for (auto _ : state) {
         replaceFileByHand(file, added, true);
+        journal.write(files.withMeal.ledger, files.withMeal.records.Today);
         replaceFileByHand(file, taken, true);
+        journal.write(files.empty.ledger, files.empty.records.Today);
     }
 }
 
@@ -88,7 +99,7 @@ int main(int argc, char** argv)
 {
     return runFigures(argc, argv,
                       {
-                          {"A meal of 20 foods added and taken back, durable", "addMealAndUndo", "addMealAndUndoFloor",
-                           0, "<= 16 ms"},
+                          {"A meal of 20 foods added and taken back, saved and journaled", "addMealAndUndo",
+                           "addMealAndUndoFloor", 0, "<= 16 ms"},
                       });
 }

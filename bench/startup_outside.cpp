@@ -4,12 +4,14 @@
 // MapNotify of a top-level window (SubstructureNotify on the root window).
 // Then the child is killed, and its peak RSS comes from wait4. The programs
 // take turns, A B A B, so that a change of the machine's load touches all
-// alike; the medians of Veltrano and of each floor, and their ratios, are
+// alike; the medians of Veltrano and of each floor, their ratios, the 90th
+// percentile and the count of starts that waited (100 ms over the median) are
 // printed as rows of the figures table: to FILE, or to standard output.
 //
 //     bench_startup_outside [--runs=N] [--label=TEXT] [--figures=FILE]
 //                           VELTRANO_EXE BARE_FLOOR_EXE [CONTROLS_FLOOR_EXE]
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -43,6 +45,8 @@ constexpr double kTarget = 1.15;
 constexpr double kControlsTarget = 1.05;
 // A program that maps no window within this time fails the benchmark.
 constexpr long long kTimeoutNs = 20'000'000'000LL;
+// A start this much slower than the median waited on something.
+constexpr double kWaitNs = 100'000'000.0;
 
 struct Sample {
     double mappedNs = 0;
@@ -162,14 +166,19 @@ int main(int argc, char* argv[])
     state.ledger.RecordDate = localToday();
     const std::string recordBytes = veltrano::recordFileBytes(state.ledger, state.records);
     const std::filesystem::path recordFile = folder.path() / veltrano::kRecordFileName;
+    const std::filesystem::path lockFile = recordFile.string() + ".lock";
 
     MapWatcher watcher;
     std::vector<std::vector<Sample>> samples(options.executables.size());
     // One run of each first fills the page cache; then they take turns.
     for (int i = -1; i < options.runs; ++i) {
         for (std::size_t p = 0; p < options.executables.size(); ++p) {
-            // Each run finds the same full record file, whatever a killed run left.
+            // Each run finds the same full record file, whatever a killed run
+            // left, and no lock: a copy closed by the user takes its lock
+            // away, and a start after a crash (a lock to take over) is not
+            // what these figures are of.
             writeFile(recordFile, recordBytes);
+            std::filesystem::remove(lockFile);
             const Sample sample = run(watcher, options.executables[p], folder.path());
             if (i >= 0) samples[p].push_back(sample);
         }
@@ -188,5 +197,19 @@ int main(int argc, char* argv[])
     };
     against(samples[1], ", from outside", kTarget);
     if (samples.size() == 3) against(samples[2], ", against its controls", kControlsTarget);
+    // The slow starts that a median hides: a wait on a disk flush or on
+    // another process shows here first.
+    const std::vector<Sample>& floor = samples.back();
+    const double slow = quantile(samples[0], &Sample::mappedNs, 0.9);
+    const double floorSlow = quantile(floor, &Sample::mappedNs, 0.9);
+    text += figureRow("Start-up to first mapped window, 90th percentile" + options.label, durationText(slow),
+                      durationText(floorSlow), slow / floorSlow, kControlsTarget);
+    const auto waited = [](const std::vector<Sample>& runs) {
+        const double limit = median(runs, &Sample::mappedNs) + kWaitNs;
+        const auto count = std::count_if(runs.begin(), runs.end(), [&](const Sample& s) { return s.mappedNs > limit; });
+        return std::to_string(count) + " of " + std::to_string(runs.size());
+    };
+    text += figureRow("Starts 100 ms or more over their median" + options.label, waited(samples[0]), waited(floor), 0,
+                      std::string_view("0"));
     return writeFigures(options, kProgram, text);
 }

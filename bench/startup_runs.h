@@ -40,16 +40,27 @@ StartupOptions parseStartupOptions(int argc, char** argv, std::string_view progr
 // the exit status.
 int writeFigures(const StartupOptions& options, std::string_view program, std::string_view rows);
 
-// The median of one field of the samples.
+// The value of one field of the samples that a share `q` (0 to 1) of them
+// reach or stay under: 0.5 is the median (of an even count, the mean of the
+// two middle ones), 0.9 the slowest tenth's edge.
 template <typename Sample>
-double median(const std::vector<Sample>& samples, double Sample::*field)
+double quantile(const std::vector<Sample>& samples, double Sample::*field, double q)
 {
     std::vector<double> values;
     values.reserve(samples.size());
     for (const Sample& sample : samples) values.push_back(sample.*field);
     std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const double at = q * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
+}
+
+// The median of one field of the samples.
+template <typename Sample>
+double median(const std::vector<Sample>& samples, double Sample::*field)
+{
+    return quantile(samples, field, 0.5);
 }
 
 }  // namespace veltrano::bench

@@ -1,11 +1,12 @@
 // The main window driven as a user drives it: a group click on a table of
 // 100,000 records (and with 1,000 of the user's own foods beside it), the
-// Clear after it, and the Add action with its save.
+// Clear after it, and the Add action with its save and the journal's part.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -16,6 +17,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/figures.h"
+#include "bench/journal_floor.h"
 #include "bench/window_support.h"
 #include "ledger/record_file.h"
 #include "mainwin/frm_veltrano.h"
@@ -254,13 +256,21 @@ void addAction(benchmark::State& state)
     if (!read || records.Today.Count != kTodayBeforeAdd + 1) state.SkipWithError("the Add stored no entry");
 }
 
-// A durable save of a record file of the same size.
+// A durable save of a record file of the same size, and the journal's rows of
+// today (its day and 100 entries) written by bare SQLite after it, as the
+// Add writes them.
 void addActionFloor(benchmark::State& state)
 {
     const LoadedWindow& window = shippedTableWindow();
+    const RecordState before = fullRecordState(kTodayBeforeAdd);
     const RecordState after = fullRecordState(kTodayBeforeAdd + 1);
     const std::string bytes = recordFileBytes(after.ledger, after.records);
-    for (auto _ : state) replaceFileByHand(window.recordFile(), bytes, true);
+    const TemporaryFolder journalFolder;
+    BareJournalSave journal(journalFolder.path(), before.ledger, before.records);
+    for (auto _ : state) {
+        replaceFileByHand(window.recordFile(), bytes, true);
+        journal.write(after.ledger, after.records.Today);
+    }
 }
 
 // Ten years of daily use as the chart takes it once read: 3,650 dated days,
@@ -310,6 +320,30 @@ void chartTenYearsFloor(benchmark::State& state)
     }
 }
 
+// An arrow key on the chart of ten years shown in a window, to the chart
+// repainted with the next day chosen and its description told, with the
+// screen reader bridge on or off, in one process on an X display.
+void chartKeyBridge(benchmark::State& state, bool on)
+{
+    const AccessibilityActive accessibility(on);
+    ChartView chart;
+    chart.resize(kChartSize);
+    chart.setHistory(tenYears(), ChartSpan::Everything);
+    chart.show();
+    chart.setFocus();
+    QCoreApplication::processEvents();
+    bool left = true;
+    for (auto _ : state) {
+        // Left and Right in turn, so that each key moves to another day.
+        QKeyEvent press(QEvent::KeyPress, left ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart, &press);
+        chart.repaint();
+        QCoreApplication::processEvents();
+        left = !left;
+    }
+    if (chart.accessibleDescription() == chartSummary(DayLedger{})) state.SkipWithError("no day was chosen");
+}
+
 }  // namespace
 
 }  // namespace veltrano::bench
@@ -337,7 +371,7 @@ int main(int argc, char** argv)
         {"Group click, repainted, and 1,000 of the user's own foods", "groupClickPaintedWithMyFoods",
          "groupClickWithMyFoodsFloor", 0, "<= 16 ms"},
         {"Clear after that group click", "clearAfterGroupClick", "", 0},
-        {"Add action with its durable save", "addAction", "addActionFloor", 0},
+        {"Add action with its durable save and the journal", "addAction", "addActionFloor", 0},
         {"History chart over ten years, repainted", "chartTenYears", "chartTenYearsFloor", 0, "<= 16 ms"},
     };
     if (screenReaderBridgeOn()) {
@@ -350,6 +384,13 @@ int main(int argc, char** argv)
         }
         figures.push_back({"Group click, repainted, screen reader bridge on/off (Xvfb)", "groupClickPaintedBridgeOn",
                            "groupClickPaintedBridgeOff", 0, "<= 16 ms"});
+        for (const bool on : {true, false}) {
+            benchmark::RegisterBenchmark(on ? "chartKeyBridgeOn" : "chartKeyBridgeOff", chartKeyBridge, on)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+        figures.push_back({"Chart of ten years, arrow key, bridge on/off (Xvfb)", "chartKeyBridgeOn",
+                           "chartKeyBridgeOff", 0, "<= 16 ms"});
     }
     const int status = runFigures(argc, argv, figures);
     gBigTableWindow.reset();

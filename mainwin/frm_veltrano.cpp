@@ -1,6 +1,7 @@
 #include "mainwin/frm_veltrano.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -141,6 +143,30 @@ void bind(const QWidget& window, T*& control, const char* name)
     control = window.findChild<T*>(QString::fromLatin1(name));
     if (!control) qFatal("frmVeltrano: the control %s is missing or of another kind", name);
 }
+
+// Runs `then` once, queued, after the first paint of `window` has been
+// handled, so that it comes after the window is on the screen.
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QWidget& window, std::function<void()> then) : QObject(&window), m_then(std::move(then))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::move(m_then));
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_then;
+};
 
 }  // namespace
 
@@ -318,8 +344,12 @@ void frmVeltrano::Form_Load()
     show();
     centreOnScreen(*this);
     txtBudget->setFocus();
-    // The journal opens once the window is up, so that it never delays it.
-    QTimer::singleShot(0, m_day, &DayDocument::openJournal);
+    // The journal opens once the window has been painted, so that it never
+    // delays it: its integrity check reads the whole file, and a write of the
+    // day's rows waits on the disk for each flush.
+    new AfterFirstPaint(*this, [day = QPointer<DayDocument>(m_day)] {
+        if (day) day->openJournal();
+    });
 }
 
 void frmVeltrano::Show_Totals()

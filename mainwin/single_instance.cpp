@@ -1,9 +1,17 @@
 #include "mainwin/single_instance.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSysInfo>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "ledger/file_io.h"
 #include "ledger/record_file.h"
@@ -49,6 +57,15 @@ bool isWholeLock(const fs::path& lockFile)
     return true;
 }
 
+// The lock's five lines, as QLockFile writes them.
+QByteArray lockLines()
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+           QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
+           '\n';
+}
+
 }  // namespace
 
 fs::path folderLockFile(const fs::path& folder)
@@ -66,7 +83,7 @@ FolderLock::FolderLock(const fs::path& folder) : m_file(folderLockFile(folder)),
     // copy has been running.
     m_lock.setStaleLockTime(0);
     m_heldElsewhere = !takeLock();
-    if (!m_heldElsewhere && m_lock.isLocked()) clearCutGuard();
+    if (!m_heldElsewhere && (m_handle >= 0 || m_lock.isLocked())) clearCutGuard();
 }
 
 void FolderLock::clearCutGuard()
@@ -80,10 +97,57 @@ void FolderLock::clearCutGuard()
     if (guard.tryLock(0)) guard.unlock();
 }
 
+FolderLock::~FolderLock()
+{
+    if (m_handle >= 0) {
+        ::unlink(m_file.c_str());
+        ::close(m_handle);
+    }
+}
+
+// Makes the lock where none lies, as QLockFile makes it (the exclusive create,
+// its two native locks on the open file, its five lines), so that a copy
+// locking with QLockFile sees it as its own, but without QLockFile's flush to
+// disk: that flush waits on the disk before the window maps, and a lock lost
+// to a power cut names no running copy anyway (a lock cut short or missing is
+// taken over). False where a lock lies already or none can be made here.
+bool FolderLock::makeLock()
+{
+    const int handle = ::open(m_file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (handle < 0) {
+        return false;
+    }
+    // Where the file system has no such locks, the exclusive create alone
+    // keeps other copies out, as with QLockFile.
+    if (::flock(handle, LOCK_EX | LOCK_NB) == 0) {
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        ::fcntl(handle, F_SETLK, &whole);
+    }
+    const QByteArray lines = lockLines();
+    qsizetype written = 0;
+    while (written < lines.size()) {
+        const ssize_t n =
+            ::write(handle, lines.constData() + written, static_cast<std::size_t>(lines.size() - written));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ::unlink(m_file.c_str());
+            ::close(handle);
+            return false;
+        }
+        written += n;
+    }
+    m_handle = handle;
+    return true;
+}
+
 // True when this copy may go on.
 bool FolderLock::takeLock()
 {
-    if (m_lock.tryLock(0)) {
+    if (makeLock() || m_lock.tryLock(0)) {
         return true;
     }
     // A folder where no lock can be made (read-only, full) lets no copy save

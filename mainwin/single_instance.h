@@ -14,6 +14,7 @@ namespace veltrano {
 class FolderLock final {
 public:
     explicit FolderLock(const std::filesystem::path& folder);
+    ~FolderLock();
     Q_DISABLE_COPY_MOVE(FolderLock)
 
     // True when another running copy holds the record file: this copy must
@@ -28,8 +29,12 @@ private:
     // Removes the guard file (record.dat.lock.rmlock) that a copy cut off
     // while taking over a lock left behind.
     void clearCutGuard();
+    bool makeLock();
 
     std::filesystem::path m_file;
+    // The lock this copy made itself, open; -1 when it has none of its own.
+    int m_handle = -1;
+    // Judges and takes over a lock that lies already; holds it when it took it.
     QLockFile m_lock;
     bool m_heldElsewhere = false;
 };

@@ -3,6 +3,9 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <QApplication>
@@ -59,6 +62,25 @@ enum class Ending { ExitButton, CloseBox };
 Q_DECLARE_METATYPE(RetryAnswer)
 Q_DECLARE_METATYPE(Ending)
 
+// Calls `painted` at each Paint event of `window`, before the window paints.
+class PaintSpy final : public QObject {
+public:
+    PaintSpy(QWidget& window, std::function<void()> painted) : m_painted(std::move(painted))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) m_painted();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
 class MainWindowTest final : public QObject {
     Q_OBJECT
 
@@ -79,6 +101,25 @@ private slots:
         QCOMPARE(findControl<QLabel>(window, "lblAverage")->text(), QStringLiteral("No Data Available"));
         QCOMPARE(QApplication::focusWidget(), findControl<QLineEdit>(window, "txtBudget"));
         QCOMPARE(m_fixture->recordBytes(), kNewFile);
+    }
+
+    // The window is on the screen before the journal is opened (its check
+    // reads the whole file, and a new day's rows wait on the disk): at the
+    // window's first paint no journal is there yet; after it, it is made.
+    void journalOpensAfterTheWindowIsPainted()
+    {
+        m_fixture->writeFile("record.dat", recordFile("2026-12-22", "700", "35"));
+        const std::filesystem::path journal = m_fixture->folder() / "journal.sqlite";
+        std::optional<bool> journalAtFirstPaint;
+        frmVeltrano& window = m_fixture->build();
+        const auto watch = std::make_unique<PaintSpy>(window, [&] {
+            if (!journalAtFirstPaint) journalAtFirstPaint = std::filesystem::exists(journal);
+        });
+        window.Form_Load();
+        QTRY_VERIFY(journalAtFirstPaint.has_value());
+        QCOMPARE(*journalAtFirstPaint, false);
+        QTRY_VERIFY(std::filesystem::exists(journal));
+        QCOMPARE(m_fixture->messages, QList<Message>{});
     }
 
     void fileOfAnotherDayRollsOver_data()

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -187,6 +188,41 @@ private slots:
         QVERIFY(FolderLock(path).heldElsewhere());
         QVERIFY(std::filesystem::exists(folderLockFile(path)));
         QCOMPARE(readBytes(folderLockFile(path)), std::string());
+    }
+
+    // The lock a copy makes is QLockFile's: a copy that locks with QLockFile
+    // is kept out while it is held and finds the five lines naming this
+    // process; once it is let go, the file is gone and QLockFile takes it.
+    void lockReadsAsQLockFileReadsIt()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const std::filesystem::path path = folder.path().toStdString();
+        const QString file = QString::fromStdString(folderLockFile(path).string());
+        auto held = std::make_unique<FolderLock>(path);
+        QVERIFY(!held->heldElsewhere());
+
+        QLockFile other(file);
+        other.setStaleLockTime(0);
+        QVERIFY(!other.tryLock(0));
+        QCOMPARE(other.error(), QLockFile::LockFailedError);
+        // Taken over by no one while held, however it reads.
+        QVERIFY(!other.removeStaleLockFile());
+        qint64 pid = 0;
+        QString host;
+        QString program;
+        QVERIFY(other.getLockInfo(&pid, &host, &program));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
+        QCOMPARE(host, QSysInfo::machineHostName());
+        QCOMPARE(program, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        QCOMPARE(QByteArray::fromStdString(readBytes(folderLockFile(path))),
+                 lockLines(pid, host.toUtf8(), QSysInfo::machineUniqueId(), QSysInfo::bootUniqueId()));
+
+        held.reset();
+        QVERIFY(!std::filesystem::exists(folderLockFile(path)));
+        QVERIFY(other.tryLock(0));
+        // And a lock that QLockFile holds keeps the next copy out.
+        QVERIFY(FolderLock(path).heldElsewhere());
     }
 
     // Two folders whose record.dat lead to one file share its lock, whichever

@@ -105,7 +105,10 @@ bool WindowFixture::start()
 {
     build().Form_Load();
     QApplication::setActiveWindow(m_window.get());
-    return QTest::qWaitForWindowActive(m_window.get());
+    if (!QTest::qWaitForWindowActive(m_window.get())) return false;
+    // The journal opens once the window has been painted, as a user finds it.
+    QCoreApplication::processEvents();
+    return true;
 }
 
 // Runs the program's loop, not a QEventLoop: after the first Exit of a test
