@@ -126,6 +126,19 @@ std::vector<JournalEntry> mergedEntries(const DayList& list, const std::vector<J
     };
     take(true);
     take(false);
+    // An entry of given details still keeps the name bytes the journal has
+    // for it, which record.dat cannot hold.
+    for (std::size_t slot = 0; slot < entries.size() && slot < details.size(); ++slot) {
+        if (details[slot].added.empty() && details[slot].group.empty()) continue;
+        JournalEntry& entry = entries[slot];
+        for (std::size_t index = 0; index < stored.size(); ++index) {
+            const std::string& name = stored[index].name;
+            if (used[index] || name == entry.name || encodableText(name) != entry.name) continue;
+            used[index] = true;
+            entry.name = name;
+            break;
+        }
+    }
     return entries;
 }
 

@@ -150,8 +150,9 @@ void DayJournalTest::lockedJournalIsToldOnceAndCatchesUp()
     other.reset();
     QVERIFY(day.changeGrams(1, 35).has_value());
     std::vector<Told> caughtUp = once;
-    caughtUp.push_back({QStringLiteral("The journal ") + file + QStringLiteral(" is up to date again."),
-                        QStringLiteral("Journal Error")});
+    caughtUp.push_back(
+        {QStringLiteral("The journal ") + file + QStringLiteral(" is up to date again: it now also holds 2026-03-16."),
+         QStringLiteral("Journal Error")});
     QVERIFY(host.told == caughtUp);
     const std::vector<JournalEntry> entries = {{"Ham", 20, "12:00:00", ""}, {"Egg", 35, "12:00:00", ""}};
     QVERIFY(test::valueOf(host.journal->journalDay(kMonday)) == entries);

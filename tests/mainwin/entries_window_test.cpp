@@ -825,7 +825,8 @@ private slots:
         QTest::addColumn<QString>("today");  // today's list after the click
         QTest::newRow("as saved") << "saved" << true << "Egg|12,Milk|8";
         QTest::newRow("changed by another program") << "changed" << false << "Soup|3";
-        QTest::newRow("removed") << "removed" << false << "";
+        // The journal makes the file again: today as last saved, and no step to take back.
+        QTest::newRow("removed, and made again from the journal") << "removed" << false << "Egg|12,Milk|8";
     }
 
     void aReloadOfOtherEntriesEmptiesTheUndoSteps()
