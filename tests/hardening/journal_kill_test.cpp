@@ -50,9 +50,10 @@ test::RecordState writeState(std::uint32_t seq)
 {
     auto opened = Journal::open(folder, "20240305-120000");
     if (!opened) ::_exit(1);
+    test::DayDates dates;
     for (std::uint32_t seq = first;; ++seq) {
         const test::RecordState state = writeState(seq);
-        if (!opened->journal.reconcile(state.ledger, state.records)) ::_exit(1);
+        if (!dates.level(opened->journal, state.ledger, state.records)) ::_exit(1);
         if (::write(report, &seq, sizeof seq) != sizeof seq) ::_exit(1);
     }
 }
@@ -87,7 +88,8 @@ TEST(KillDuringJournalWriteTest, JournalHoldsTheLastFinishedWriteOrTheNext)
         auto opened = Journal::open(folder.path(), "20240305-120000");
         ASSERT_TRUE(opened) << opened.error().text;
         const test::RecordState state = writeState(held);
-        ASSERT_TRUE(opened->journal.reconcile(state.ledger, state.records));
+        test::DayDates dates;
+        ASSERT_TRUE(dates.level(opened->journal, state.ledger, state.records));
     }
     int killedAfterAWrite = 0;
     for (int kill = 1; kill <= kKills; ++kill) {

@@ -54,13 +54,16 @@ void writeThreeDays(WindowFixture& fixture)
     Journal journal = openJournal(fixture.folder());
     RecordDetails details;
     details[0] = {{"12:30:00", "Meat"}, {"08:15:00", "Dairy"}};  // the newest first
-    QVERIFY(journal.reconcile(state.ledger, state.records, details).has_value());
+    DayDates dates;
+    QVERIFY(dates.level(journal, state.ledger, state.records, details).has_value());
+    dates.newDay(state.ledger.RecordDate);
     New_Day(state.ledger, state.records, dateOf("2026-12-21"));
     insertTodayEntry(state.ledger, state.records, 0, {"Egg", 6});
-    QVERIFY(journal.reconcile(state.ledger, state.records).has_value());
+    QVERIFY(dates.level(journal, state.ledger, state.records).has_value());
+    dates.newDay(state.ledger.RecordDate);
     New_Day(state.ledger, state.records, dateOf("2026-12-22"));
     insertTodayEntry(state.ledger, state.records, 0, {"Tea", 1});
-    QVERIFY(journal.reconcile(state.ledger, state.records).has_value());
+    QVERIFY(dates.level(journal, state.ledger, state.records).has_value());
     fixture.writeRecord([&state](DayLedger& ledger, DietRecords& records) {
         ledger = state.ledger;
         records = state.records;
