@@ -251,19 +251,24 @@ void DayJournalTest::recordReadAnewIsInTheJournalAtOnce()
 
 void DayJournalTest::lostRecordFileIsMadeAgainFromTheJournal_data()
 {
-    QTest::addColumn<bool>("damaged");
-    QTest::newRow("deleted") << false;
-    QTest::newRow("damaged, and kept aside") << true;
+    QTest::addColumn<QString>("lost");
+    QTest::newRow("deleted") << QStringLiteral("missing");
+    QTest::newRow("damaged, and kept aside") << QStringLiteral("damaged");
+    // As another program or a first start of a copy leaves it: today, nothing in it.
+    QTest::newRow("new") << QStringLiteral("new");
 }
 
 void DayJournalTest::lostRecordFileIsMadeAgainFromTheJournal()
 {
-    QFETCH(bool, damaged);
+    QFETCH(QString, lost);
+    const bool damaged = lost == QLatin1String("damaged");
     DayHost host;
     twoAlikeDays(host);
     QCOMPARE(journalDays(host), kTwoAlikeDays);
     if (damaged) {
         test::writeBytes(host.recordPath(), "not a record\r\n");
+    } else if (lost == QLatin1String("new")) {
+        test::writeBytes(host.recordPath(), "#2026-03-17#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n");
     } else {
         std::filesystem::remove(host.recordPath());
     }
@@ -275,9 +280,9 @@ void DayJournalTest::lostRecordFileIsMadeAgainFromTheJournal()
     const std::string rebuilt =
         "#2026-03-17#,100,50,1\r\n30\r\n2\r\n\"Ham\",20\r\n\"Egg\",30\r\n1\r\n\"Egg\",30\r\n0\r\n0\r\n";
     QCOMPARE(test::readBytes(host.recordPath()), rebuilt);
-    const Told said{QStringLiteral("record.dat was %1: today and the last day were made again from the journal.")
-                        .arg(damaged ? QStringLiteral("damaged") : QStringLiteral("missing")),
-                    QStringLiteral("Data File Open")};
+    const Told said{
+        QStringLiteral("record.dat was %1: today and the last day were made again from the journal.").arg(lost),
+        QStringLiteral("Data File Open")};
     QCOMPARE(std::count(host.told.begin(), host.told.end(), said), std::ptrdiff_t(1));
     QVERIFY(host.told.back() == said);
     QCOMPARE(journalDays(host), kTwoAlikeDays);
