@@ -40,6 +40,7 @@ private slots:
     void aDayUsedWhileTheJournalWasLockedKeepsItsDate_data();
     void aDayUsedWhileTheJournalWasLockedKeepsItsDate();
     void aNewerJournalIsLeftAloneForTheRun();
+    void anOlderRecordMetOnALaterDayKeepsEveryDayItHeld();
 };
 
 namespace {
@@ -396,6 +397,26 @@ void DayJournalTest::aNewerJournalIsLeftAloneForTheRun()
     QVERIFY(host.told == once);
     QCOMPARE(test::readBytes(host.recordPath()),
              std::string("#2026-03-16#,100,50,0\r\n2\r\n\"Ham\",20\r\n\"Egg\",30\r\n0\r\n0\r\n0\r\n"));
+}
+
+void DayJournalTest::anOlderRecordMetOnALaterDayKeepsEveryDayItHeld()
+{
+    // Monday's record.dat with a budget of 150 and two earlier days, met
+    // first on Wednesday (the first start after an upgrade): Monday keeps its
+    // date and budget, and both earlier days, the oldest total too, are kept.
+    DayHost host(
+        DayHost::RecordBytes{"#2026-03-16#,150,30,2\r\n20\r\n25\r\n1\r\n\"Egg\",30\r\n1\r\n\"Egg\",20\r\n1\r\n"
+                             "\"Egg\",25\r\n0\r\n"});
+    host.today = kWednesday;
+    host.restart();
+    host.day->openJournal();
+    QCOMPARE(journalDays(host),
+             std::string("? - 25: Egg 25\n? - 20: Egg 20\n2026-03-16 150 30: Egg 30\n2026-03-18 150 0:\n"));
+    QCOMPARE(test::readBytes(host.recordPath()),
+             std::string("#2026-03-18#,150,0,3\r\n30\r\n20\r\n25\r\n0\r\n1\r\n\"Egg\",30\r\n1\r\n\"Egg\",20\r\n1\r\n"
+                         "\"Egg\",25\r\n"));
+    // Monday is dated for the windows as the previous day.
+    QCOMPARE(host.day->earlierDates().earlier[0], std::optional<Date>(kMonday));
 }
 
 }  // namespace veltrano
