@@ -79,8 +79,13 @@ void DayDocument::levelWithStart(AsRead& asRead)
     m_journal.reconcile(asRead.ledger, asRead.records, asRead.details, dates, false);
     if (asRead.ledger.RecordDate == m_ledger.RecordDate) {
         m_dates = dates;
-        m_details = asRead.details;
-        m_journal.reconcile(m_ledger, m_records, m_details, m_dates, false);
+        // Memory holds the record as read: the journal is level with it
+        // already, and its details are those the reconcile gave.
+        if (recordFileBytes(asRead.ledger, asRead.records) == recordFileBytes(m_ledger, m_records)) {
+            m_details = asRead.details;
+        } else {
+            m_journal.reconcile(m_ledger, m_records, m_details, m_dates, false);
+        }
         return;
     }
     m_dates = datesAfterNewDay(dates, asRead.ledger.RecordDate);
