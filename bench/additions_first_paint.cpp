@@ -71,8 +71,12 @@ void writeTenYears(const fs::path& folder)
     state.ledger.Budget = 700;
     auto opened = Journal::open(folder, "bench");
     if (!opened) fail(opened.error().text);
+    RecordDates dates;
     for (int n = 0; n < kDays; ++n) {
-        if (n > 0) New_Day(state.ledger, state.records, Date{std::chrono::sys_days{first} + std::chrono::days{n}});
+        if (n > 0) {
+            dates = datesAfterNewDay(dates, state.ledger.RecordDate);
+            New_Day(state.ledger, state.records, Date{std::chrono::sys_days{first} + std::chrono::days{n}});
+        }
         RecordDetails details;
         for (int i = 0; i < kEntriesADay; ++i) {
             insertTodayEntry(
@@ -84,9 +88,9 @@ void writeTenYears(const fs::path& folder)
             if (i < 10) added.insert(added.begin(), '0');
             details[0].push_back({added, "Meats"});
         }
-        if (const auto written = opened->journal.reconcile(state.ledger, state.records, details); !written) {
-            fail(written.error().text);
-        }
+        const auto written = opened->journal.reconcileDated(state.ledger, state.records, details, dates);
+        if (!written) fail(written.error().text);
+        dates = written->dates;
     }
     writeFile(folder / kRecordFileName, recordFileBytes(state.ledger, state.records));
 }

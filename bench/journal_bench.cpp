@@ -92,8 +92,12 @@ struct TenYears {
             auto opened = Journal::open(buildIn, "bench");
             if (!opened) throw std::runtime_error(opened.error().text);
             resetToNewFile(state.ledger, state.records, kFirstDay);
+            RecordDates dates;
             for (int n = 0; n < kDays; ++n) {
-                if (n > 0) New_Day(state.ledger, state.records, dayAfterFirst(n));
+                if (n > 0) {
+                    dates = datesAfterNewDay(dates, state.ledger.RecordDate);
+                    New_Day(state.ledger, state.records, dayAfterFirst(n));
+                }
                 RecordDetails details;
                 for (int i = 0; i < kEntriesADay; ++i) {
                     const std::string name = (i % 5 == 0 ? "Cr\xc3\xa8me, br\xc3\xbbl\xc3\xa9"
@@ -108,9 +112,9 @@ struct TenYears {
                     if (i < 10) added.insert(added.begin(), '0');
                     details[0].push_back({added, "Meats"});
                 }
-                if (const auto written = opened->journal.reconcile(state.ledger, state.records, details); !written) {
-                    throw std::runtime_error(written.error().text);
-                }
+                const auto written = opened->journal.reconcileDated(state.ledger, state.records, details, dates);
+                if (!written) throw std::runtime_error(written.error().text);
+                dates = written->dates;
             }
         }
         fs::copy_file(buildIn / kJournalFileName, file);
@@ -192,13 +196,18 @@ void spanReadFloor(benchmark::State& state)
 }
 
 // The reconcile at start: record.dat and the journal agree, as after a
-// clean exit.
+// clean exit; the dates of record.dat's lists are asked of the journal first.
 void reconcileAtStart(benchmark::State& state)
 {
     Journal journal = openedJournal();
     const RecordState& record = tenYears().state;
     for (auto _ : state) {
-        if (const auto done = journal.reconcile(record.ledger, record.records); !done) {
+        const auto dates = journal.recordDates(record.ledger);
+        if (!dates) {
+            state.SkipWithError(dates.error().text.c_str());
+            break;
+        }
+        if (const auto done = journal.reconcileDated(record.ledger, record.records, {}, *dates); !done) {
             state.SkipWithError(done.error().text.c_str());
             break;
         }
@@ -368,10 +377,17 @@ void journalSave(benchmark::State& state)
     Journal journal = openedJournal();
     RecordState record = tenYears().state;
     std::int16_t grams = record.records.Today.Entries[0].Grams;
+    // The dates the day carries between saves.
+    const auto known = journal.recordDates(record.ledger);
+    if (!known) {
+        state.SkipWithError(known.error().text.c_str());
+        return;
+    }
+    const RecordDates dates = *known;
     for (auto _ : state) {
         grams = static_cast<std::int16_t>(grams == 1 ? 2 : 1);
         setTodayGrams(record.ledger, record.records, 0, grams);
-        if (const auto done = journal.reconcile(record.ledger, record.records); !done) {
+        if (const auto done = journal.reconcileDated(record.ledger, record.records, {}, dates); !done) {
             state.SkipWithError(done.error().text.c_str());
             break;
         }

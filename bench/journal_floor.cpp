@@ -34,7 +34,9 @@ BareJournalSave::BareJournalSave(const std::filesystem::path& folder, const DayL
     {
         auto opened = Journal::open(folder, "bench");
         if (!opened) throw std::runtime_error(opened.error().text);
-        if (const auto levelled = opened->journal.reconcile(ledger, records); !levelled) {
+        const Expected<RecordDates> dates = opened->journal.recordDates(ledger);
+        if (!dates) throw std::runtime_error(dates.error().text);
+        if (const auto levelled = opened->journal.reconcileDated(ledger, records, {}, *dates); !levelled) {
             throw std::runtime_error(levelled.error().text);
         }
     }

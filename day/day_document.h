@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,13 +66,18 @@ public:
     // The time and group of each entry of the four lists, by slot (empty when
     // not known), for the windows that add an entry again.
     const RecordDetails& entryDetails() const { return m_details; }
+    // The dates of the earlier lists (Prev, Prev2, Prev3 and the 49 totals),
+    // as the journal and this run's new days know them; empty where not known.
+    const RecordDates& earlierDates() const { return m_dates; }
 
     // Start-up: clears what an interrupted save left, tells the user once when
     // the folder cannot be written, reads the record file (Load_Data) and
     // works out the balance and the averages. The fault: the file was damaged.
     Expected<void> open();
     // Opens the journal (JournalStore::open) and levels it with the record
-    // file on disk; called once the first window shows.
+    // file: first as it was read, before the day rolled over, then as memory
+    // holds it; makes a missing, damaged or new record file again from the
+    // journal (said once). Called once the first window shows.
     void openJournal();
     // Load_Data again, as a group is chosen: the figures of a record read anew
     // from a file changed meanwhile are worked out and signalled, and its
@@ -145,7 +151,9 @@ private:
     void Save_Data();
     void New_Day();
     // Tells the user of the missing file and starts a new record file.
-    void createRecordFile();
+    void createRecordFile(RebuildCause cause);
+    // Notes a record file read at start that holds only what a new one holds.
+    void noteStartedAnew();
     // The grams of the chosen item, or the fault told to the user.
     Expected<std::int16_t> Get_Value(const ChosenItem& item);
     // Does `edit`, then saves and shows the figures.
@@ -174,6 +182,19 @@ private:
     void followEdit(int day);
     // Brings the journal level with the record file just saved.
     void reconcileJournal();
+    // The record file was read: levels the journal with it as read, before
+    // the day rolls over, or keeps it so until the journal opens.
+    void levelAsRead();
+    // Makes the record file again from the journal when it was started anew
+    // (missing, damaged or new) and nothing was done since; true when it was.
+    bool rebuildFromJournal();
+    struct AsRead;
+    // Levels the journal with the record file as read at start, then as the
+    // start's new day left it.
+    void levelWithStart(AsRead& asRead);
+    // Puts the journal's day of the new day's date into today's list, when
+    // it holds one and the list is empty; true when it did.
+    bool takeHeldToday();
 
     std::filesystem::path m_folder;
     std::function<Date()> m_today;
@@ -195,6 +216,22 @@ private:
     // What the record file does not keep of its entries, slot by slot beside
     // the four lists: the time each was added and its food group.
     RecordDetails m_details;
+    // The dates of the earlier lists, slot by slot as the 49 totals.
+    RecordDates m_dates;
+    // The record file as read at start, before the day rolled over, kept
+    // until the journal opens and is levelled with it.
+    struct AsRead {
+        DayLedger ledger;
+        DietRecords records;
+        RecordDetails details;
+    };
+    std::optional<AsRead> m_asRead;
+    // Why the record file was started anew at start, and what it then held,
+    // until the journal opens and may make it again.
+    std::optional<RebuildCause> m_rebuildCause;
+    std::string m_startedAnew;
+    // Set once the journal was asked to open (openJournal).
+    bool m_journalAsked = false;
 };
 
 }  // namespace veltrano

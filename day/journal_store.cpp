@@ -17,38 +17,59 @@ JournalStore::JournalStore(std::filesystem::path folder, std::function<QDateTime
 
 std::string JournalStore::stamp() const { return fileStamp(m_now()); }
 
-void JournalStore::open(const DayLedger& ledger, const DietRecords& records, RecordDetails& details, bool levelNow)
+bool JournalStore::open()
 {
-    if (m_journal) return;
+    if (m_journal) return true;
+    if (m_leftAlone) return false;
+    m_openTried = true;
     Expected<OpenedJournal> opened = Journal::open(m_folder, stamp());
     if (!opened) {
-        if (!m_journalFailing) {
-            emit message(QStringLiteral("The journal ") % pathText(m_folder / kJournalFileName) %
-                             QStringLiteral(" could not be opened (") % fromUtf8(opened.error().text) %
+        const QString file = pathText(m_folder / kJournalFileName);
+        if (leftAlone(opened.error())) {
+            // Said once, and never tried again: this version does not write it.
+            m_leftAlone = true;
+            emit message(QStringLiteral("The journal ") % file %
+                             QStringLiteral(" was made by a newer version of Veltrano; it is left as it is, and this "
+                                            "version will not write it.\nThe record file is saved as before."),
+                         kJournalErrorTitle);
+        } else if (!m_journalFailing) {
+            emit message(QStringLiteral("The journal ") % file % QStringLiteral(" could not be opened (") %
+                             fromUtf8(opened.error().text) %
                              QStringLiteral(").\nThe record file is saved as before, and the journal is tried "
                                             "again at the next change."),
                          kJournalErrorTitle);
-            m_journalFailing = true;
             m_journalFaultTold = true;
         }
-        return;
+        m_journalFailing = true;
+        return false;
     }
     if (opened->movedAside) emit message(sentenceOf(*opened->movedAside), kJournalErrorTitle);
     m_journal.emplace(std::move(opened->journal));
-    // The record file on disk is the one to level with: while memory holds
-    // what a save could not write, the next save that succeeds levels it.
-    const bool levelled = levelNow && reconcile(ledger, records, details);
-    if (!levelled) emit journalChanged();
+    return true;
 }
 
-bool JournalStore::reconcile(const DayLedger& ledger, const DietRecords& records, RecordDetails& details)
+RecordDates JournalStore::datesOf(const DayLedger& ledger, const RecordDates& known)
+{
+    if (!m_journal) return known;
+    const Expected<RecordDates> journals = m_journal->recordDates(ledger);
+    if (!journals) return known;
+    RecordDates dates = *journals;
+    for (std::size_t slot = 0; slot < dates.earlier.size(); ++slot) {
+        if (known.earlier[slot]) dates.earlier[slot] = known.earlier[slot];
+    }
+    return dates;
+}
+
+bool JournalStore::reconcile(const DayLedger& ledger, const DietRecords& records, RecordDetails& details,
+                             RecordDates& dates, bool announce)
 {
     if (!m_journal) {
-        // A journal that could not be opened is tried again at each save.
-        if (m_journalFailing) open(ledger, records, details, true);
-        return false;
+        // A journal that could not be opened is tried again at each save;
+        // before the first open, a save opens nothing.
+        if (!m_openTried || !m_journalFailing || !open()) return false;
+        dates = datesOf(ledger, dates);
     }
-    const Expected<void> reconciled = m_journal->reconcile(ledger, records, details);
+    const Expected<Reconciled> reconciled = m_journal->reconcileDated(ledger, records, details, dates);
     if (!reconciled) {
         if (!m_journalFailing) {
             emit message(QStringLiteral("The journal ") % pathText(m_folder / kJournalFileName) %
@@ -61,27 +82,50 @@ bool JournalStore::reconcile(const DayLedger& ledger, const DietRecords& records
         }
         return false;
     }
+    dates = reconciled->dates;
     // The entries read from the record file learn the times and groups the
     // journal kept of them, so that a later step that moves them carries
     // their own and never takes another entry's.
-    if (const Expected<RecordDetails> kept = m_journal->placedDetails()) {
-        for (std::size_t list = 0; list < details.size(); ++list) {
-            std::vector<EntryDetails>& known = details[list];
-            const std::vector<EntryDetails>& stored = (*kept)[list];
-            for (std::size_t slot = 0; slot < known.size() && slot < stored.size(); ++slot) {
-                if (known[slot].added.empty() && known[slot].group.empty()) known[slot] = stored[slot];
-            }
+    for (std::size_t list = 0; list < details.size(); ++list) {
+        std::vector<EntryDetails>& known = details[list];
+        const std::vector<EntryDetails>& stored = reconciled->details[list];
+        for (std::size_t slot = 0; slot < known.size() && slot < stored.size(); ++slot) {
+            if (known[slot].added.empty() && known[slot].group.empty()) known[slot] = stored[slot];
         }
     }
     m_journalFailing = false;
     if (m_journalFaultTold) {
         m_journalFaultTold = false;
+        // What the reconcile wrote is what the failure had kept out of it.
+        QString restored;
+        for (const Date date : reconciled->restored) {
+            if (!restored.isEmpty()) restored += QStringLiteral(", ");
+            restored += fromUtf8(isoDateText(date));
+        }
         emit message(QStringLiteral("The journal ") % pathText(m_folder / kJournalFileName) %
-                         QStringLiteral(" is up to date again."),
+                         QStringLiteral(" is up to date again") %
+                         (restored.isEmpty() ? QStringLiteral(".")
+                                             : QStringLiteral(": it now also holds ") % restored % QStringLiteral(".")),
                      kJournalErrorTitle);
     }
-    emit journalChanged();
+    if (announce) emit journalChanged();
     return true;
+}
+
+std::optional<HeldToday> JournalStore::heldToday(const DayLedger& ledger, const RecordDates& dates)
+{
+    if (!m_journal) return std::nullopt;
+    Expected<std::optional<HeldToday>> held = m_journal->heldToday(ledger, dates);
+    if (!held) return std::nullopt;
+    return std::move(*held);
+}
+
+std::optional<RebuiltRecord> JournalStore::rebuildRecord(Date today, RebuildCause cause)
+{
+    if (!m_journal) return std::nullopt;
+    Expected<RebuiltRecord> rebuilt = m_journal->rebuildRecord(today, cause);
+    if (!rebuilt || rebuilt->message.empty()) return std::nullopt;
+    return std::move(*rebuilt);
 }
 
 Expected<Journal*> JournalStore::readableJournal() const

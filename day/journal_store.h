@@ -19,8 +19,11 @@ namespace veltrano {
 
 // The journal of every day beside the record file (journal.sqlite): opened
 // once the first window shows, brought level with the record file after each
-// save of it, and read by the windows. A journal that cannot be opened or
-// written is told of once through `message`, and tried again at each save.
+// save of it, and read by the windows. The day carries the dates of the
+// record file's earlier lists (RecordDates) and gives them to every reconcile.
+// A journal that cannot be opened or written is told of once through
+// `message`, and tried again at each save; one made by a newer version is
+// left alone for the run.
 class JournalStore final : public QObject {
     Q_OBJECT
 
@@ -29,14 +32,31 @@ public:
     JournalStore(std::filesystem::path folder, std::function<QDateTime()> now, QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(JournalStore)
 
-    // Opens the journal once; then, when `levelNow`, brings it level with the
-    // record file's `ledger`, `records` and `details` (as reconcile does).
-    void open(const DayLedger& ledger, const DietRecords& records, RecordDetails& details, bool levelNow);
+    // Opens the journal once; true when it is open. A fault is told once.
+    bool open();
+    bool isOpen() const { return m_journal.has_value(); }
+    // The dates of the earlier lists of the record file `ledger` as the
+    // journal knows them, where `known` (what this run saw) does not name
+    // one; `known` when the journal cannot be read.
+    RecordDates datesOf(const DayLedger& ledger, const RecordDates& known);
     // Brings the journal level with the record file, which holds memory's
-    // state, and signals journalChanged; tells the user once while the
-    // journal cannot be written. The entries of `details` not known yet learn
-    // the times and groups the journal kept. True when it was levelled.
-    bool reconcile(const DayLedger& ledger, const DietRecords& records, RecordDetails& details);
+    // state and whose earlier lists have the dates `dates`, and signals
+    // journalChanged; tells the user once while the journal cannot be
+    // written, and what it restored once it can again. `dates` become those
+    // the journal now knows, and the entries of `details` not known yet the
+    // times and groups the journal kept (what the reconcile gave; nothing is
+    // read back). A journal not open yet is opened when an earlier open
+    // failed. True when it was levelled. `announce` false leaves the signal
+    // to the caller, who levels twice for one change (announceChange).
+    bool reconcile(const DayLedger& ledger, const DietRecords& records, RecordDetails& details, RecordDates& dates,
+                   bool announce = true);
+    void announceChange() { emit journalChanged(); }
+    // The journal's day of the new day `ledger.RecordDate`, when it holds one
+    // with entries (Journal::heldToday); nullopt otherwise.
+    std::optional<HeldToday> heldToday(const DayLedger& ledger, const RecordDates& dates);
+    // record.dat made again from the journal; nullopt when the journal holds
+    // no day for it or cannot be read.
+    std::optional<RebuiltRecord> rebuildRecord(Date today, RebuildCause cause);
     // The folder cannot be written: no change of this run is kept, and a
     // failing journal is not told of.
     void folderNotWritable() { m_journalFailing = true; }
@@ -79,6 +99,10 @@ private:
     // cannot be written, where no change of this run is kept anyway.
     bool m_journalFailing = false;
     bool m_journalFaultTold = false;
+    // Set once the first open was tried: a save before it opens nothing.
+    bool m_openTried = false;
+    // A journal made by a newer version: never written, nor opened again.
+    bool m_leftAlone = false;
 };
 
 }  // namespace veltrano

@@ -126,6 +126,19 @@ std::vector<JournalEntry> mergedEntries(const DayList& list, const std::vector<J
     };
     take(true);
     take(false);
+    // An entry of given details still keeps the name bytes the journal has
+    // for it, which record.dat cannot hold.
+    for (std::size_t slot = 0; slot < entries.size() && slot < details.size(); ++slot) {
+        if (details[slot].added.empty() && details[slot].group.empty()) continue;
+        JournalEntry& entry = entries[slot];
+        for (std::size_t index = 0; index < stored.size(); ++index) {
+            const std::string& name = stored[index].name;
+            if (used[index] || name == entry.name || encodableText(name) != entry.name) continue;
+            used[index] = true;
+            entry.name = name;
+            break;
+        }
+    }
     return entries;
 }
 
@@ -462,8 +475,6 @@ Expected<std::vector<JournalEntry>> Journal::readDayOfUse(std::int64_t order)
     return std::move((*day)->entries);
 }
 
-Expected<RecordDetails> Journal::placedDetails() { return m_lastDetails; }
-
 Expected<std::optional<Journal::StoredDay>> Journal::storedDay(SqliteStatement& query, bool withEntries)
 {
     const auto row = query.step();
@@ -591,26 +602,6 @@ struct Journal::Placing {
     }
 };
 
-Expected<void> Journal::reconcile(const DayLedger& ledger, const DietRecords& records, const RecordDetails& details)
-{
-    // The dates the last reconcile knew, moved on by one new day when the
-    // record date changed since (each new day is saved, and so reconciled);
-    // else the journal's own.
-    RecordDates dates;
-    if (m_lastRecordDate && *m_lastRecordDate == ledger.RecordDate) {
-        dates = m_lastDates;
-    } else if (m_lastRecordDate) {
-        dates = datesAfterNewDay(m_lastDates, *m_lastRecordDate);
-    } else {
-        auto known = recordDates(ledger);
-        if (!known) return known.error();
-        dates = *known;
-    }
-    auto done = reconcileDated(ledger, records, details, dates);
-    if (!done) return done.error();
-    return {};
-}
-
 Expected<Reconciled> Journal::reconcileDated(const DayLedger& ledger, const DietRecords& records,
                                              const RecordDetails& details, const RecordDates& dates)
 {
@@ -624,9 +615,6 @@ Expected<Reconciled> Journal::reconcileDated(const DayLedger& ledger, const Diet
         (void)m_rollback.run();
         return committed.error();
     }
-    m_lastRecordDate = ledger.RecordDate;
-    m_lastDates = done->dates;
-    m_lastDetails = done->details;
     return done;
 }
 

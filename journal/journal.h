@@ -136,13 +136,6 @@ public:
     Journal(Journal&&) noexcept = default;
     Journal& operator=(Journal&&) noexcept = default;
 
-    // reconcileDated for a caller that does not carry the dates of
-    // record.dat's lists: those of this journal's last reconcile, moved on by
-    // one new day when the record date changed since (each new day is saved,
-    // so reconciled), else `recordDates`. Kept for the day until it carries
-    // the dates itself.
-    Expected<void> reconcile(const DayLedger& ledger, const DietRecords& records, const RecordDetails& details = {});
-
     // Brings the journal level with record.dat whose earlier lists have the
     // dates `dates`, by the rule in docs/decisions.md ("A journal keeps every
     // day beside the record file"): record.dat speaks for its own dates, the
@@ -175,10 +168,6 @@ public:
     Expected<std::vector<JournalEntry>> readDay(Date date);
     // The entries of the day of use `order`, newest first.
     Expected<std::vector<JournalEntry>> readDayOfUse(std::int64_t order);
-    // The times and groups the journal keeps for the record file's four
-    // lists as its last reconcile placed them, slot by slot (what that
-    // reconcile returned; nothing is read back).
-    Expected<RecordDetails> placedDetails();
 
 private:
     explicit Journal(SqliteDatabase database);
@@ -204,11 +193,6 @@ private:
     Expected<void> makeRoomBefore(std::int64_t order, std::int64_t count);
 
     SqliteDatabase m_database;
-    // The last reconcile's record date and dates, for `reconcile` without
-    // dates, and its details, for `placedDetails`.
-    std::optional<Date> m_lastRecordDate;
-    RecordDates m_lastDates;
-    RecordDetails m_lastDetails;
     std::vector<Date> m_restored;  // filed by the reconcile under way
     SqliteStatement m_begin;
     SqliteStatement m_beginRead;

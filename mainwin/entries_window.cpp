@@ -1,6 +1,7 @@
 #include "mainwin/entries_window.h"
 
 #include <QAction>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,7 +107,15 @@ private:
     std::function<bool(const QString&)> m_save;
 };
 
-// The earlier days, 1 to 3, as the list names them.
+// "Sat 2025-08-02": the weekday, in English as the rest of the window, and the ISO date.
+QString dateText(Date date)
+{
+    const QDate shown(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                      static_cast<int>(static_cast<unsigned>(date.day())));
+    return shown.toString(QStringLiteral("ddd yyyy-MM-dd"));
+}
+
+// The earlier day, 1 to 3, as the list names it.
 QString dayName(int day)
 {
     switch (day) {
@@ -116,6 +126,20 @@ QString dayName(int day)
         default:
             return QStringLiteral("3rd previous day");
     }
+}
+
+// The date of the earlier day `day`, 1 to 3, where the day knows it.
+std::optional<Date> dateOfDay(const DayDocument& document, int day)
+{
+    return document.earlierDates().earlier.at(static_cast<std::size_t>(day - 1));
+}
+
+// The earlier day with its date where it is known: after days away "Previous
+// day" is the last day of use, which may be long ago ("Previous day, Sat 2025-08-02").
+QString datedDayName(const DayDocument& document, int day)
+{
+    const std::optional<Date> date = dateOfDay(document, day);
+    return date ? dayName(day) % QStringLiteral(", ") % dateText(*date) : dayName(day);
 }
 
 QPushButton* makeButton(const QString& text, const QString& name, const QString& tip, QWidget* parent)
@@ -130,6 +154,10 @@ QPushButton* makeButton(const QString& text, const QString& name, const QString&
 // text names the step and its food, which may be of any length, so the
 // button shows as much of it as its width holds, elided; its tooltip and
 // its name for a screen reader, the action's, are the whole text.
+// What a title bar takes beside its title (the window's icon and its three
+// buttons), in pixels, so that a dialog as wide as its title plus this shows it whole.
+constexpr int kTitleBarRoom = 160;
+
 // The most of a food's name a question shows, in pixels at the window's font.
 constexpr int kNameWidth = 320;
 
@@ -288,7 +316,7 @@ void EntriesWindow::showRecords(const DietRecords& records, double todayTotal)
     QList<QTreeWidgetItem*> earlier;
     for (int day = 1; day <= 3; ++day) {
         const DayList& list = earlierList(records, day);
-        const QString name = dayName(day);
+        const QString name = datedDayName(m_day, day);
         for (int i = 0; i < list.Count; ++i) {
             const DietEntry& entry = list.Entries.at(static_cast<std::size_t>(i));
             QTreeWidgetItem* row = makeRow({name, displayText(entry.Name), gramsText(entry.Grams)});
@@ -419,7 +447,13 @@ void EntriesWindow::addToDayCurrent()
         [this, day](const DietEntry& entry, const std::string&) { return m_day.addEarlierEntry(day, entry); },
         m_showMessage, this);
     dialog->setObjectName(QStringLiteral("addToDayDialog"));
-    dialog->setWindowTitle(kAddToDayTitle.arg(dayName(day).toLower()));
+    // Short enough for a window manager's title bar: the date where it is
+    // known, and the dialog at least as wide as its title besides.
+    const std::optional<Date> date = dateOfDay(m_day, day);
+    const QString title = date ? kAddToDateTitle.arg(dateText(*date)) : kAddToDayTitle.arg(dayName(day).toLower());
+    dialog->setWindowTitle(title);
+    dialog->setMinimumWidth(
+        std::max(dialog->minimumSizeHint().width(), dialog->fontMetrics().horizontalAdvance(title) + kTitleBarRoom));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

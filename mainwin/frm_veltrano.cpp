@@ -355,6 +355,10 @@ void frmVeltrano::Form_Load()
 void frmVeltrano::Show_Totals()
 {
     const DayLedger& ledger = m_day->ledger();
+    if (ledger.Budget != m_budgetOnShow) {
+        m_budgetOnShow = ledger.Budget;
+        txtBudget->setText(fromUtf8(NumberText(ledger.Budget)));
+    }
     setCaption(*lblTotal, fromUtf8(NumberText(ledger.TodayTotal)));
     setCaption(*lblBalance, fromUtf8(NumberText(ledger.Balance)));
     if (ledger.AverageFlag == 0) {

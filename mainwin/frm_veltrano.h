@@ -221,6 +221,11 @@ private:
     // Set while Enter runs the budget step, whose move of the focus to Exit
     // is then no second budget entry.
     bool m_budgetEntered = false;
+    // The budget the budget box last showed of the day: a budget the day
+    // takes from elsewhere (record.dat made again from the journal, a day
+    // of the journal come back) is put on show, so that a leave of the box
+    // never files the old one over it.
+    double m_budgetOnShow = 0;
 
     // Entry state.
     std::string ItemName;

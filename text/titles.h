@@ -31,6 +31,8 @@ inline const QString kAboutTitle = QStringLiteral("About Veltrano");
 inline const QString kUserGuideTitle = QStringLiteral("User Guide");
 // %1: the earlier day, "previous day", "2nd previous day" or "3rd previous day".
 inline const QString kAddToDayTitle = QStringLiteral("Add to the %1");
+// %1: the earlier day's date where it is known, "Sat 2025-08-02".
+inline const QString kAddToDateTitle = QStringLiteral("Add to %1");
 inline const QString kJournalErrorTitle = QStringLiteral("Journal Error");
 
 // The one way a message reaches the user: a modal box with one OK button and

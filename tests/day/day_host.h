@@ -54,20 +54,18 @@ public:
     {
         writeBytes(recordPath(), file.bytes);
         for (const auto& [name, bytes] : files) writeBytes(path(name), bytes);
-        const auto clock = [this] { return now; };
-        journal = std::make_unique<JournalStore>(m_folder.path(), clock);
-        myFoods = std::make_unique<MyFoodsStore>(m_folder.path(), clock);
-        meals = std::make_unique<MealsStore>(m_folder.path(), clock);
-        day = std::make_unique<DayDocument>(
-            m_folder.path(), [this] { return today; }, clock, *journal, *meals);
-        const auto tell = [this](const QString& text, const QString& title) { told.push_back({text, title}); };
-        QObject::connect(day.get(), &DayDocument::message, tell);
-        QObject::connect(journal.get(), &JournalStore::message, tell);
-        QObject::connect(myFoods.get(), &MyFoodsStore::message, tell);
-        QObject::connect(meals.get(), &MealsStore::message, tell);
-        opened = day->open().has_value();
-        myFoods->open();
-        meals->open();
+        start();
+    }
+
+    // Ends the run and starts Veltrano again on the same folder, as a user
+    // who quits and starts it on `today`; the journal is not opened yet.
+    void restart()
+    {
+        day.reset();
+        meals.reset();
+        myFoods.reset();
+        journal.reset();
+        start();
     }
 
     std::filesystem::path folder() const { return m_folder.path(); }
@@ -98,6 +96,24 @@ public:
     bool opened = false;
 
 private:
+    void start()
+    {
+        const auto clock = [this] { return now; };
+        journal = std::make_unique<JournalStore>(m_folder.path(), clock);
+        myFoods = std::make_unique<MyFoodsStore>(m_folder.path(), clock);
+        meals = std::make_unique<MealsStore>(m_folder.path(), clock);
+        day = std::make_unique<DayDocument>(
+            m_folder.path(), [this] { return today; }, clock, *journal, *meals);
+        const auto tell = [this](const QString& text, const QString& title) { told.push_back({text, title}); };
+        QObject::connect(day.get(), &DayDocument::message, tell);
+        QObject::connect(journal.get(), &JournalStore::message, tell);
+        QObject::connect(myFoods.get(), &MyFoodsStore::message, tell);
+        QObject::connect(meals.get(), &MealsStore::message, tell);
+        opened = day->open().has_value();
+        myFoods->open();
+        meals->open();
+    }
+
     TempFolder m_folder;
 };
 

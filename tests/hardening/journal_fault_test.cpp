@@ -113,7 +113,8 @@ TEST_P(JournalFaultTest, WriteIsRefusedAndMadeAtTheNextChance)
     std::string held;
     {
         Journal journal = test::openJournal(scene.work);
-        ASSERT_TRUE(journal.reconcile(before.ledger, before.records));
+        test::DayDates dates;
+        ASSERT_TRUE(dates.level(journal, before.ledger, before.records));
         held = test::journalText(journal);
     }
     if (const std::string why = fault.arrange(scene); !why.empty()) GTEST_SKIP() << why;
@@ -121,11 +122,12 @@ TEST_P(JournalFaultTest, WriteIsRefusedAndMadeAtTheNextChance)
     const test::RecordState after = grown();
     auto opened = Journal::open(scene.work, "20240305-120000");
     std::string told;
+    test::DayDates openedDates;
     if (!opened) {
         told = opened.error().text;
     } else {
         EXPECT_FALSE(opened->movedAside);
-        const auto written = opened->journal.reconcile(after.ledger, after.records);
+        const auto written = openedDates.level(opened->journal, after.ledger, after.records);
         told = written ? "written" : written.error().text;
     }
     EXPECT_EQ(told, fault.reason);
@@ -134,13 +136,14 @@ TEST_P(JournalFaultTest, WriteIsRefusedAndMadeAtTheNextChance)
     if (opened) {
         // The journal still open writes again once it can: the model's next save.
         EXPECT_EQ(test::journalText(opened->journal), held);
-        ASSERT_TRUE(opened->journal.reconcile(after.ledger, after.records));
+        ASSERT_TRUE(openedDates.level(opened->journal, after.ledger, after.records));
     }
     Journal journal = test::openJournal(scene.work);
     if (!opened) {
         EXPECT_EQ(test::journalText(journal), held);
     }
-    ASSERT_TRUE(journal.reconcile(after.ledger, after.records));
+    test::DayDates dates;
+    ASSERT_TRUE(dates.level(journal, after.ledger, after.records));
     const std::string caughtUp = test::journalText(journal);
     EXPECT_NE(caughtUp, held);
     EXPECT_TRUE(caughtUp.starts_with("? - 30: Ham 20, Egg 10\n2024-03-02 700 65: ")) << caughtUp;
@@ -194,7 +197,8 @@ std::string readOnlyJournalFile(Scene& scene)
     {
         Journal journal = test::openJournal(scene.work);
         const test::RecordState state = test::twoDaysOfUse();
-        if (!journal.reconcile(state.ledger, state.records)) return "cannot write the journal";
+        test::DayDates dates;
+        if (!dates.level(journal, state.ledger, state.records)) return "cannot write the journal";
     }
     fs::permissions(scene.work, fs::perms::all);
     fs::permissions(scene.work / kJournalFileName,

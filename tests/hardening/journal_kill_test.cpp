@@ -5,6 +5,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -50,9 +51,10 @@ test::RecordState writeState(std::uint32_t seq)
 {
     auto opened = Journal::open(folder, "20240305-120000");
     if (!opened) ::_exit(1);
+    test::DayDates dates;
     for (std::uint32_t seq = first;; ++seq) {
         const test::RecordState state = writeState(seq);
-        if (!opened->journal.reconcile(state.ledger, state.records)) ::_exit(1);
+        if (!dates.level(opened->journal, state.ledger, state.records)) ::_exit(1);
         if (::write(report, &seq, sizeof seq) != sizeof seq) ::_exit(1);
     }
 }
@@ -87,7 +89,8 @@ TEST(KillDuringJournalWriteTest, JournalHoldsTheLastFinishedWriteOrTheNext)
         auto opened = Journal::open(folder.path(), "20240305-120000");
         ASSERT_TRUE(opened) << opened.error().text;
         const test::RecordState state = writeState(held);
-        ASSERT_TRUE(opened->journal.reconcile(state.ledger, state.records));
+        test::DayDates dates;
+        ASSERT_TRUE(dates.level(opened->journal, state.ledger, state.records));
     }
     int killedAfterAWrite = 0;
     for (int kill = 1; kill <= kKills; ++kill) {
@@ -205,6 +208,75 @@ TEST(KillDuringJournalWriteTest, DatedDaysHoldTheLastFinishedNewDayOrTheNext)
         ASSERT_TRUE(last || holdsDays(folder.path(), reported + 1))
             << "after write " << reported << " was reported: " << holdsDays(folder.path(), reported).message();
         held = last ? reported : reported + 1;
+    }
+    EXPECT_GT(killedAfterAWrite, 0);
+}
+
+// Three alike days, 2024-03-05 to today, 2024-03-07: Oats 10 and Milk 8
+// each, journalled as the day does; no record.dat.
+void journalThreeAlikeDays(const fs::path& folder)
+{
+    Journal journal = test::openJournal(folder);
+    test::RecordState state;
+    resetToNewFile(state.ledger, state.records, test::dateOf("2024-03-05"));
+    test::DayDates dates;
+    for (const char* date : {"2024-03-05", "2024-03-06", "2024-03-07"}) {
+        if (state.ledger.RecordDate != test::dateOf(date)) {
+            dates.newDay(state.ledger.RecordDate);
+            New_Day(state.ledger, state.records, test::dateOf(date));
+        }
+        insertTodayEntry(state.ledger, state.records, 0, {"Oats", 10});
+        insertTodayEntry(state.ledger, state.records, 0, {"Milk", 8});
+        ASSERT_TRUE(dates.level(journal, state.ledger, state.records));
+    }
+}
+
+const std::string kThreeAlikeDays =
+    "2024-03-05 700 18: Milk 8, Oats 10\n2024-03-06 700 18: Milk 8, Oats 10\n2024-03-07 700 18: Milk 8, Oats 10\n";
+const std::string kRebuiltRecord =
+    "#2024-03-07#,700,18,2\r\n18\r\n18\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n"
+    "\"Milk\",8\r\n\"Oats\",10\r\n0\r\n";
+
+// Runs in a child: record.dat lost and made again from the journal as the day
+// does it (the rebuild, record.dat's durable save, then the reconcile), without end.
+[[noreturn]] void rebuildWithoutEnd(const fs::path& folder, std::uint32_t first, int report)
+{
+    auto opened = Journal::open(folder, "20240305-120000");
+    if (!opened) ::_exit(1);
+    Journal& journal = opened->journal;
+    for (std::uint32_t seq = first;; ++seq) {
+        std::error_code ignored;
+        fs::remove(folder / kRecordFileName, ignored);
+        const auto rebuilt = journal.rebuildRecord(test::dateOf("2024-03-07"), RebuildCause::Missing);
+        if (!rebuilt || rebuilt->message.empty()) ::_exit(1);
+        if (!writeRecordFile(folder, rebuilt->ledger, rebuilt->records)) ::_exit(1);
+        if (!journal.reconcileDated(rebuilt->ledger, rebuilt->records, rebuilt->details, rebuilt->dates)) ::_exit(1);
+        if (::write(report, &seq, sizeof seq) != sizeof seq) ::_exit(1);
+    }
+}
+
+TEST(KillDuringJournalWriteTest, RecordMadeAgainIsWholeOrNotYetMadeAndTheJournalKept)
+{
+    const test::TempFolder folder;
+    journalThreeAlikeDays(folder.path());
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<int> delay(0, kLongestDelayMicroseconds);
+    std::uint32_t held = 0;
+    int killedAfterAWrite = 0;
+    for (int kill = 1; kill <= kKills / 4; ++kill) {
+        SCOPED_TRACE("seed " + std::to_string(kSeed) + ", kill " + std::to_string(kill));
+        const auto killed = test::killWhileWriting(
+            [&](int report) { rebuildWithoutEnd(folder.path(), held + 1, report); }, delay(random), held);
+        ASSERT_TRUE(killed) << killed.error().text;
+        if (killed->reported != held) ++killedAfterAWrite;
+        held = killed->reported;
+        // record.dat is the one made again, whole, or not there yet, and the
+        // journal holds the three days as they were.
+        if (fs::exists(folder.path() / kRecordFileName)) {
+            ASSERT_EQ(test::readBytes(folder.path() / kRecordFileName), kRebuiltRecord);
+        }
+        Journal journal = test::openJournal(folder.path());
+        ASSERT_EQ(test::journalText(journal), kThreeAlikeDays);
     }
     EXPECT_GT(killedAfterAWrite, 0);
 }

@@ -361,7 +361,8 @@ private slots:
         insertTodayEntry(state.ledger, state.records, 0, {"Egg", 6});
         {
             Journal journal = openJournal(m_fixture->folder());
-            QVERIFY(journal.reconcile(state.ledger, state.records).has_value());
+            DayDates dates;
+            QVERIFY(dates.level(journal, state.ledger, state.records).has_value());
         }
         m_fixture->writeRecord([&state](DayLedger& ledger, DietRecords& records) {
             ledger = state.ledger;

@@ -30,7 +30,9 @@ protected:
         insertTodayEntry(state.ledger, state.records, 0, {"Caf\xe9", 7});
         RecordDetails details;
         details[0] = {{"12:00:00", ""}};
-        ASSERT_TRUE(m_journal.reconcile(state.ledger, state.records, details));
+        test::DayDates dates;
+        ASSERT_TRUE(dates.level(m_journal, state.ledger, state.records, details));
+        dates.newDay(state.ledger.RecordDate);
         New_Day(state.ledger, state.records, dateOf("2024-03-02"));
         insertTodayEntry(state.ledger, state.records, 0, {"Cheese, cheddar", 12});
         insertTodayEntry(state.ledger, state.records, 0, {"Say \"cheese\"", 3});
@@ -40,7 +42,7 @@ protected:
                           4});
         details = {};
         details[0] = {{"", ""}, {"09:30:00", ""}, {"08:00:00", "Dairy"}};
-        ASSERT_TRUE(m_journal.reconcile(state.ledger, state.records, details));
+        ASSERT_TRUE(dates.level(m_journal, state.ledger, state.records, details));
     }
 
     test::TempFolder m_folder;

@@ -33,7 +33,8 @@ TEST(JournalTest, ReadsTheSpanAndTheDaysItHolds)
     const test::TempFolder folder;
     Journal journal = test::openJournal(folder.path());
     const RecordState state = test::twoDaysOfUse();
-    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    test::DayDates dates;
+    ASSERT_TRUE(dates.level(journal, state.ledger, state.records));
 
     const auto span = journal.readSpan(dateOf("2024-03-02"), dateOf("2024-03-31"));
     ASSERT_TRUE(span) << span.error().text;
@@ -60,12 +61,13 @@ TEST(JournalTest, TimesAndGroupsStayThroughLaterChanges)
     RecordDetails details;
     details[0] = {{"08:15:00", "Beverages"}};
     details[1] = {{"19:30:00", "Meats"}, {"07:05:00", ""}};
-    ASSERT_TRUE(journal.reconcile(state.ledger, state.records, details));
+    test::DayDates dates;
+    ASSERT_TRUE(dates.level(journal, state.ledger, state.records, details));
     // Another entry; its grams changed; the earlier day's first entry deleted.
     insertTodayEntry(state.ledger, state.records, 0, {"Milk", 8});
     setTodayGrams(state.ledger, state.records, 1, 6);
     state.records.Prev = test::dayListOf({{"Egg", 10}});
-    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    ASSERT_TRUE(dates.level(journal, state.ledger, state.records));
     EXPECT_EQ(test::journalText(journal),
               "? - 30: Egg 10 (07:05:00 )\n"
               "2024-03-02 700 14: Milk 8, Tea 6 (08:15:00 Beverages)\n");
@@ -79,20 +81,23 @@ TEST(JournalTest, EditsThatFailedWritesMissedLandOnTheirDay)
     resetToNewFile(state.ledger, state.records, dateOf("2024-03-01"));
     insertTodayEntry(state.ledger, state.records, 0, {"Egg", 10});
     insertTodayEntry(state.ledger, state.records, 0, {"Ham", 20});
-    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    test::DayDates dates;
+    ASSERT_TRUE(dates.level(journal, state.ledger, state.records));
+    dates.newDay(state.ledger.RecordDate);
     New_Day(state.ledger, state.records, dateOf("2024-03-02"));
-    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    ASSERT_TRUE(dates.level(journal, state.ledger, state.records));
     // Two edits of the day before, saved to record.dat while the journal's
     // writes failed: then the next write.
     state.records.Prev = test::dayListOf({{"Ham", 15}, {"Egg", 5}});
     state.ledger.DailyTotals[0] = 20;
-    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    ASSERT_TRUE(dates.level(journal, state.ledger, state.records));
     const std::string held =
         "2024-03-01 700 20: Ham 15, Egg 5\n"
         "2024-03-02 700 0:\n";
     EXPECT_EQ(test::journalText(journal), held);
     Journal atNextStart = test::openJournal(folder.path());
-    ASSERT_TRUE(atNextStart.reconcile(state.ledger, state.records));
+    test::DayDates nextStartDates;
+    ASSERT_TRUE(nextStartDates.level(atNextStart, state.ledger, state.records));
     EXPECT_EQ(test::journalText(atNextStart), held);
 }
 
@@ -344,7 +349,8 @@ TEST(JournalSchemaTest, JournalOfTheFirstSchemaOpensAndIsKept)
     // The record file that wrote it agrees with it: nothing changes.
     RecordState state = test::twoDaysOfUse();
     state.ledger.Budget = 650;
-    ASSERT_TRUE(journal.reconcile(state.ledger, state.records));
+    test::DayDates dates;
+    ASSERT_TRUE(dates.level(journal, state.ledger, state.records));
     EXPECT_EQ(test::journalText(journal), held);
     // Today and the day before are now known as record.dat's lists.
     EXPECT_EQ(numberFrom(file, "SELECT count(*) FROM record_list WHERE (slot, day) IN (VALUES (0, 2), (1, 1))"), 2);
@@ -403,7 +409,8 @@ TEST_P(DamagedJournalTest, IsMovedAsideOnceAndANewOneMade)
                                             "one is made from record.dat");
     EXPECT_EQ(test::readBytes(folder.path() / "journal.sqlite.damaged-20240305-120000"), bytes);
     const RecordState state = test::twoDaysOfUse();
-    ASSERT_TRUE(opened->journal.reconcile(state.ledger, state.records));
+    test::DayDates dates;
+    ASSERT_TRUE(dates.level(opened->journal, state.ledger, state.records));
     EXPECT_EQ(test::journalText(opened->journal),
               "? - 30: Ham 20, Egg 10\n"
               "2024-03-02 700 5: Tea 5\n");

@@ -64,6 +64,8 @@ int main(int argc, char** argv)
     DietRecords records;
     const std::chrono::sys_days last(*today);
     bool started = false;
+    // The dates of record.dat's earlier lists, as the day carries them.
+    RecordDates dates;
     for (int back = days - 1; back >= 0; --back) {
         const Date date(last - std::chrono::days(back));
         // A day in nine without use, but never today.
@@ -73,6 +75,7 @@ int main(int argc, char** argv)
             ledger.Budget = 90;
             started = true;
         } else {
+            dates = datesAfterNewDay(dates, ledger.RecordDate);
             New_Day(ledger, records, date);
         }
         if (back == days / 2) ledger.Budget = 80;
@@ -86,7 +89,9 @@ int main(int argc, char** argv)
             std::snprintf(added, sizeof added, "%02d:%02d:00", 7 + entry * 3, (back * 13 + entry * 7) % 60);
             details[0].insert(details[0].begin(), EntryDetails{added, food.group});
         }
-        if (const auto level = journal.reconcile(ledger, records, details); !level) return fail(level.error().text);
+        const auto level = journal.reconcileDated(ledger, records, details, dates);
+        if (!level) return fail(level.error().text);
+        dates = level->dates;
     }
     if (const auto written = writeRecordFile(folder, ledger, records); !written) return fail(written.error().text);
     return 0;

@@ -607,12 +607,35 @@ private slots:
         QVERIFY(clickRow(groups, 0));
         QVERIFY(activate(entries()));
         QTreeWidget& earlier = earlierList();
-        QCOMPARE(rowTexts(earlier).at(0), u"Previous day|Naan|9"_s);
+        // The day that was today is the previous day now, with its date.
+        QCOMPARE(rowTexts(earlier).at(0), u"Previous day, Tue 2026-12-22|Naan|9"_s);
         QVERIFY(clickRow(earlier, 0));
         QTest::keyClick(&earlier, Qt::Key_Return);
         Journal journal = openJournal(m_fixture->folder());
         QCOMPARE(test::valueOf(journal.readDay(2026y / std::chrono::December / 23)),
                  std::optional<std::vector<JournalEntry>>({{"Naan", 9, "10:15:00", "Breads"}}));
+    }
+
+    // After days away the earlier days are named with their dates, in the
+    // list, for a screen reader, and in the title of the Add dialog, which is
+    // wide enough for its title.
+    void earlierDaysCarryTheirDates()
+    {
+        m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Naan\",1,\"each\",9\r\n");
+        QVERIFY(startWith(kStart));
+        // The next day of use comes ten days later, at the next choice of a group.
+        m_fixture->today = 2027y / std::chrono::January / 1;
+        QVERIFY(clickRow(*findControl<ListBox>(m_fixture->window(), "lstFoodGroup"), 0));
+        QVERIFY(activate(entries()));
+        QTreeWidget& earlier = earlierList();
+        QCOMPARE(rowTexts(earlier).first(), u"Previous day, Tue 2026-12-22|Pita|6"_s);
+        QCOMPARE(earlier.topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(),
+                 u"Previous day, Tue 2026-12-22: Pita, 6 grams"_s);
+        QTest::mouseClick(entries().findChild<QPushButton*>(QStringLiteral("addToDayButton")), Qt::LeftButton);
+        auto* dialog = entries().findChild<QuickAddDialog*>(QStringLiteral("addToDayDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), u"Add to Tue 2026-12-22"_s);
+        QVERIFY(dialog->width() >= dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + 160);
     }
 
     // With no earlier entry chosen (or none to choose), a food goes to the previous day.
@@ -755,7 +778,8 @@ private slots:
             QVERIFY(!undoAction()->isEnabled());
             QCOMPARE(list.topLevelItemCount(), 0);
         }
-        QCOMPARE(rowTexts(earlier).first(), QStringLiteral("Previous day|Pita|6"));
+        // The day that was today is the previous day now, with its date.
+        QCOMPARE(rowTexts(earlier).first(), QStringLiteral("Previous day, Tue 2026-12-22|Pita|6"));
     }
 
     void aFailedSaveKeepsTheStepInMemory_data()
@@ -825,7 +849,8 @@ private slots:
         QTest::addColumn<QString>("today");  // today's list after the click
         QTest::newRow("as saved") << "saved" << true << "Egg|12,Milk|8";
         QTest::newRow("changed by another program") << "changed" << false << "Soup|3";
-        QTest::newRow("removed") << "removed" << false << "";
+        // The journal makes the file again: today as last saved, and no step to take back.
+        QTest::newRow("removed, and made again from the journal") << "removed" << false << "Egg|12,Milk|8";
     }
 
     void aReloadOfOtherEntriesEmptiesTheUndoSteps()

@@ -236,11 +236,19 @@ private slots:
                    "#2026-12-22#,150,48,7\r\n60\r\n70\r\n80\r\n65\r\n75\r\n50\r\n56\r\n"
                    "1\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n")
             << false;
-        QTest::newRow("deleted, and made anew")
-            << std::string() << QList<Message>{{kMissingText, kMissingTitle, true}}
-            << QStringList{QStringLiteral("700"), QStringLiteral("0"), QStringLiteral("700"),
-                           QStringLiteral("No Data Available")}
-            << std::string("#2026-12-22#,700,8,0\r\n1\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n") << false;
+        // The journal holds the day and the seven before it: they come back.
+        QTest::newRow("deleted, and made again from the journal")
+            << std::string()
+            << QList<Message>{{kMissingText, kMissingTitle, true},
+                              {QStringLiteral("record.dat was missing: today and the last 7 days were made again from "
+                                              "the journal."),
+                               kMissingTitle, true}}
+            << QStringList{QStringLiteral("120"), QStringLiteral("35"), QStringLiteral("85"),
+                           QStringLiteral("96\r\n\r\n\r\n\r\n\r\n\r\n")}
+            << std::string(
+                   "#2026-12-22#,120,43,7\r\n98\r\n110\r\n87\r\n95\r\n100\r\n92\r\n90\r\n"
+                   "1\r\n\"Milk\",8\r\n0\r\n0\r\n0\r\n")
+            << false;
     }
 
     // A group click that reads a record file changed meanwhile shows its

@@ -54,13 +54,16 @@ void writeThreeDays(WindowFixture& fixture)
     Journal journal = openJournal(fixture.folder());
     RecordDetails details;
     details[0] = {{"12:30:00", "Meat"}, {"08:15:00", "Dairy"}};  // the newest first
-    QVERIFY(journal.reconcile(state.ledger, state.records, details).has_value());
+    DayDates dates;
+    QVERIFY(dates.level(journal, state.ledger, state.records, details).has_value());
+    dates.newDay(state.ledger.RecordDate);
     New_Day(state.ledger, state.records, dateOf("2026-12-21"));
     insertTodayEntry(state.ledger, state.records, 0, {"Egg", 6});
-    QVERIFY(journal.reconcile(state.ledger, state.records).has_value());
+    QVERIFY(dates.level(journal, state.ledger, state.records).has_value());
+    dates.newDay(state.ledger.RecordDate);
     New_Day(state.ledger, state.records, dateOf("2026-12-22"));
     insertTodayEntry(state.ledger, state.records, 0, {"Tea", 1});
-    QVERIFY(journal.reconcile(state.ledger, state.records).has_value());
+    QVERIFY(dates.level(journal, state.ledger, state.records).has_value());
     fixture.writeRecord([&state](DayLedger& ledger, DietRecords& records) {
         ledger = state.ledger;
         records = state.records;
@@ -190,6 +193,48 @@ private slots:
         calendar->setSelectedDate(QDate(2026, 12, 22));
         QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 22));
         QCOMPARE(rowsOf(*list), QStringList{QStringLiteral("|Tea|1")});
+    }
+
+    // record.dat deleted while the journal holds today (budget 150, Egg and
+    // Ham) and the day before (the same foods): the start makes it again,
+    // says so once, and shows the day's figures, its budget too.
+    void aDeletedRecordFileComesBackAtStart()
+    {
+        m_fixture = std::make_unique<WindowFixture>();
+        {
+            RecordState state;
+            resetToNewFile(state.ledger, state.records, dateOf("2026-12-21"));
+            state.ledger.Budget = 150;
+            insertTodayEntry(state.ledger, state.records, 0, {"Egg", 6});
+            insertTodayEntry(state.ledger, state.records, 0, {"Ham", 20});
+            Journal journal = openJournal(m_fixture->folder());
+            RecordDates dates;
+            QVERIFY(journal.reconcileDated(state.ledger, state.records, {}, dates).has_value());
+            dates = datesAfterNewDay(dates, state.ledger.RecordDate);
+            New_Day(state.ledger, state.records, dateOf("2026-12-22"));
+            insertTodayEntry(state.ledger, state.records, 0, {"Egg", 6});
+            insertTodayEntry(state.ledger, state.records, 0, {"Ham", 20});
+            QVERIFY(journal.reconcileDated(state.ledger, state.records, {}, dates).has_value());
+        }
+        QVERIFY(!std::filesystem::exists(m_fixture->recordFile()));
+        QVERIFY(m_fixture->start());
+        frmVeltrano& window = m_fixture->window();
+        const QList<Message> told = {
+            {QStringLiteral("No Record Data File in home directory. A new Data File is created."),
+             QStringLiteral("Data File Open"), false},
+            {QStringLiteral("record.dat was missing: today and the last day were made again from the journal."),
+             QStringLiteral("Data File Open"), true}};
+        QTRY_COMPARE(m_fixture->messages, told);
+        QCOMPARE(m_fixture->recordBytes(),
+                 std::string("#2026-12-22#,150,26,1\r\n26\r\n2\r\n\"Ham\",20\r\n\"Egg\",6\r\n2\r\n\"Ham\",20\r\n"
+                             "\"Egg\",6\r\n0\r\n0\r\n"));
+        QCOMPARE(findControl<QLineEdit>(window, "txtBudget")->text(), QStringLiteral("150"));
+        QCOMPARE(findControl<QLabel>(window, "lblTotal")->text(), QStringLiteral("26"));
+        QCOMPARE(findControl<QLabel>(window, "lblBalance")->text(), QStringLiteral("124"));
+        // Leaving the budget box files the budget on show, which is the day's.
+        QTest::keyClick(findControl<QLineEdit>(window, "txtBudget"), Qt::Key_Tab);
+        QCOMPARE(m_fixture->recordBytes().substr(0, 21), std::string("#2026-12-22#,150,26,1"));
+        QCOMPARE(m_fixture->messages, told);
     }
 
     void exportWritesTheChosenFiles()

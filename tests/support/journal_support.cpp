@@ -53,6 +53,25 @@ std::string journalText(Journal& journal)
     return text;
 }
 
+Expected<void> DayDates::level(Journal& journal, const DayLedger& ledger, const DietRecords& records,
+                               const RecordDetails& details)
+{
+    if (!m_dates) {
+        Expected<RecordDates> known = journal.recordDates(ledger);
+        if (!known) return known.error();
+        m_dates = *known;
+    }
+    Expected<Reconciled> placed = journal.reconcileDated(ledger, records, details, *m_dates);
+    if (!placed) return placed.error();
+    m_dates = placed->dates;
+    return {};
+}
+
+void DayDates::newDay(Date wasToday)
+{
+    if (m_dates) m_dates = datesAfterNewDay(*m_dates, wasToday);
+}
+
 RecordState twoDaysOfUse()
 {
     RecordState state;

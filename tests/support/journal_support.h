@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "journal/journal.h"
 #include "ledger/day_ledger.h"
+#include "ledger/expected.h"
 
 struct sqlite3;
 
@@ -44,6 +46,21 @@ using OtherProgram = std::unique_ptr<sqlite3, CloseDatabase>;
 // Another program holding the write lock of the journal in `folder` until it
 // is reset; empty when the lock cannot be taken.
 OtherProgram lockJournal(const std::filesystem::path& folder);
+
+// The dates of record.dat's earlier lists as the day carries them across
+// reconciles: asked of the journal at the first reconcile of a run, then those
+// each reconcile placed, moved on at each new day.
+class DayDates {
+public:
+    // Brings `journal` level with the record file `ledger`, `records`.
+    Expected<void> level(Journal& journal, const DayLedger& ledger, const DietRecords& records,
+                         const RecordDetails& details = {});
+    // Call before New_Day moves the record on from `wasToday`.
+    void newDay(Date wasToday);
+
+private:
+    std::optional<RecordDates> m_dates;
+};
 
 // Opens the journal in `folder`, failing the test when it cannot.
 Journal openJournal(const std::filesystem::path& folder);
