@@ -150,6 +150,7 @@ frmVeltrano::frmVeltrano(Environment environment, QWidget* parent)
       m_journalStore(new JournalStore(m_env.workFolder, m_env.now, this)),
       m_myFoodsStore(new MyFoodsStore(m_env.workFolder, m_env.now, this)),
       m_mealsStore(new MealsStore(m_env.workFolder, m_env.now, this)),
+      m_referenceStore(new ReferenceStore(m_env.shippedTableFolder, this)),
       m_day(new DayDocument(m_env.workFolder, m_env.today, m_env.now, *m_journalStore, *m_mealsStore, this))
 {
     m_myFoodsStore->setShippedTableFolder(m_env.shippedTableFolder);
@@ -158,6 +159,7 @@ frmVeltrano::frmVeltrano(Environment environment, QWidget* parent)
     connect(m_journalStore, &JournalStore::message, this, show);
     connect(m_myFoodsStore, &MyFoodsStore::message, this, show);
     connect(m_mealsStore, &MealsStore::message, this, show);
+    connect(m_referenceStore, &ReferenceStore::message, this, show);
     buildControls();
     connectEvents();
     tellWholeItems();
@@ -317,6 +319,8 @@ void frmVeltrano::Form_Load()
     txtBudget->setFocus();
     // The journal opens once the window is up, so that it never delays it.
     QTimer::singleShot(0, m_day, &DayDocument::openJournal);
+    // So is the USDA reference, which Find Food lists.
+    QTimer::singleShot(0, m_referenceStore, &ReferenceStore::open);
 }
 
 void frmVeltrano::Show_Totals()
