@@ -12,10 +12,33 @@ ReferenceStore::ReferenceStore(std::filesystem::path shippedFolder, QObject* par
 {
 }
 
+// The read ends before the store goes; what it posted then goes with the store.
+ReferenceStore::~ReferenceStore()
+{
+    if (m_reading.valid()) m_reading.wait();
+}
+
 void ReferenceStore::open()
 {
     if (std::exchange(m_opened, true)) return;
-    auto read = readShippedReference(m_shippedFolder);
+    // The reader shares no state; the store hears of its end by a queued call.
+    m_reading = std::async(std::launch::async, [this, folder = m_shippedFolder] {
+        auto read = readShippedReference(folder);
+        QMetaObject::invokeMethod(this, &ReferenceStore::finishReading, Qt::QueuedConnection);
+        return read;
+    });
+}
+
+void ReferenceStore::waitUntilRead()
+{
+    open();
+    finishReading();
+}
+
+void ReferenceStore::finishReading()
+{
+    if (!m_reading.valid()) return;
+    auto read = m_reading.get();
     if (read) {
         m_reference.emplace(std::move(*read));
     } else {

@@ -188,8 +188,8 @@ void frmVeltrano::openFindFood()
         std::optional<QString> tableNote;
         if (table->fault) tableNote = tableFaultMessage(*table->fault, table->badRecords);
         // Read once, after the first window showed; this only waits for it when
-        // Find Food opens before then.
-        m_referenceStore->open();
+        // Find Food opens before the read has ended.
+        m_referenceStore->waitUntilRead();
         auto* findFood = new FindFoodWindow(std::move(table->foods), limitBound(), std::move(tableNote),
                                             m_env.showMessage, m_referenceStore->reference(), this);
         connect(findFood, &FindFoodWindow::referenceFoodChosen, this, &frmVeltrano::openReferenceFood);
