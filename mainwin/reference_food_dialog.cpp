@@ -109,9 +109,15 @@ ReferenceFoodDialog::ReferenceFoodDialog(const ReferenceFoods& reference, std::s
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Measure:"), m_measureList);
     form->addRow(QStringLiteral("Amount &as:"), m_amountKind);
-    form->addRow(QStringLiteral("Amou&nt:"), amountRow);
+    // A row of a layout takes its label's access key to the field of its own.
+    const auto caption = [this](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        return label;
+    };
+    form->addRow(caption(QStringLiteral("Amou&nt:"), m_amount), amountRow);
     form->addRow(QStringLiteral("Protein:"), m_protein);
-    form->addRow(QStringLiteral("&Group:"), keepRow);
+    form->addRow(caption(QStringLiteral("&Group:"), m_group), keepRow);
     form->addRow(m_kept);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
