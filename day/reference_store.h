@@ -11,7 +11,7 @@
 namespace veltrano {
 
 // The USDA reference foods shipped beside the food table, read once in a
-// thread of its own after the first window shows, and then unchanged for the
+// thread of its own after the first window has painted, and then unchanged for the
 // run. A missing or damaged reference is told once, through `message`;
 // Veltrano then works without it.
 class ReferenceStore final : public QObject {

@@ -319,8 +319,6 @@ void frmVeltrano::Form_Load()
     txtBudget->setFocus();
     // The journal opens once the window is up, so that it never delays it.
     QTimer::singleShot(0, m_day, &DayDocument::openJournal);
-    // So is the USDA reference, which Find Food lists.
-    QTimer::singleShot(0, m_referenceStore, &ReferenceStore::open);
 }
 
 void frmVeltrano::Show_Totals()
@@ -351,6 +349,15 @@ void frmVeltrano::cmdExit_Click()
         if (child->isWindow()) child->close();
     }
     QCoreApplication::exit(0);
+}
+
+void frmVeltrano::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The USDA reference, which Find Food lists, is read once the window is
+    // first on the screen: read while the window was still being mapped, it
+    // held the first frame back by some 30 ms.
+    if (!std::exchange(m_painted, true)) QTimer::singleShot(0, m_referenceStore, &ReferenceStore::open);
 }
 
 void frmVeltrano::closeEvent(QCloseEvent* event)

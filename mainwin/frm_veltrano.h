@@ -22,6 +22,7 @@
 class QAction;
 class QCloseEvent;
 class QContextMenuEvent;
+class QPaintEvent;
 class QDateTime;
 class QFrame;
 class QKeySequence;
@@ -116,6 +117,8 @@ protected:
     // The close box: ends as Exit does while memory holds what the last save
     // could not write, and at once when every save is done.
     void closeEvent(QCloseEvent* event) override;
+    // The first paint starts reading the USDA reference.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Building the window from the twips table.
@@ -219,6 +222,8 @@ private:
     // Set while Enter runs the budget step, whose move of the focus to Exit
     // is then no second budget entry.
     bool m_budgetEntered = false;
+    // The window has been painted once.
+    bool m_painted = false;
 
     // Entry state.
     std::string ItemName;
