@@ -188,13 +188,24 @@ private slots:
         dialog.close();
     }
 
+    void missingReferenceIsToldOnceAndTheTableIsStillFound_data()
+    {
+        QTest::addColumn<WindowFixture::Reference>("reference");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("missing") << WindowFixture::Reference::Missing << "FD_GROUP.txt cannot be read: ";
+        QTest::newRow("damaged") << WindowFixture::Reference::Damaged << "FOOD_DES.txt is damaged at line 1: ";
+    }
+
     void missingReferenceIsToldOnceAndTheTableIsStillFound()
     {
-        m_fixture->reference = WindowFixture::Reference::Missing;
+        QFETCH(WindowFixture::Reference, reference);
+        QFETCH(QString, fault);
+        m_fixture->reference = reference;
         QVERIFY(m_fixture->start());
         QTRY_COMPARE(m_fixture->messages.size(), 1);
         QVERIFY2(m_fixture->messages[0].text.startsWith(QStringLiteral("The USDA reference file ")),
                  qPrintable(m_fixture->messages[0].text));
+        QVERIFY2(m_fixture->messages[0].text.contains(fault), qPrintable(m_fixture->messages[0].text));
         QVERIFY(m_fixture->messages[0].text.endsWith(QStringLiteral(". Find Food lists the table's foods and yours.")));
         QCOMPARE(m_fixture->messages[0].title, QStringLiteral("Data File Error"));
         for (int opening = 0; opening < 2; ++opening) {

@@ -84,6 +84,10 @@ void WindowFixture::placeReference(const std::filesystem::path& at) const
         std::filesystem::create_directory_symlink(
             std::filesystem::path(qEnvironmentVariable("VELTRANO_TEST_DATA").toStdString()) / kReferenceFolderName, at,
             failed);
+    } else if (reference == Reference::Damaged) {
+        writeStubReference(at);
+        QFile food(QString::fromStdString((at / kReferenceFoodsFile).string()));
+        if (food.open(QIODevice::WriteOnly)) food.write("~01001~^~0100\r\n");
     }
 }
 

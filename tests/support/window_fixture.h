@@ -74,8 +74,9 @@ public:
     // not set before the window is built.
     std::filesystem::path shippedTableFolder;
     // The USDA reference that folder holds: a stub of one food no test looks
-    // for, the reference as shipped (a link to the project's), or none.
-    enum class Reference { Stub, Shipped, Missing };
+    // for, the reference as shipped (a link to the project's), none, or the
+    // stub with its food's line cut short.
+    enum class Reference { Stub, Shipped, Missing, Damaged };
     Reference reference = Reference::Stub;
     QList<Message> messages;
     // The questions asked whether to try a save again, and how they are
