@@ -188,11 +188,13 @@ void ReferenceFoodDialog::accept()
 {
     const Expected<std::int16_t> grams = proteinGrams();
     if (!grams || !m_addButton->isEnabled()) return;
-    const std::string group(m_group->currentText().toStdString());
     const DietEntry entry{encodableText(m_food.name), *grams};
+    // The entry's group is the one the USDA group maps to; the box beside
+    // "Keep as My Food" chooses the group of a food kept.
+    const std::string group(veltranoGroupOf(m_food.groupCode).value_or(std::string_view()));
     QDialog::accept();
     // The dialog has closed: a refused entry was told of by the document.
-    static_cast<void>(m_add(entry, std::string(veltranoGroupOf(m_food.groupCode).value_or(group))));
+    static_cast<void>(m_add(entry, group));
 }
 
 void ReferenceFoodDialog::keepAsMyFood()
