@@ -147,7 +147,7 @@ private slots:
         QVERIFY(m_fixture->messages.isEmpty());
     }
 
-    void measuresOfOneEggAndHundredGrams()
+    void measuresAreChosenByTheKeyboard()
     {
         QVERIFY(m_fixture->start());
         ReferenceFoodDialog& dialog = chooseReference(QStringLiteral("egg whole raw"), QStringLiteral("01123"));
@@ -156,7 +156,20 @@ private slots:
         QCOMPARE(measureTexts(*dialog.findChild<QListWidget*>(QStringLiteral("measureList"))),
                  QStringLiteral("1 large|1 extra large|1 jumbo|1 cup (4.86 large eggs)|1 medium|1 small|100 g")
                      .split(QLatin1Char('|')));
-        dialog.close();
+        // Down to "1 jumbo" and Enter adds one of it (63 g: 7.9128 g); Escape would have added nothing.
+        auto* measures = dialog.findChild<QListWidget*>(QStringLiteral("measureList"));
+        QTest::keyClick(measures, Qt::Key_Down);
+        QTest::keyClick(measures, Qt::Key_Down);
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("proteinGrams"))->text(), QStringLiteral("8 g"));
+        QPointer<ReferenceFoodDialog> open(&dialog);
+        QTest::keyClick(measures, Qt::Key_Return);
+        QTRY_VERIFY(!open);
+        QVERIFY(m_fixture->recordBytes().find("\"Egg, whole, raw, fresh\",8\r\n") != std::string::npos);
+        ReferenceFoodDialog& again = chooseReference(QStringLiteral("egg whole raw"), QStringLiteral("01123"));
+        QPointer<ReferenceFoodDialog> second(&again);
+        QTest::keyClick(again.findChild<QListWidget*>(QStringLiteral("measureList")), Qt::Key_Escape);
+        QTRY_VERIFY(!second);
+        QCOMPARE(findControl<QLabel>(m_fixture->window(), "lblTotal")->text(), QStringLiteral("8"));
     }
 
     void withTheLimitOnWhatExceedsTheBalanceIsGreyed()
