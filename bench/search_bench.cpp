@@ -1,7 +1,10 @@
 // Finding a food by typing in a table of 100,000 records: one keystroke's
 // search beside a bare scan of the folded names for the first word, the
 // keystroke through the Find Food window to its repainted list, and the
-// folding of the table when the window opens beside reading the table.
+// folding of the table when the window opens beside reading the table. Then
+// the keystroke as Find Food has it in use: the shipped table, 1,000 of the
+// user's own foods and the USDA reference, beside the same window without
+// the reference.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +28,7 @@
 #include "mainwin/find_food_window.h"
 #include "table/food_search.h"
 #include "table/protein_table.h"
+#include "table/reference_foods.h"
 
 namespace veltrano::bench {
 
@@ -130,12 +134,62 @@ void windowKeystroke(benchmark::State& state, const char* before, const char* af
     state.counters["listed"] = list.model()->rowCount();
 }
 
+// The shipped table's foods and 1,000 of the user's own, as Find Food holds them.
+const std::vector<FoodRecord>& shippedFoods()
+{
+    static const std::vector<FoodRecord> records = [] {
+        auto read = loadFoods(VELTRANO_SHIPPED_TABLE_FOLDER, VELTRANO_SHIPPED_TABLE_FOLDER, 32767, generatedMyFoods());
+        if (!read) qFatal("the shipped table cannot be read: %s", read.error().text.c_str());
+        return std::move(read->foods);
+    }();
+    return records;
+}
+
+const ReferenceFoods& reference()
+{
+    static const ReferenceFoods foods = [] {
+        auto read = readShippedReference(VELTRANO_SHIPPED_TABLE_FOLDER);
+        if (!read) qFatal("the reference cannot be read: %s", read.error().text.c_str());
+        return std::move(*read);
+    }();
+    return foods;
+}
+
+// A keystroke in Find Food over the shipped table and 1,000 own foods, with
+// the reference listed after them or without it.
+void referenceKeystroke(benchmark::State& state, bool withReference, const char* before, const char* after)
+{
+    FindFoodWindow window(
+        shippedFoods(), std::int16_t{30}, std::nullopt, [](const QString&, const QString&) {},
+        withReference ? &reference() : nullptr);
+    window.show();
+    QCoreApplication::processEvents();
+    auto& field = *window.findChild<QLineEdit*>(QStringLiteral("searchField"));
+    const auto& list = *window.findChild<QTableView*>(QStringLiteral("resultList"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.setText(QString::fromUtf8(before));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        field.setText(QString::fromUtf8(after));
+        QCoreApplication::processEvents();
+    }
+    if (list.model()->rowCount() == 0) state.SkipWithError("the window lists nothing");
+    state.counters["listed"] = list.model()->rowCount();
+}
+
 // The same keystroke with the screen reader bridge on or off, in one process
 // on an X display.
 void windowKeystrokeBridge(benchmark::State& state, bool on, const char* before, const char* after)
 {
     const AccessibilityActive accessibility(on);
     windowKeystroke(state, before, after);
+}
+
+void referenceKeystrokeBridge(benchmark::State& state, bool on, const char* before, const char* after)
+{
+    const AccessibilityActive accessibility(on);
+    referenceKeystroke(state, true, before, after);
 }
 
 // Folding the names when the window opens, beside reading the table's file.
@@ -178,6 +232,16 @@ BENCHMARK_CAPTURE(search, oneLetter, "e")->UseRealTime()->Unit(benchmark::kMicro
 BENCHMARK_CAPTURE(searchFloor, oneLetter, "e")->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(windowKeystroke, twoWords, "chick br", "chick bre")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(windowKeystroke, oneLetter, "", "e")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(referenceKeystroke, twoWords, true, "chick br", "chick bre")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(referenceKeystroke, twoWordsNoReference, false, "chick br", "chick bre")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(referenceKeystroke, oneLetter, true, "", "e")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(referenceKeystroke, oneLetterNoReference, false, "", "e")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(openIndex)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(openIndexFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -191,6 +255,10 @@ int main(int argc, char** argv)
         {"Find Food keystroke to the repainted list, \"chick bre\"", "windowKeystroke/twoWords", "", 0, "<= 16 ms"},
         {"Find Food keystroke to the repainted list, \"e\"", "windowKeystroke/oneLetter", "", 0, "<= 16 ms"},
         {"Find Food opening, folding 100,000 names", "openIndex", "openIndexFloor", 0},
+        {"Find Food keystroke, shipped table + 1,000 own + USDA reference, \"chick bre\"",
+         "referenceKeystroke/twoWords", "referenceKeystroke/twoWordsNoReference", 0, "<= 16 ms"},
+        {"Find Food keystroke, shipped table + 1,000 own + USDA reference, \"e\"", "referenceKeystroke/oneLetter",
+         "referenceKeystroke/oneLetterNoReference", 0, "<= 16 ms"},
     };
     if (screenReaderBridgeOn()) {
         // Each beside the same keystroke with the bridge off, in the same run.
@@ -209,6 +277,23 @@ int main(int argc, char** argv)
                            "windowKeystrokeBridgeOn/twoWords", "windowKeystrokeBridgeOff/twoWords", 0, "<= 16 ms"});
         figures.push_back({"Find Food keystroke, \"e\", bridge on/off (Xvfb)", "windowKeystrokeBridgeOn/oneLetter",
                            "windowKeystrokeBridgeOff/oneLetter", 0, "<= 16 ms"});
+        for (const bool on : {true, false}) {
+            const std::string state = on ? "On" : "Off";
+            benchmark::RegisterBenchmark(("referenceKeystrokeBridge" + state + "/twoWords").c_str(),
+                                         referenceKeystrokeBridge, on, "chick br", "chick bre")
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("referenceKeystrokeBridge" + state + "/oneLetter").c_str(),
+                                         referenceKeystrokeBridge, on, "", "e")
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+        figures.push_back({"Find Food keystroke with the USDA reference, \"chick bre\", bridge on/off (Xvfb)",
+                           "referenceKeystrokeBridgeOn/twoWords", "referenceKeystrokeBridgeOff/twoWords", 0,
+                           "<= 16 ms"});
+        figures.push_back({"Find Food keystroke with the USDA reference, \"e\", bridge on/off (Xvfb)",
+                           "referenceKeystrokeBridgeOn/oneLetter", "referenceKeystrokeBridgeOff/oneLetter", 0,
+                           "<= 16 ms"});
     }
     return runFigures(argc, argv, figures);
 }

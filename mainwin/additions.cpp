@@ -29,6 +29,7 @@
 #include "mainwin/my_foods_window.h"
 #include "mainwin/meals_window.h"
 #include "mainwin/quick_add_dialog.h"
+#include "mainwin/reference_food_dialog.h"
 #include "table/food_search.h"
 #include "table/protein_table.h"
 #include "text/text.h"
@@ -206,8 +207,12 @@ void frmVeltrano::openFindFood()
         }
         std::optional<QString> tableNote;
         if (table->fault) tableNote = tableFaultMessage(*table->fault, table->badRecords);
-        auto* findFood =
-            new FindFoodWindow(std::move(table->foods), limitBound(), std::move(tableNote), m_env.showMessage, this);
+        // Read once, after the first window showed; this only waits for it when
+        // Find Food opens before the read has ended.
+        m_referenceStore->waitUntilRead();
+        auto* findFood = new FindFoodWindow(std::move(table->foods), limitBound(), std::move(tableNote),
+                                            m_env.showMessage, m_referenceStore->reference(), this);
+        connect(findFood, &FindFoodWindow::referenceFoodChosen, this, &frmVeltrano::openReferenceFood);
         connect(findFood, &FindFoodWindow::foodChosen, this, [this, findFood](const FoodRecord& food) {
             const std::vector<FoodRecord>& foods = findFood->foods();
             const auto chosen = std::find(foods.begin(), foods.end(), food);
@@ -219,6 +224,27 @@ void frmVeltrano::openFindFood()
         });
         return findFood;
     });
+}
+
+ReferenceFoodDialog* frmVeltrano::referenceFoodDialog() const { return m_referenceFood; }
+
+void frmVeltrano::openReferenceFood(std::size_t food)
+{
+    const ReferenceFoods* reference = m_referenceStore->reference();
+    if (!reference) return;
+    // A food chosen anew takes the place of one still open.
+    if (m_referenceFood) m_referenceFood->close();
+    // An entry of a reference food is added as Quick Add's is, with the group
+    // it is kept under among the six.
+    m_referenceFood = new ReferenceFoodDialog(
+        *reference, food, limitBound(), *m_myFoodsStore,
+        [this](const DietEntry& entry, const std::string& group) {
+            return m_day->addEntry(entry, QStringLiteral("Add"), group);
+        },
+        this);
+    showBeside(*m_referenceFood, *this, m_contextMenu->actions());
+    // Find Food has closed: the step takes the focus from the main window.
+    m_referenceFood->activateWindow();
 }
 
 HistoryChart* frmVeltrano::historyChart() const { return m_historyChart; }

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "mainwin/addition_window.h"
+#include "mainwin/reference_food_dialog.h"
 #include "table/protein_table.h"
 #include "text/display_text.h"
 #include "text/text.h"
@@ -32,28 +33,41 @@ QString tableFaultMessage(const Fault& fault, int badRecords)
         .arg(fromUtf8(fault.text), leftOut);
 }
 
-// The found foods, a row each, best first. Rows are made as the view asks for
-// them, so a refresh costs the same for ten foods as for a whole table.
+// The found foods, a row each, best first: the table's and the user's own,
+// then the reference's. Rows are made as the view asks for them, so a refresh
+// costs the same for ten foods as for a whole table.
 class FoodResultModel final : public QAbstractTableModel {
 public:
     enum Column { Name, Serving, Grams, Group, ColumnCount };
 
-    FoodResultModel(const FoodIndex& index, std::optional<std::int16_t> bound) : m_index(index), m_bound(bound) {}
+    FoodResultModel(const FoodIndex& index, const ReferenceFoods* reference, std::optional<std::int16_t> bound)
+        : m_index(index), m_reference(reference), m_bound(bound)
+    {
+    }
 
-    void setRows(std::vector<std::size_t> positions)
+    void setRows(std::vector<std::size_t> positions, std::vector<std::size_t> referencePositions)
     {
         beginResetModel();
         m_positions = std::move(positions);
+        m_referencePositions = std::move(referencePositions);
         endResetModel();
+    }
+
+    bool isReference(int row) const { return static_cast<std::size_t>(row) >= m_positions.size(); }
+    // The position in the reference of a row that isReference.
+    std::size_t referencePosition(int row) const
+    {
+        return m_referencePositions[static_cast<std::size_t>(row) - m_positions.size()];
     }
 
     const FoodRecord& food(int row) const { return m_index.records()[m_positions[static_cast<std::size_t>(row)]]; }
 
-    bool canChoose(int row) const { return !m_bound || food(row).grams <= *m_bound; }
+    // A reference food is chosen by its measure, which its own step greys.
+    bool canChoose(int row) const { return isReference(row) || !m_bound || food(row).grams <= *m_bound; }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(m_positions.size());
+        return parent.isValid() ? 0 : static_cast<int>(m_positions.size() + m_referencePositions.size());
     }
 
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
@@ -61,6 +75,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid()) return {};
+        if (isReference(index.row())) return referenceData(index, role);
         const FoodRecord& record = food(index.row());
         switch (role) {
             case Qt::DisplayRole:
@@ -111,6 +126,39 @@ public:
     }
 
 private:
+    // A food of the reference: its whole name, its protein in 100 g, and
+    // "USDA" for its group, as its measures come after it is chosen.
+    QVariant referenceData(const QModelIndex& index, int role) const
+    {
+        const ReferenceFood food = m_reference->food(referencePosition(index.row()));
+        switch (role) {
+            case Qt::DisplayRole:
+                switch (index.column()) {
+                    case Name:
+                        return fromUtf8(food.name);
+                    case Serving:
+                        return measureText(kHundredGrams);
+                    case Grams:
+                        if (const auto grams = referenceProteinGrams(food.proteinPer100g, kHundredGrams,
+                                                                     ReferenceAmount::Servings, 1)) {
+                            return QString::number(*grams);
+                        }
+                        return {};
+                    case Group:
+                        return QStringLiteral("USDA");
+                }
+                return {};
+            case Qt::TextAlignmentRole:
+                if (index.column() == Grams) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+                return {};
+            case Qt::ToolTipRole:
+            case Qt::AccessibleDescriptionRole:
+                return QStringLiteral("%1. USDA reference food, NDB %2, %3; choose it for its measures")
+                    .arg(fromUtf8(food.name), fromUtf8(ndbText(food.ndb)), fromUtf8(food.groupName));
+        }
+        return {};
+    }
+
     // What a row tells beyond its columns: that the food is the user's own,
     // and why it cannot be chosen, as a screen reader says it (`spoken`).
     QVariant notes(int row, bool spoken) const
@@ -127,17 +175,21 @@ private:
     QString overBalance() const { return QStringLiteral("More than the remaining balance of %1 grams").arg(*m_bound); }
 
     const FoodIndex& m_index;
+    const ReferenceFoods* m_reference;
     std::optional<std::int16_t> m_bound;
     std::vector<std::size_t> m_positions;
+    std::vector<std::size_t> m_referencePositions;
 };
 
 FindFoodWindow::FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std::int16_t> bound,
-                               std::optional<QString> tableNote, ShowMessage showMessage, QWidget* parent)
+                               std::optional<QString> tableNote, ShowMessage showMessage,
+                               const ReferenceFoods* reference, QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_index(std::move(foods)),
       m_tableNote(std::move(tableNote)),
       m_showMessage(std::move(showMessage)),
-      m_model(std::make_unique<FoodResultModel>(m_index, bound))
+      m_reference(reference),
+      m_model(std::make_unique<FoodResultModel>(m_index, reference, bound))
 {
     setObjectName(QStringLiteral("findFoodWindow"));
     setWindowTitle(kFindFoodTitle);
@@ -184,7 +236,8 @@ FindFoodWindow::FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std:
     layout->addWidget(m_searchField);
     layout->addWidget(m_resultList);
     setTabOrder(m_searchField, m_resultList);
-    resize(560, 360);
+    // Wide enough for most of the reference's long names; each is whole in its tooltip.
+    resize(720, 400);
 
     connect(m_searchField, &QLineEdit::textChanged, this, &FindFoodWindow::searchChanged);
     connect(m_searchField, &QLineEdit::returnPressed, this, &FindFoodWindow::chooseCurrent);
@@ -223,7 +276,8 @@ void FindFoodWindow::showEvent(QShowEvent* event)
 void FindFoodWindow::searchChanged(const QString& text)
 {
     const QByteArray query = text.toUtf8();
-    m_model->setRows(m_index.search(std::string_view(query.constData(), static_cast<std::size_t>(query.size()))));
+    const std::string_view words(query.constData(), static_cast<std::size_t>(query.size()));
+    m_model->setRows(m_index.search(words), m_reference ? m_reference->search(words) : std::vector<std::size_t>{});
     // The first food that can be chosen is highlighted as the user types,
     // so that Enter chooses it.
     moveSelection(1);
@@ -249,7 +303,11 @@ void FindFoodWindow::chooseCurrent() { choose(m_resultList->currentIndex()); }
 void FindFoodWindow::choose(const QModelIndex& index)
 {
     if (!index.isValid() || !m_model->canChoose(index.row())) return;
-    emit foodChosen(m_model->food(index.row()));
+    if (m_model->isReference(index.row())) {
+        emit referenceFoodChosen(m_model->referencePosition(index.row()));
+    } else {
+        emit foodChosen(m_model->food(index.row()));
+    }
     close();
 }
 

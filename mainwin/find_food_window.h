@@ -9,6 +9,7 @@
 
 #include "ledger/expected.h"
 #include "table/food_search.h"
+#include "table/reference_foods.h"
 #include "text/titles.h"
 
 class QLineEdit;
@@ -38,8 +39,10 @@ public:
     // largest grams a food may have to be chosen; the others are shown greyed
     // with the reason. `tableNote`: what the user is told of the lines of the
     // table that could not be read, shown once, when the window first shows.
+    // `reference`: the USDA reference foods, listed after the table's and the
+    // user's own; nullptr when there are none. It outlives the window.
     FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std::int16_t> bound, std::optional<QString> tableNote,
-                   ShowMessage showMessage, QWidget* parent = nullptr);
+                   ShowMessage showMessage, const ReferenceFoods* reference = nullptr, QWidget* parent = nullptr);
     ~FindFoodWindow() override;
     Q_DISABLE_COPY_MOVE(FindFoodWindow)
 
@@ -49,6 +52,8 @@ public:
 signals:
     // A food was chosen; the window then closes.
     void foodChosen(const veltrano::FoodRecord& food);
+    // A food of the reference was chosen, by its position there; the window then closes.
+    void referenceFoodChosen(std::size_t food);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,6 +68,7 @@ private:
     FoodIndex m_index;
     std::optional<QString> m_tableNote;
     ShowMessage m_showMessage;
+    const ReferenceFoods* m_reference = nullptr;
     std::unique_ptr<FoodResultModel> m_model;
     QLineEdit* m_searchField = nullptr;
     QTableView* m_resultList = nullptr;

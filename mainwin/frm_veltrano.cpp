@@ -176,6 +176,7 @@ frmVeltrano::frmVeltrano(Environment environment, QWidget* parent)
       m_journalStore(new JournalStore(m_env.workFolder, m_env.now, this)),
       m_myFoodsStore(new MyFoodsStore(m_env.workFolder, m_env.now, this)),
       m_mealsStore(new MealsStore(m_env.workFolder, m_env.now, this)),
+      m_referenceStore(new ReferenceStore(m_env.shippedTableFolder, this)),
       m_day(new DayDocument(m_env.workFolder, m_env.today, m_env.now, *m_journalStore, *m_mealsStore, this))
 {
     m_myFoodsStore->setShippedTableFolder(m_env.shippedTableFolder);
@@ -187,6 +188,7 @@ frmVeltrano::frmVeltrano(Environment environment, QWidget* parent)
     connect(m_journalStore, &JournalStore::message, this, show);
     connect(m_myFoodsStore, &MyFoodsStore::message, this, show);
     connect(m_mealsStore, &MealsStore::message, this, show);
+    connect(m_referenceStore, &ReferenceStore::message, this, show);
     buildControls();
     connectEvents();
     tellWholeItems();
@@ -344,12 +346,17 @@ void frmVeltrano::Form_Load()
     show();
     centreOnScreen(*this);
     txtBudget->setFocus();
-    // The journal opens once the window has been painted, so that it never
-    // delays it: its integrity check reads the whole file, and a write of the
-    // day's rows waits on the disk for each flush.
-    new AfterFirstPaint(*this, [day = QPointer<DayDocument>(m_day)] {
-        if (day) day->openJournal();
-    });
+    // The journal opens and the USDA reference, which Find Food lists, is
+    // read once the window has been painted, so that neither delays it: the
+    // journal's integrity check reads the whole file and a write of the day's
+    // rows waits on the disk for each flush; the reference read in a thread of
+    // its own still held the first frame back by some 30 ms when started
+    // before it.
+    new AfterFirstPaint(*this,
+                        [day = QPointer<DayDocument>(m_day), reference = QPointer<ReferenceStore>(m_referenceStore)] {
+                            if (reference) reference->open();
+                            if (day) day->openJournal();
+                        });
 }
 
 void frmVeltrano::Show_Totals()

@@ -13,6 +13,7 @@
 #include "day/journal_store.h"
 #include "day/meals_store.h"
 #include "day/my_foods_store.h"
+#include "day/reference_store.h"
 #include "mainwin/about.h"
 #include "mainwin/export_dialog.h"
 #include "ui/print_image.h"
@@ -43,6 +44,7 @@ class Label;
 class ListBox;
 class MealsWindow;
 class QuickAddDialog;
+class ReferenceFoodDialog;
 class frm3Day;
 struct FoodRecord;
 struct MenuSelection;
@@ -99,6 +101,8 @@ public:
     const DietRecords& records() const { return m_day->records(); }
     frm3Day* reportWindow() const;
     FindFoodWindow* findFoodWindow() const;
+    // The step of a reference food chosen in Find Food, while it is open.
+    ReferenceFoodDialog* referenceFoodDialog() const;
     EntriesWindow* entriesWindow() const;
     QuickAddDialog* quickAddDialog() const;
     HistoryChart* historyChart() const;
@@ -189,6 +193,9 @@ private:
     void followMyFoods();
     // Ends the choice of an item: the window is back at the choice of a group.
     void dropChoice();
+    // A food of the USDA reference chosen in Find Food: its measure and amount
+    // are chosen in a step of their own, which adds the entry.
+    void openReferenceFood(std::size_t food);
 
     // The history chart, kept current while it is open.
     void openHistoryChart();
@@ -214,6 +221,8 @@ private:
     JournalStore* m_journalStore = nullptr;
     MyFoodsStore* m_myFoodsStore = nullptr;
     MealsStore* m_mealsStore = nullptr;
+    // The USDA reference foods, read once the first window shows.
+    ReferenceStore* m_referenceStore = nullptr;
     // The document of the day: the diet entries of today and the three
     // previous days, and the steps of this run; the window shows it and asks
     // it to change.
@@ -274,6 +283,7 @@ private:
     QPointer<frm3Day> m_report;
     QMenu* m_contextMenu = nullptr;
     QPointer<FindFoodWindow> m_findFood;
+    QPointer<ReferenceFoodDialog> m_referenceFood;
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
     QPointer<EntriesWindow> m_entries;

@@ -49,6 +49,7 @@ private slots:
         QFETCH(QString, table);
         const std::filesystem::path folder = m_fixture->folder();
         if (ownTable) m_fixture->writeFile("proteintable.txt", "\"Breads\",\"Rye\",1,\"slice\",3\r\n");
+        m_fixture->shippedTableFolder = folder / "shipped";
         if (shippedTable) {
             std::filesystem::create_directories(folder / "shipped");
             std::ofstream(folder / "shipped" / "proteintable.txt") << "\"Dairy\",\"Milk\",8,\"oz\",8\r\n";

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFont>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -52,6 +54,7 @@ private slots:
     void centredOnOwner();
     void textIsSnapshotOfLoad();
     void namesDecodedLineByLine();
+    void longNameWrapsWhole();
     void closeUnloads_data();
     void closeUnloads();
     void printReport_data();
@@ -195,6 +198,24 @@ void Frm3DayTest::namesDecodedLineByLine()
                                                  u"Cr\u00e8me :  2\nCaf\u00e9 :  1\n\n\n\n"));
     // One line a block: CR LF became the box's own line breaks.
     QCOMPARE(text->document()->blockCount(), 9);
+}
+
+void Frm3DayTest::longNameWrapsWhole()
+{
+    // The longest name of the USDA reference, 136 characters.
+    const std::string name =
+        "Beverages, THE COCA-COLA COMPANY, NOS energy drink, Original, grape, loaded cherry, charged citrus, "
+        "fortified with vitamins B6 and B12";
+    const DietRecords records{test::day({{name, 0}}), {}, {}, {}};
+    const QPointer<frm3Day> window = makeWindow(records);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("txt3Day"));
+    const QTextBlock line = text->document()->findBlockByNumber(3);
+    QCOMPARE(line.text(), QString::fromStdString(name) + QStringLiteral(" :  0"));
+    // Wider than the box, it goes on to further lines there rather than past its edge.
+    QVERIFY(QFontMetrics(text->font()).horizontalAdvance(line.text()) > text->viewport()->width());
+    QVERIFY(line.layout()->lineCount() > 1);
 }
 
 void Frm3DayTest::closeUnloads_data()

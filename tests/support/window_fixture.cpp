@@ -10,6 +10,7 @@
 #include "ledger/record_file.h"
 #include "report/frm_3day.h"
 #include "table/protein_table.h"
+#include "table/reference_foods.h"
 #include "ui/print_image.h"
 
 namespace veltrano::test {
@@ -23,7 +24,11 @@ char* toString(const Message& message)
             .constData());
 }
 
-WindowFixture::WindowFixture() = default;
+// The shipped folder stands apart from the work folder, which a test may
+// mount a disk over or make read-only.
+WindowFixture::WindowFixture() { writeStubReference(shippedFolder() / kReferenceFolderName); }
+
+std::filesystem::path WindowFixture::shippedFolder() const { return m_shippedDir.path().toStdString(); }
 
 WindowFixture::~WindowFixture() { destroyWindow(); }
 
@@ -64,11 +69,49 @@ void WindowFixture::writeRecord(const std::function<void(DayLedger&, DietRecords
         qFatal("cannot write a test record file: %s", written.error().text.c_str());
 }
 
+void WindowFixture::placeReference(const std::filesystem::path& at) const
+{
+    std::error_code failed;
+    if (reference == Reference::Stub) {
+        // Written as the fixture was made in its own folder; in another, unless it has one.
+        if (!std::filesystem::exists(at, failed)) writeStubReference(at);
+        return;
+    }
+    // Only the fixture's own folder is changed: never a folder of the project's.
+    if (at != shippedFolder() / kReferenceFolderName) return;
+    std::filesystem::remove_all(at, failed);
+    if (reference == Reference::Shipped) {
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(qEnvironmentVariable("VELTRANO_TEST_DATA").toStdString()) / kReferenceFolderName, at,
+            failed);
+    } else if (reference == Reference::Damaged) {
+        writeStubReference(at);
+        QFile food(QString::fromStdString((at / kReferenceFoodsFile).string()));
+        if (food.open(QIODevice::WriteOnly)) food.write("~01001~^~0100\r\n");
+    }
+}
+
+void WindowFixture::writeStubReference(const std::filesystem::path& at) const
+{
+    std::error_code failed;
+    // One food of a name no test looks for, in SR28's own form.
+    std::filesystem::create_directories(at, failed);
+    const auto write = [&at](const char* name, const char* bytes) {
+        QFile file(QString::fromStdString((at / name).string()));
+        if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    };
+    write(kReferenceGroupsFile, "~0100~^~Dairy and Egg Products~\r\n");
+    write(kReferenceFoodsFile, "~01001~^~0100~^~Zyzz~^~ZYZZ~^^^~Y~^^0^^6.38^4.27^8.79^3.87\r\n");
+    write(kReferenceProteinFile, "~01001~^~203~^0.85^16^0.074^~1~^^^^^^^^^^^11/1976^\r\n");
+    write(kReferenceMeasuresFile, "~01001~^1^1^~tbsp~^14.2^^\r\n");
+}
+
 Environment WindowFixture::environment()
 {
     Environment environment;
     environment.workFolder = folder();
-    environment.shippedTableFolder = shippedTableFolder.empty() ? folder() / "shipped" : shippedTableFolder;
+    environment.shippedTableFolder = shippedTableFolder.empty() ? shippedFolder() : shippedTableFolder;
+    placeReference(environment.shippedTableFolder / kReferenceFolderName);
     environment.today = [this] { return today; };
     environment.now = [] { return QDateTime(QDate(2026, 12, 22), QTime(10, 15)); };
     environment.showMessage = [this](const QString& text, const QString& title) {

@@ -69,9 +69,15 @@ public:
     void destroyWindow();
 
     Date today = kToday;  // the clock's date; a test may move it on
-    // Where the table shipped with the program is looked for: an empty folder
-    // when it is not set before the window is built.
+    // Where the table shipped with the program is looked for: a folder of the
+    // fixture's own, apart from the work folder, holding no table, when it is
+    // not set before the window is built.
     std::filesystem::path shippedTableFolder;
+    // The USDA reference that folder holds: a stub of one food no test looks
+    // for, the reference as shipped (a link to the project's), none, or the
+    // stub with its food's line cut short.
+    enum class Reference { Stub, Shipped, Missing, Damaged };
+    Reference reference = Reference::Stub;
     QList<Message> messages;
     // The questions asked whether to try a save again, and how they are
     // answered: by `retry`, or "Quit Without Saving" when it is not set.
@@ -90,8 +96,13 @@ public:
 
 private:
     Environment environment();
+    void writeStubReference(const std::filesystem::path& at) const;
+    void placeReference(const std::filesystem::path& at) const;
+
+    std::filesystem::path shippedFolder() const;
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_shippedDir;
     std::unique_ptr<frmVeltrano> m_window;
 };
 
