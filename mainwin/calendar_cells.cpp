@@ -34,6 +34,12 @@ private:
 
 QCalendarWidget* calendarOf(const QTableView& view) { return qobject_cast<QCalendarWidget*>(view.parent()); }
 
+// What `calendar` tells its days with, when nameCalendarCells was called for it.
+const CellNames* cellNamesOf(const QCalendarWidget& calendar)
+{
+    return static_cast<const CellNames*>(calendar.findChild<const QObject*>(kNamesObject, Qt::FindDirectChildrenOnly));
+}
+
 // The date a cell of the calendar's grid shows, or none for the weekday names and
 // the week numbers. The grid runs day by day, row by row, from some days before the
 // month shown: the first cell reading "1" is the month's first day. A cell that
@@ -90,8 +96,8 @@ public:
         if (!calendar) return shown;
         const QDate date = dateOfCell(*calendar, *m_view->model(), m_row, m_column);
         if (date.isValid()) {
-            const auto* names = calendar->findChild<const QObject*>(kNamesObject, Qt::FindDirectChildrenOnly);
-            const QString told = names ? static_cast<const CellNames*>(names)->toldOf(date) : QString();
+            const CellNames* names = cellNamesOf(*calendar);
+            const QString told = names ? names->toldOf(date) : QString();
             return QLocale::c().toString(date, QStringLiteral("dddd d MMMM yyyy")) + told;
         }
         const bool weekdayNames = calendar->horizontalHeaderFormat() != QCalendarWidget::NoHorizontalHeader;
@@ -248,10 +254,10 @@ private:
 
 QAccessibleInterface* calendarGridInterface(const QString&, QObject* object)
 {
+    // Only the grid of a calendar given names: any other calendar stays as Qt reads it.
     auto* view = qobject_cast<QTableView*>(object);
-    if (!view || !qobject_cast<QCalendarWidget*>(view->parent())) return nullptr;
-    if (view->objectName() != u"qt_calendar_calendarview" && qstrcmp(view->metaObject()->className(), "QCalendarView"))
-        return nullptr;
+    const QCalendarWidget* calendar = view ? calendarOf(*view) : nullptr;
+    if (!calendar || view->objectName() != u"qt_calendar_calendarview" || !cellNamesOf(*calendar)) return nullptr;
     return new CalendarTable(*view);
 }
 
@@ -267,7 +273,7 @@ void nameCalendarCells(QCalendarWidget& calendar, std::function<QString(QDate)> 
     new CellNames(calendar, std::move(toldOf));
     auto* view = calendar.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
     if (!view) return;
-    // An interface Qt made for the grid before the factory was in place is dropped for one of ours.
+    // An interface Qt made for the grid before it was given names is dropped for one of ours.
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(view);
     if (grid && !dynamic_cast<CalendarTable*>(grid)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(grid));

@@ -276,6 +276,20 @@ private slots:
         QCOMPARE(table->child(child), cells.front());
     }
 
+    // A calendar elsewhere (the date boxes' popups) keeps Qt's bare day numbers.
+    void anotherCalendarKeepsItsNames()
+    {
+        frmVeltrano& window = m_fixture->window();
+        QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(window.journalWindow());
+        QCalendarWidget other;
+        other.setSelectedDate(QDate(2026, 12, 19));
+        QAccessibleTableInterface* days = daysOf(other);
+        QVERIFY(days);
+        QCOMPARE(cellsNamed(*days, QStringLiteral("19")).size(), 1);
+        QVERIFY(cellsNamed(*days, QStringLiteral("Saturday 19 December 2026")).isEmpty());
+    }
+
     // The arrow keys move the day, and the focused cell reads each day in full. (The
     // focus events a screen reader follows are checked over AT-SPI in
     // scripts/check-accessibility: the offscreen platform raises none.)
