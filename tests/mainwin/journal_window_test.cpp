@@ -30,6 +30,7 @@
 #include "ledger/record_file.h"
 #include "ledger/rollover.h"
 #include "ledger/today_edits.h"
+#include "mainwin/calendar_cells.h"
 #include "mainwin/export_dialog.h"
 #include "mainwin/journal_window.h"
 #include "window_fixture.h"
@@ -276,7 +277,8 @@ private slots:
         QCOMPARE(table->child(child), cells.front());
     }
 
-    // A calendar elsewhere (the date boxes' popups) keeps Qt's bare day numbers.
+    // A calendar elsewhere (the date boxes' popups) keeps Qt's bare day numbers, until it
+    // is given names.
     void anotherCalendarKeepsItsNames()
     {
         frmVeltrano& window = m_fixture->window();
@@ -288,6 +290,12 @@ private slots:
         QVERIFY(days);
         QCOMPARE(cellsNamed(*days, QStringLiteral("19")).size(), 1);
         QVERIFY(cellsNamed(*days, QStringLiteral("Saturday 19 December 2026")).isEmpty());
+        // Given names after Qt's interface for its grid was made, it reads by them.
+        nameCalendarCells(other, [](QDate date) { return date.day() == 19 ? QStringLiteral(", told") : QString(); });
+        days = daysOf(other);
+        QVERIFY(days);
+        QCOMPARE(cellsNamed(*days, QStringLiteral("Saturday 19 December 2026, told")).size(), 1);
+        QCOMPARE(cellsNamed(*days, QStringLiteral("Sunday 20 December 2026")).size(), 1);
     }
 
     // The arrow keys move the day, and the focused cell reads each day in full. (The
