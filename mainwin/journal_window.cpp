@@ -16,6 +16,7 @@
 
 #include "ledger/numbers.h"
 #include "mainwin/addition_window.h"
+#include "mainwin/calendar_cells.h"
 #include "mainwin/calendar_dates.h"
 #include "text/display_text.h"
 #include "text/text.h"
@@ -47,6 +48,8 @@ JournalWindow::JournalWindow(const JournalStore& journal, DayDocument& day, QWid
     showLatestDay();
     m_calendar->setSelectedDate(qDateOf(day.ledger().RecordDate));
     m_calendar->setGridVisible(true);
+    // Each day reads in full and tells whether it was a day of use.
+    nameCalendarCells(*m_calendar, [this](QDate date) { return toldOfDay(date); });
     // The calendar's own buttons, named for a screen reader.
     for (const auto& [name, spoken] :
          {std::pair{"qt_calendar_prevmonth", "Previous month"}, std::pair{"qt_calendar_nextmonth", "Next month"},
@@ -125,15 +128,26 @@ void JournalWindow::markDaysOfUse()
     if (month == m_markedMonth) return;
     m_calendar->setDateTextFormat(QDate(), QTextCharFormat());  // clears every day's mark
     m_markedMonth = month;
+    m_daysOfUse.clear();
     // The calendar shows a few days of the months either side as well.
     const Expected<std::vector<JournalDay>> days =
         m_journal.journalSpan(dateOf(month.addDays(-7)), dateOf(month.addMonths(1).addDays(13)));
+    m_daysKnown = days.has_value();
     if (!days) return;  // the chosen day's line tells of the fault
     QTextCharFormat used;
     used.setFontWeight(QFont::Bold);
     for (const JournalDay& usedDay : *days) {
-        if (usedDay.date) m_calendar->setDateTextFormat(qDateOf(*usedDay.date), used);
+        if (!usedDay.date) continue;
+        m_calendar->setDateTextFormat(qDateOf(*usedDay.date), used);
+        m_daysOfUse.insert(qDateOf(*usedDay.date));
     }
+}
+
+QString JournalWindow::toldOfDay(QDate date) const
+{
+    // A journal that could not be read tells nothing of the day; the chosen day's line tells why.
+    if (!m_daysKnown) return {};
+    return m_daysOfUse.contains(date) ? QStringLiteral(", day of use") : QStringLiteral(", no use");
 }
 
 void JournalWindow::showChosenDay()
@@ -190,7 +204,7 @@ void JournalWindow::showChosenDay()
     }
     m_list->setAccessibleDescription(m_dayTotal->text());
     m_addAgain->setEnabled(m_list->currentItem() != nullptr);
-    // The calendar's cells read as their day numbers alone: the calendar tells the chosen day in full.
+    // The calendar tells the chosen day in full as well, as its cells do.
     const QString spoken = QLocale::c().toString(m_calendar->selectedDate(), QStringLiteral("dddd d MMMM yyyy")) %
                            (days && !days->empty() ? QStringLiteral(", day of use") : QStringLiteral(", no use"));
     if (m_calendar->accessibleDescription() != spoken) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QSet>
+#include <QString>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -33,6 +35,8 @@ private:
     // The calendar reaches the latest day of use.
     void showLatestDay();
     void markDaysOfUse();
+    // What a day's cell tells after its date: ", day of use" or ", no use".
+    QString toldOfDay(QDate date) const;
     void showChosenDay();
     void addAgainCurrent();
 
@@ -40,6 +44,8 @@ private:
     DayDocument& m_day;
     std::vector<JournalEntry> m_entries;
     QDate m_markedMonth;
+    QSet<QDate> m_daysOfUse;  // of the month on show and the days either side
+    bool m_daysKnown = false;
     QCalendarWidget* m_calendar = nullptr;
     QLabel* m_dayTotal = nullptr;
     QTreeWidget* m_list = nullptr;

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTextCharFormat>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "ledger/record_file.h"
 #include "ledger/rollover.h"
 #include "ledger/today_edits.h"
+#include "mainwin/calendar_cells.h"
 #include "mainwin/export_dialog.h"
 #include "mainwin/journal_window.h"
 #include "window_fixture.h"
@@ -85,6 +87,41 @@ std::string fileBytes(const std::filesystem::path& path)
     QFile file(pathText(path));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
+}
+
+// The accessible table of the calendar's grid of days.
+QAccessibleTableInterface* daysOf(const QCalendarWidget& calendar)
+{
+    auto* grid = calendar.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    if (!grid) return nullptr;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    return table ? table->tableInterface() : nullptr;
+}
+
+// The cells of the grid that read as `name`.
+QList<QAccessibleInterface*> cellsNamed(QAccessibleTableInterface& days, const QString& name)
+{
+    QList<QAccessibleInterface*> found;
+    for (int row = 0; row < days.rowCount(); ++row) {
+        for (int column = 0; column < days.columnCount(); ++column) {
+            QAccessibleInterface* cell = days.cellAt(row, column);
+            if (cell && cell->text(QAccessible::Name) == name) found << cell;
+        }
+    }
+    return found;
+}
+
+// The names of the cells marked focused, as a screen reader finds the focus.
+QStringList focusedNames(QAccessibleTableInterface& days)
+{
+    QStringList names;
+    for (int row = 0; row < days.rowCount(); ++row) {
+        for (int column = 0; column < days.columnCount(); ++column) {
+            QAccessibleInterface* cell = days.cellAt(row, column);
+            if (cell && cell->state().focused) names << cell->text(QAccessible::Name);
+        }
+    }
+    return names;
 }
 
 }  // namespace
@@ -193,6 +230,114 @@ private slots:
         calendar->setSelectedDate(QDate(2026, 12, 22));
         QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 22));
         QCOMPARE(rowsOf(*list), QStringList{QStringLiteral("|Tea|1")});
+    }
+
+    // Each day of the calendar reads its date in full and whether it was a day of use, in
+    // the column of its weekday; the weekday names above keep their names.
+    void everyDayReadsInFull_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("weekday");
+        QTest::newRow("a day of use") << QDate(2026, 12, 20) << QStringLiteral("Sunday 20 December 2026, day of use")
+                                      << 7;
+        QTest::newRow("a day without use")
+            << QDate(2026, 12, 19) << QStringLiteral("Saturday 19 December 2026, no use") << 6;
+        QTest::newRow("today") << QDate(2026, 12, 22) << QStringLiteral("Tuesday 22 December 2026, day of use") << 2;
+        QTest::newRow("the month before's last day")
+            << QDate(2026, 11, 30) << QStringLiteral("Monday 30 November 2026, no use") << 1;
+        QTest::newRow("a day past today")
+            << QDate(2027, 1, 2) << QStringLiteral("Saturday 2 January 2027, no use") << 6;
+    }
+    void everyDayReadsInFull()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, name);
+        QFETCH(int, weekday);
+        frmVeltrano& window = m_fixture->window();
+        QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        JournalWindow* journal = window.journalWindow();
+        QVERIFY(journal);
+        auto* calendar = findControl<QCalendarWidget>(*journal, "journalCalendar");
+        QAccessibleTableInterface* days = daysOf(*calendar);
+        QVERIFY(days);
+        const QList<QAccessibleInterface*> cells = cellsNamed(*days, name);
+        QCOMPARE(cells.size(), 1);
+        QAccessibleTableCellInterface* cell = cells.front()->tableCellInterface();
+        QVERIFY(cell);
+        QCOMPARE(cells.front()->role(), QAccessible::Cell);
+        // The cell shows the day's number, under its weekday's name.
+        auto* grid = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        QCOMPARE(grid->model()->index(cell->rowIndex(), cell->columnIndex()).data().toString(),
+                 QString::number(date.day()));
+        QCOMPARE(days->cellAt(0, cell->columnIndex())->text(QAccessible::Name),
+                 calendar->locale().dayName(weekday, QLocale::ShortFormat));
+        // The table counts its children as a table view counts them in the focus events it
+        // raises: row by row, after a row and a column of the view's own (hidden) headers.
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+        const int child = table->indexOfChild(cells.front());
+        QCOMPARE(child, (cell->rowIndex() + 1) * (days->columnCount() + 1) + cell->columnIndex() + 1);
+        QCOMPARE(table->child(child), cells.front());
+    }
+
+    // A calendar elsewhere (the date boxes' popups) keeps Qt's bare day numbers, until it
+    // is given names.
+    void anotherCalendarKeepsItsNames()
+    {
+        frmVeltrano& window = m_fixture->window();
+        QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(window.journalWindow());
+        QCalendarWidget other;
+        other.setSelectedDate(QDate(2026, 12, 19));
+        QAccessibleTableInterface* days = daysOf(other);
+        QVERIFY(days);
+        QCOMPARE(cellsNamed(*days, QStringLiteral("19")).size(), 1);
+        QVERIFY(cellsNamed(*days, QStringLiteral("Saturday 19 December 2026")).isEmpty());
+        // Given names after Qt's interface for its grid was made, it reads by them.
+        nameCalendarCells(other, [](QDate date) { return date.day() == 19 ? QStringLiteral(", told") : QString(); });
+        days = daysOf(other);
+        QVERIFY(days);
+        QCOMPARE(cellsNamed(*days, QStringLiteral("Saturday 19 December 2026, told")).size(), 1);
+        QCOMPARE(cellsNamed(*days, QStringLiteral("Sunday 20 December 2026")).size(), 1);
+    }
+
+    // The arrow keys move the day, and the focused cell reads each day in full. (The
+    // focus events a screen reader follows are checked over AT-SPI in
+    // scripts/check-accessibility: the offscreen platform raises none.)
+    void theArrowKeysReachEachDayInFull()
+    {
+        frmVeltrano& window = m_fixture->window();
+        QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        JournalWindow* journal = window.journalWindow();
+        QVERIFY(journal);
+        QTRY_VERIFY(journal->isActiveWindow());
+        auto* calendar = findControl<QCalendarWidget>(*journal, "journalCalendar");
+        calendar->setFocus();
+        QWidget* grid = QApplication::focusWidget();
+        QCOMPARE(grid->objectName(), QStringLiteral("qt_calendar_calendarview"));
+        QAccessibleTableInterface* days = daysOf(*calendar);
+        QVERIFY(days);
+        QCOMPARE(focusedNames(*days), QStringList{QStringLiteral("Tuesday 22 December 2026, day of use")});
+        QStringList told;
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_PageUp}) {
+            QTest::keyClick(grid, key);
+            told << focusedNames(*days);
+        }
+        QCOMPARE(told, (QStringList{QStringLiteral("Monday 21 December 2026, day of use"),
+                                    QStringLiteral("Sunday 20 December 2026, day of use"),
+                                    QStringLiteral("Saturday 19 December 2026, no use"),
+                                    QStringLiteral("Saturday 12 December 2026, no use"),
+                                    QStringLiteral("Thursday 12 November 2026, no use")}));
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 11, 12));
+        // The focused cell is the one the view's focus event names, its child counted as above.
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+        const QModelIndex current = qobject_cast<QTableView*>(grid)->currentIndex();
+        QCOMPARE(table->child((current.row() + 1) * (days->columnCount() + 1) + current.column() + 1)
+                     ->text(QAccessible::Name),
+                 QStringLiteral("Thursday 12 November 2026, no use"));
+        // The chosen day's line follows the keys as before.
+        QCOMPARE(findControl<QLabel>(*journal, "journalDayTotal")->text(),
+                 QStringLiteral("2026-11-12: no entries; Veltrano was not used that day."));
     }
 
     // record.dat deleted while the journal holds today (budget 150, Egg and
