@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "day_host.h"
 #include "expected_view.h"
 #include "journal_support.h"
+#include "private_mounts.h"
 
 namespace veltrano {
 
@@ -291,7 +293,26 @@ struct PathCase {
     std::string journal;
     std::string record;
     std::vector<std::string> told;
+    // Run on a small disk of its own, which the steps may fill.
+    bool smallDisk = false;
 };
+
+// Fills the small disk of `host`'s folder but for `pagesLeft` pages of 4 KiB.
+void fillTheDisk(DayHost& host, int pagesLeft)
+{
+    const std::filesystem::path filler = host.path("filler");
+    {
+        std::ofstream out(filler, std::ios::binary);
+        const std::string block(4096, 'x');
+        while (out.write(block.data(), std::streamsize(block.size())) && out.flush()) {
+        }
+    }
+    const std::uintmax_t size = std::filesystem::file_size(filler);
+    const std::uintmax_t room = std::uintmax_t(pagesLeft) * 4096;
+    std::filesystem::resize_file(filler, size > room ? size - room : 0);
+}
+
+void emptyTheDisk(DayHost& host) { std::filesystem::remove(host.path("filler")); }
 
 const std::string kMondayLine = "2026-03-16 100 18: Milk 8 (12:01:00 ), Oats 10 (12:00:00 )\n";
 const std::string kTuesdayLine = "2026-03-17 100 18: Milk 8 (08:01:00 ), Oats 10 (08:00:00 )\n";
@@ -512,6 +533,50 @@ std::vector<PathCase> pathCases()
                      "#2026-03-16#,100,18,0\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n0\r\n0\r\n0\r\n",
                      {"Journal Error: The journal %journal was made by a newer version of Veltrano; it is left as it "
                       "is, and this version will not write it.\nThe record file is saved as before."}});
+    cases.push_back({"2 day used while the disk was full for the journal: filed with its times once there is room",
+                     [](DayHost& host) {
+                         alikeMonday(host);
+                         at(host, kTuesday, 8);
+                         fillTheDisk(host, 2);
+                         eat(host, {{"Oats", 10}});
+                         // record.dat's save comes first: it holds Oats, which the journal could not take.
+                         QCOMPARE(test::readBytes(host.recordPath()),
+                                  std::string("#2026-03-17#,100,10,1\r\n18\r\n1\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n"
+                                              "\"Oats\",10\r\n0\r\n0\r\n"));
+                         eat(host, {{"Milk", 8}});
+                         QEXPECT_FAIL("",
+                                      "the journal's failed write keeps the room it took in its log, which this "
+                                      "save of record.dat needed",
+                                      Continue);
+                         QCOMPARE(test::readBytes(host.recordPath()), kTuesdayRecord);
+                         emptyTheDisk(host);
+                         host.told.clear();
+                         eat(host, {{"Egg", 6}});
+                     },
+                     kMondayLine + "2026-03-17 100 24: Egg 6 (08:02:00 ), Milk 8 (08:01:00 ), Oats 10 (08:00:00 )\n",
+                     "#2026-03-17#,100,24,1\r\n18\r\n3\r\n\"Egg\",6\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n"
+                     "\"Oats\",10\r\n0\r\n0\r\n",
+                     {"Journal Error: The journal %journal is up to date again: it now also holds 2026-03-17."},
+                     true});
+    cases.push_back({"6 journal open failed on a full disk: no side file, record.dat saved, the journal made later",
+                     [](DayHost& host) {
+                         fillTheDisk(host, 2);
+                         host.day->openJournal();
+                         eat(host, {{"Oats", 10}});
+
+                         for (const char* side : {"", "-wal", "-shm", "-journal"}) {
+                             QVERIFY2(!std::filesystem::exists(host.path(kJournalFileName + std::string(side))), side);
+                         }
+                         QCOMPARE(test::readBytes(host.recordPath()),
+                                  std::string("#2026-03-16#,100,10,0\r\n1\r\n\"Oats\",10\r\n0\r\n0\r\n0\r\n"));
+                         emptyTheDisk(host);
+                         host.told.clear();
+                         eat(host, {{"Milk", 8}});
+                     },
+                     kMondayLine,
+                     "#2026-03-16#,100,18,0\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n0\r\n0\r\n0\r\n",
+                     {"Journal Error: The journal %journal is up to date again: it now also holds 2026-03-16."},
+                     true});
     return cases;
 }
 
@@ -532,6 +597,13 @@ void DayJournalTest::whereRecordAndJournalDisagree()
     QFETCH(int, row);
     const PathCase path = pathCases()[std::size_t(row)];
     DayHost host;
+    std::vector<test::Mounted> mounts;
+    if (path.smallDisk) {
+        if (const std::string why = test::privateMounts(); !why.empty()) QSKIP(why.c_str());
+        mounts.push_back(test::Mounted::smallDisk(host.folder(), "256k"));
+        test::writeBytes(host.recordPath(), test::recordFile("2026-03-16", "100", "0"));
+        host.restart();
+    }
     path.steps(host);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(journalDays(host), path.journal);
