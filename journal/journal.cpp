@@ -286,6 +286,9 @@ namespace {
 // journal that cannot be used takes no room record.dat needs.
 class SideFiles final {
 public:
+    // The journal's page size, SQLite's default.
+    static constexpr std::uintmax_t kFirstPage = 4096;
+
     explicit SideFiles(const fs::path& file)
     {
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
@@ -299,8 +302,11 @@ public:
     {
         for (const auto& [path, existed] : m_files) {
             std::error_code ignored;
-            // The journal itself only when it was made empty now.
-            if (existed || (path == m_files.front().first && fs::file_size(path, ignored) != 0)) continue;
+            // The journal itself only when it was made now and holds no
+            // more than its first page (a full disk stops an open after the
+            // header): the rows of every table lie on later pages, so no day
+            // of the user's, nor of another program's made meanwhile, goes.
+            if (existed || (path == m_files.front().first && fs::file_size(path, ignored) > kFirstPage)) continue;
             fs::remove(path, ignored);
         }
     }

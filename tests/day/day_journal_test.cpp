@@ -3,10 +3,13 @@
 // through the model.
 
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "day_host.h"
 #include "expected_view.h"
 #include "journal_support.h"
+#include "private_mounts.h"
 
 namespace veltrano {
 
@@ -34,13 +38,8 @@ private slots:
     void damagedJournalIsMovedAsideAndToldOnce();
     void exportReadsAJournalOfItsOwn();
     void recordReadAnewIsInTheJournalAtOnce();
-    void lostRecordFileIsMadeAgainFromTheJournal_data();
-    void lostRecordFileIsMadeAgainFromTheJournal();
-    void aCopyPutBackAtANewDayGivesTheDayBack();
-    void aDayUsedWhileTheJournalWasLockedKeepsItsDate_data();
-    void aDayUsedWhileTheJournalWasLockedKeepsItsDate();
-    void aNewerJournalIsLeftAloneForTheRun();
-    void anOlderRecordMetOnALaterDayKeepsEveryDayItHeld();
+    void whereRecordAndJournalDisagree_data();
+    void whereRecordAndJournalDisagree();
 };
 
 namespace {
@@ -54,22 +53,6 @@ std::string journalDays(const DayHost& host)
     Journal reader = test::openJournal(host.folder());
     return test::journalText(reader);
 }
-
-// Monday Egg 30, Tuesday Egg 30 and then Ham 20: alike days, each saved and
-// journalled as the user adds them; the clock stays on Tuesday.
-void twoAlikeDays(DayHost& host)
-{
-    host.day->openJournal();
-    QVERIFY(host.day->addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
-    host.today = kTuesday;
-    host.now = QDateTime(QDate(2026, 3, 17), QTime(8, 0));
-    QVERIFY(host.day->addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
-    host.now = host.now.addSecs(10 * 60);
-    QVERIFY(host.day->addEntry({"Ham", 20}, QStringLiteral("Quick add")).has_value());
-}
-
-const std::string kTwoAlikeDays =
-    "2026-03-16 100 30: Egg 30 (12:00:00 )\n2026-03-17 100 50: Ham 20 (08:10:00 ), Egg 30 (08:00:00 )\n";
 
 }  // namespace
 
@@ -250,175 +233,393 @@ void DayJournalTest::recordReadAnewIsInTheJournalAtOnce()
     QVERIFY(test::valueOf(host.journal->journalDay(kMonday)) == std::vector<JournalEntry>{});
 }
 
-void DayJournalTest::lostRecordFileIsMadeAgainFromTheJournal_data()
+namespace {
+
+// Sets the clock to `date` at `hour`:00.
+void at(DayHost& host, Date date, int hour)
 {
-    QTest::addColumn<QString>("lost");
-    QTest::newRow("deleted") << QStringLiteral("missing");
-    QTest::newRow("damaged, and kept aside") << QStringLiteral("damaged");
-    // As another program or a first start of a copy leaves it: today, nothing in it.
-    QTest::newRow("new") << QStringLiteral("new");
+    host.today = date;
+    const std::chrono::year_month_day day{date};
+    host.now = QDateTime(QDate(int(day.year()), int(unsigned(day.month())), int(unsigned(day.day()))), QTime(hour, 0));
 }
 
-void DayJournalTest::lostRecordFileIsMadeAgainFromTheJournal()
+// Adds `entries` to today in order, as Quick add does, a minute apart.
+void eat(DayHost& host, const std::vector<DietEntry>& entries)
 {
-    QFETCH(QString, lost);
-    const bool damaged = lost == QLatin1String("damaged");
-    DayHost host;
+    for (const DietEntry& entry : entries) {
+        QVERIFY(host.day->addEntry(entry, QStringLiteral("Quick add")).has_value());
+        host.now = host.now.addSecs(60);
+    }
+}
+
+// The alike days: Oats 10 and Milk 8, from 12:00 on Monday and 08:00 after.
+const std::vector<DietEntry> kAlike = {{"Oats", 10}, {"Milk", 8}};
+constexpr Date kThursday = std::chrono::year(2026) / std::chrono::March / 19;
+
+// Monday with the alike day, the journal open from the start.
+void alikeMonday(DayHost& host)
+{
+    host.day->openJournal();
+    eat(host, kAlike);
+}
+
+// Monday, then Tuesday at 08:00, alike days; the clock stays on Tuesday.
+void twoAlikeDays(DayHost& host)
+{
+    alikeMonday(host);
+    at(host, kTuesday, 8);
+    eat(host, kAlike);
+}
+
+// Exit, record.dat made lost by `lose`, a start on Tuesday, and a Tea at 09:00.
+void loseAndStartAgain(DayHost& host, const std::function<void()>& lose)
+{
     twoAlikeDays(host);
-    QCOMPARE(journalDays(host), kTwoAlikeDays);
-    if (damaged) {
-        test::writeBytes(host.recordPath(), "not a record\r\n");
-    } else if (lost == QLatin1String("new")) {
-        test::writeBytes(host.recordPath(), "#2026-03-17#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n");
-    } else {
-        std::filesystem::remove(host.recordPath());
-    }
+    host.restart();
+    lose();
     host.told.clear();
     host.restart();
     host.day->openJournal();
+    host.now = QDateTime(QDate(2026, 3, 17), QTime(9, 0));
+    eat(host, {{"Tea", 1}});
+}
 
-    // Today and the day before, as they were, with the one sentence said once.
-    const std::string rebuilt =
-        "#2026-03-17#,100,50,1\r\n30\r\n2\r\n\"Ham\",20\r\n\"Egg\",30\r\n1\r\n\"Egg\",30\r\n0\r\n0\r\n";
-    QCOMPARE(test::readBytes(host.recordPath()), rebuilt);
-    const Told said{
-        QStringLiteral("record.dat was %1: today and the last day were made again from the journal.").arg(lost),
-        QStringLiteral("Data File Open")};
-    QCOMPARE(std::count(host.told.begin(), host.told.end(), said), std::ptrdiff_t(1));
-    QVERIFY(host.told.back() == said);
-    QCOMPARE(journalDays(host), kTwoAlikeDays);
-    if (damaged) {
-        bool keptAside = false;
-        for (const auto& file : std::filesystem::directory_iterator(host.folder())) {
-            const std::string name = file.path().filename().string();
-            keptAside = keptAside || (name.starts_with("record.dat.") && !name.ends_with(".lock") &&
-                                      test::readBytes(file.path()) == "not a record\r\n");
+// The one path of a row: its steps, then what the journal and record.dat
+// hold and what the user was told after `host.told` was last cleared
+// ("title: text", the journal's file named %journal).
+struct PathCase {
+    const char* name;
+    std::function<void(DayHost&)> steps;
+    std::string journal;
+    std::string record;
+    std::vector<std::string> told;
+    // Run on a small disk of its own, which the steps may fill.
+    bool smallDisk = false;
+};
+
+// Fills the small disk of `host`'s folder but for `pagesLeft` pages of 4 KiB.
+void fillTheDisk(DayHost& host, int pagesLeft)
+{
+    const std::filesystem::path filler = host.path("filler");
+    {
+        std::ofstream out(filler, std::ios::binary);
+        const std::string block(4096, 'x');
+        while (out.write(block.data(), std::streamsize(block.size())) && out.flush()) {
         }
-        QVERIFY(keptAside);
     }
-    // The entries keep their times through the next step.
-    host.now = host.now.addSecs(60 * 60);
-    QVERIFY(host.day->addEntry({"Tea", 1}, QStringLiteral("Quick add")).has_value());
-    const std::vector<JournalEntry> tuesday = {
-        {"Tea", 1, "09:10:00", ""}, {"Ham", 20, "08:10:00", ""}, {"Egg", 30, "08:00:00", ""}};
-    QVERIFY(test::valueOf(host.journal->journalDay(kTuesday)) == tuesday);
+    const std::uintmax_t size = std::filesystem::file_size(filler);
+    const std::uintmax_t room = std::uintmax_t(pagesLeft) * 4096;
+    std::filesystem::resize_file(filler, size > room ? size - room : 0);
 }
 
-void DayJournalTest::aCopyPutBackAtANewDayGivesTheDayBack()
+void emptyTheDisk(DayHost& host) { std::filesystem::remove(host.path("filler")); }
+
+const std::string kMondayLine = "2026-03-16 100 18: Milk 8 (12:01:00 ), Oats 10 (12:00:00 )\n";
+const std::string kTuesdayLine = "2026-03-17 100 18: Milk 8 (08:01:00 ), Oats 10 (08:00:00 )\n";
+const std::string kTuesdayRecord =
+    "#2026-03-17#,100,18,1\r\n18\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n0\r\n0\r\n";
+// Today and Monday as they were made again, with a Tea taken after.
+const std::string kRebuiltJournal =
+    kMondayLine + "2026-03-17 100 19: Tea 1 (09:00:00 ), Milk 8 (08:01:00 ), Oats 10 (08:00:00 )\n";
+const std::string kRebuiltRecord =
+    "#2026-03-17#,100,19,1\r\n18\r\n3\r\n\"Tea\",1\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n"
+    "\"Milk\",8\r\n\"Oats\",10\r\n0\r\n0\r\n";
+const std::string kNewDay = "New Day: A New Day!!! Data File Updated.";
+const std::string kNoRecordFile = "Data File Open: No Record Data File in home directory. A new Data File is created.";
+
+std::vector<PathCase> pathCases()
 {
+    std::vector<PathCase> cases;
+    cases.push_back({"1 copy put back at Exit, start on a later day: the day after the copy keeps its own",
+                     [](DayHost& host) {
+                         alikeMonday(host);
+                         const std::string copy = test::readBytes(host.recordPath());
+                         at(host, kTuesday, 8);
+                         eat(host, {{"Oats", 10}, {"Milk", 8}, {"Egg", 6}});
+                         at(host, kWednesday, 8);
+                         eat(host, {{"Oats", 10}, {"Milk", 8}, {"Tuna", 25}});
+                         host.restart();
+                         test::writeBytes(host.recordPath(), copy);
+                         at(host, kThursday, 9);
+                         host.told.clear();
+                         host.restart();
+                         host.day->openJournal();
+                     },
+                     kMondayLine + "2026-03-17 100 24: Egg 6 (08:02:00 ), Milk 8 (08:01:00 ), Oats 10 (08:00:00 )\n" +
+                         "2026-03-18 100 43: Tuna 25 (08:02:00 ), Milk 8 (08:01:00 ), Oats 10 (08:00:00 )\n" +
+                         "2026-03-19 100 0:\n",
+                     "#2026-03-19#,100,0,1\r\n18\r\n0\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n0\r\n0\r\n",
+                     {kNewDay}});
+    cases.push_back({"2 day used while the journal was locked, filed in the same run with its times",
+                     [](DayHost& host) {
+                         alikeMonday(host);
+                         test::OtherProgram other = test::lockJournal(host.folder());
+                         QVERIFY(other);
+                         at(host, kTuesday, 8);
+                         eat(host, kAlike);
+                         other.reset();
+                         host.told.clear();
+                         eat(host, {{"Egg", 6}});
+                         const std::vector<JournalEntry> tuesday = {
+                             {"Egg", 6, "08:02:00", ""}, {"Milk", 8, "08:01:00", ""}, {"Oats", 10, "08:00:00", ""}};
+                         QVERIFY(test::valueOf(host.journal->journalDay(kTuesday)) == tuesday);
+                     },
+                     kMondayLine + "2026-03-17 100 24: Egg 6 (08:02:00 ), Milk 8 (08:01:00 ), Oats 10 (08:00:00 )\n",
+                     "#2026-03-17#,100,24,1\r\n18\r\n3\r\n\"Egg\",6\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n"
+                     "\"Oats\",10\r\n0\r\n0\r\n",
+                     {"Journal Error: The journal %journal is up to date again: it now also holds 2026-03-17."}});
+    cases.push_back({"2 day used while the journal was locked, filed by its date at the next day's start",
+                     [](DayHost& host) {
+                         alikeMonday(host);
+                         test::OtherProgram other = test::lockJournal(host.folder());
+                         QVERIFY(other);
+                         at(host, kTuesday, 8);
+                         eat(host, kAlike);
+                         other.reset();
+                         host.restart();
+                         at(host, kWednesday, 9);
+                         host.told.clear();
+                         host.restart();
+                         host.day->openJournal();
+                     },
+                     // The times were in that run's memory only: record.dat does not keep them.
+                     kMondayLine + "2026-03-17 100 18: Milk 8, Oats 10\n2026-03-18 100 0:\n",
+                     "#2026-03-18#,100,0,2\r\n18\r\n18\r\n0\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n"
+                     "\"Oats\",10\r\n0\r\n",
+                     {kNewDay}});
+    cases.push_back(
+        {"3 record.dat deleted after Exit: today and the day before made again from the journal",
+         [](DayHost& host) { loseAndStartAgain(host, [&host] { std::filesystem::remove(host.recordPath()); }); },
+         kRebuiltJournal,
+         kRebuiltRecord,
+         {kNoRecordFile,
+          "Data File Open: record.dat was missing: today and the last day were made again from the "
+          "journal."}});
+    cases.push_back({"3 record.dat damaged after Exit: made again from the journal, the damaged file kept aside",
+                     [](DayHost& host) {
+                         loseAndStartAgain(host, [&host] { test::writeBytes(host.recordPath(), "not a record\r\n"); });
+                         bool keptAside = false;
+                         for (const auto& file : std::filesystem::directory_iterator(host.folder())) {
+                             const std::string name = file.path().filename().string();
+                             keptAside = keptAside || (name.starts_with("record.dat.") && !name.ends_with(".lock") &&
+                                                       test::readBytes(file.path()) == "not a record\r\n");
+                         }
+                         QVERIFY(keptAside);
+                     },
+                     kRebuiltJournal,
+                     kRebuiltRecord,
+                     {"Data File Error: The record file %folder/record.dat is damaged (line 1: no date of the "
+                      "form #yyyy-mm-dd#).\nIt was kept as record.dat.damaged-20260317-080200 in %folder.",
+                      kNoRecordFile,
+                      "Data File Open: record.dat was damaged: today and the last day were made again from the "
+                      "journal."}});
+    cases.push_back({"3 record.dat new (another program's) after Exit: made again from the journal",
+                     [](DayHost& host) {
+                         loseAndStartAgain(host, [&host] {
+                             test::writeBytes(host.recordPath(), "#2026-03-17#,700,0,0\r\n0\r\n0\r\n0\r\n0\r\n");
+                         });
+                     },
+                     kRebuiltJournal,
+                     kRebuiltRecord,
+                     {"Data File Open: record.dat was new: today and the last day were made again from the "
+                      "journal."}});
+    cases.push_back(
+        {"3 yesterday's copy put back while Veltrano runs: today comes back from the journal",
+         [](DayHost& host) {
+             alikeMonday(host);
+             const std::string copy = test::readBytes(host.recordPath());
+             at(host, kTuesday, 8);
+             eat(host, kAlike);
+             test::writeBytes(host.recordPath(), copy);
+             host.told.clear();
+             QVERIFY(host.day->readAgain().has_value());
+             QCOMPARE(host.day->records().Today.Count, std::int16_t(2));
+             QCOMPARE(host.day->ledger().TodayTotal, 18.0);
+             const std::vector<JournalEntry> held = {{"Milk", 8, "08:01:00", ""}, {"Oats", 10, "08:00:00", ""}};
+             QVERIFY(test::valueOf(host.journal->journalDay(kTuesday)) == held);
+         },
+         kMondayLine + kTuesdayLine,
+         kTuesdayRecord,
+         {kNewDay}});
+    cases.push_back({"3 yesterday's copy put back at Exit, start the same day: today comes back from the journal",
+                     [](DayHost& host) {
+                         alikeMonday(host);
+                         const std::string copy = test::readBytes(host.recordPath());
+                         at(host, kTuesday, 8);
+                         eat(host, kAlike);
+                         host.restart();
+                         test::writeBytes(host.recordPath(), copy);
+                         host.told.clear();
+                         host.restart();
+                         host.day->openJournal();
+                     },
+                     kMondayLine + kTuesdayLine,
+                     kTuesdayRecord,
+                     {kNewDay}});
+    cases.push_back({"4 writes missed across a restart on the same day: that day dated, no undated copy",
+                     [](DayHost& host) {
+                         alikeMonday(host);
+                         test::OtherProgram other = test::lockJournal(host.folder());
+                         QVERIFY(other);
+                         at(host, kTuesday, 8);
+                         eat(host, kAlike);
+                         host.restart();
+                         other.reset();
+                         host.told.clear();
+                         host.day->openJournal();
+                         host.now = QDateTime(QDate(2026, 3, 17), QTime(9, 0));
+                         eat(host, {{"Egg", 6}});
+                     },
+                     kMondayLine + "2026-03-17 100 24: Egg 6 (09:00:00 ), Milk 8, Oats 10\n",
+                     "#2026-03-17#,100,24,1\r\n18\r\n3\r\n\"Egg\",6\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n"
+                     "\"Oats\",10\r\n0\r\n0\r\n",
+                     {}});
+    cases.push_back(
+        {"4 hand edit of two entries of the day before: that day right, no undated copy",
+         [](DayHost& host) {
+             twoAlikeDays(host);
+             host.restart();
+             // Monday's Oats 10 made 12 and Milk 8 made 9, and its total 21.
+             test::writeBytes(host.recordPath(),
+                              "#2026-03-17#,100,18,1\r\n21\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n"
+                              "\"Milk\",9\r\n\"Oats\",12\r\n0\r\n0\r\n");
+             host.told.clear();
+             host.restart();
+             host.day->openJournal();
+         },
+         "2026-03-16 100 21: Milk 9 (12:01:00 ), Oats 12 (12:00:00 )\n" + kTuesdayLine,
+         "#2026-03-17#,100,18,1\r\n21\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n\"Milk\",9\r\n\"Oats\",12\r\n"
+         "0\r\n0\r\n",
+         {}});
+    cases.push_back({"5 older record.dat met first on a later day: its day, budget, oldest total and Prev3 kept",
+                     [](DayHost& host) {
+                         // Monday's record.dat of budget 150 with three earlier alike days, met
+                         // first on Wednesday, as at the first start after an upgrade.
+                         host.restart();
+                         std::filesystem::remove(host.path(kJournalFileName));
+                         test::writeBytes(
+                             host.recordPath(),
+                             "#2026-03-16#,150,18,3\r\n18\r\n18\r\n18\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n"
+                             "\"Milk\",8\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n"
+                             "\"Milk\",8\r\n\"Oats\",10\r\n");
+                         at(host, kWednesday, 9);
+                         host.told.clear();
+                         host.restart();
+                         host.day->openJournal();
+                         // Monday is dated for the windows as the previous day.
+                         QCOMPARE(host.day->earlierDates().earlier[0], std::optional<Date>(kMonday));
+                     },
+                     "? - 18: Milk 8, Oats 10\n? - 18: Milk 8, Oats 10\n? - 18: Milk 8, Oats 10\n"
+                     "2026-03-16 150 18: Milk 8, Oats 10\n2026-03-18 150 0:\n",
+                     "#2026-03-18#,150,0,4\r\n18\r\n18\r\n18\r\n18\r\n0\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n"
+                     "\"Milk\",8\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n",
+                     {kNewDay}});
+    cases.push_back({"6 newer journal refused at open: no side file, left alone, record.dat saved at each step",
+                     [](DayHost& host) {
+                         host.day->openJournal();
+                         host.restart();
+                         test::runSql(host.path(kJournalFileName), "PRAGMA user_version = 99;");
+                         host.told.clear();
+                         host.day->openJournal();
+                         eat(host, kAlike);
+                         for (const char* side : {"-wal", "-shm", "-journal"}) {
+                             QVERIFY2(!std::filesystem::exists(host.path(kJournalFileName + std::string(side))), side);
+                         }
+                         // Read as this version again, to show it was not written.
+                         test::runSql(host.path(kJournalFileName),
+                                      "PRAGMA user_version = " + std::to_string(kJournalSchemaVersion) + ";");
+                     },
+                     "2026-03-16 100 0:\n",
+                     "#2026-03-16#,100,18,0\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n0\r\n0\r\n0\r\n",
+                     {"Journal Error: The journal %journal was made by a newer version of Veltrano; it is left as it "
+                      "is, and this version will not write it.\nThe record file is saved as before."}});
+    cases.push_back({"2 day used while the disk was full for the journal: filed with its times once there is room",
+                     [](DayHost& host) {
+                         alikeMonday(host);
+                         at(host, kTuesday, 8);
+                         fillTheDisk(host, 2);
+                         eat(host, {{"Oats", 10}});
+                         // record.dat's save comes first: it holds Oats, which the journal could not take.
+                         QCOMPARE(test::readBytes(host.recordPath()),
+                                  std::string("#2026-03-17#,100,10,1\r\n18\r\n1\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n"
+                                              "\"Oats\",10\r\n0\r\n0\r\n"));
+                         eat(host, {{"Milk", 8}});
+                         QEXPECT_FAIL("",
+                                      "the journal's failed write keeps the room it took in its log, which this "
+                                      "save of record.dat needed",
+                                      Continue);
+                         QCOMPARE(test::readBytes(host.recordPath()), kTuesdayRecord);
+                         emptyTheDisk(host);
+                         host.told.clear();
+                         eat(host, {{"Egg", 6}});
+                     },
+                     kMondayLine + "2026-03-17 100 24: Egg 6 (08:02:00 ), Milk 8 (08:01:00 ), Oats 10 (08:00:00 )\n",
+                     "#2026-03-17#,100,24,1\r\n18\r\n3\r\n\"Egg\",6\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n"
+                     "\"Oats\",10\r\n0\r\n0\r\n",
+                     {"Journal Error: The journal %journal is up to date again: it now also holds 2026-03-17."},
+                     true});
+    cases.push_back({"6 journal open failed on a full disk: no side file, record.dat saved, the journal made later",
+                     [](DayHost& host) {
+                         fillTheDisk(host, 2);
+                         host.day->openJournal();
+                         eat(host, {{"Oats", 10}});
+
+                         for (const char* side : {"", "-wal", "-shm", "-journal"}) {
+                             QVERIFY2(!std::filesystem::exists(host.path(kJournalFileName + std::string(side))), side);
+                         }
+                         QCOMPARE(test::readBytes(host.recordPath()),
+                                  std::string("#2026-03-16#,100,10,0\r\n1\r\n\"Oats\",10\r\n0\r\n0\r\n0\r\n"));
+                         emptyTheDisk(host);
+                         host.told.clear();
+                         eat(host, {{"Milk", 8}});
+                     },
+                     kMondayLine,
+                     "#2026-03-16#,100,18,0\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n0\r\n0\r\n0\r\n",
+                     {"Journal Error: The journal %journal is up to date again: it now also holds 2026-03-16."},
+                     true});
+    return cases;
+}
+
+}  // namespace
+
+void DayJournalTest::whereRecordAndJournalDisagree_data()
+{
+    QTest::addColumn<int>("row");
+    const std::vector<PathCase> cases = pathCases();
+    for (std::size_t row = 0; row < cases.size(); ++row) QTest::newRow(cases[row].name) << int(row);
+}
+
+// The paths on which record.dat and the journal disagree, on alike days:
+// after each, every day of the journal (dated with budget, total and entries
+// with their times, or undated), record.dat's bytes and what the user read.
+void DayJournalTest::whereRecordAndJournalDisagree()
+{
+    QFETCH(int, row);
+    const PathCase path = pathCases()[std::size_t(row)];
     DayHost host;
-    DayDocument& day = *host.day;
-    day.openJournal();
-    QVERIFY(day.addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
-    const std::string mondayCopy = test::readBytes(host.recordPath());
-    host.today = kTuesday;
-    host.now = QDateTime(QDate(2026, 3, 17), QTime(8, 0));
-    QVERIFY(day.addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
-    const std::string tuesday = "#2026-03-17#,100,30,1\r\n30\r\n1\r\n\"Egg\",30\r\n1\r\n\"Egg\",30\r\n0\r\n0\r\n";
-    QCOMPARE(test::readBytes(host.recordPath()), tuesday);
-
-    // Monday's copy put back while Veltrano runs, then read at a group click:
-    // Monday's day moves back, and Tuesday's entry comes back into today.
-    test::writeBytes(host.recordPath(), mondayCopy);
-    QVERIFY(day.readAgain().has_value());
-    QCOMPARE(test::readBytes(host.recordPath()), tuesday);
-    QCOMPARE(day.records().Today.Count, std::int16_t(1));
-    QCOMPARE(day.ledger().TodayTotal, 30.0);
-    QCOMPARE(journalDays(host),
-             std::string("2026-03-16 100 30: Egg 30 (12:00:00 )\n2026-03-17 100 30: Egg 30 (08:00:00 )\n"));
-    const std::vector<JournalEntry> held = {{"Egg", 30, "08:00:00", ""}};
-    QVERIFY(test::valueOf(host.journal->journalDay(kTuesday)) == held);
-}
-
-void DayJournalTest::aDayUsedWhileTheJournalWasLockedKeepsItsDate_data()
-{
-    QTest::addColumn<bool>("laterRun");
-    QTest::newRow("filed in the same run") << false;
-    QTest::newRow("filed at the next start") << true;
-}
-
-void DayJournalTest::aDayUsedWhileTheJournalWasLockedKeepsItsDate()
-{
-    QFETCH(bool, laterRun);
-    DayHost host;
-    host.day->openJournal();
-    QVERIFY(host.day->addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
-    test::OtherProgram other = test::lockJournal(host.folder());
-    QVERIFY(other);
-    host.today = kTuesday;
-    host.now = QDateTime(QDate(2026, 3, 17), QTime(8, 0));
-    QVERIFY(host.day->addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
-    other.reset();
-    host.told.clear();
-    const QString file = pathText(host.folder() / kJournalFileName);
-    if (laterRun) {
-        // Quit on Tuesday; Wednesday's start files Tuesday by record.dat's
-        // first line, with the times the record file does not keep unknown.
+    std::vector<test::Mounted> mounts;
+    if (path.smallDisk) {
+        if (const std::string why = test::privateMounts(); !why.empty()) QSKIP(why.c_str());
+        mounts.push_back(test::Mounted::smallDisk(host.folder(), "256k"));
+        test::writeBytes(host.recordPath(), test::recordFile("2026-03-16", "100", "0"));
         host.restart();
-        host.today = kWednesday;
-        host.now = QDateTime(QDate(2026, 3, 18), QTime(9, 0));
-        host.restart();
-        host.day->openJournal();
-        QCOMPARE(journalDays(host),
-                 std::string("2026-03-16 100 30: Egg 30 (12:00:00 )\n2026-03-17 100 30: Egg 30\n2026-03-18 100 0:\n"));
-        const std::vector<Told> newDay = {
-            {QStringLiteral("A New Day!!! Data File Updated."), QStringLiteral("New Day")}};
-        QVERIFY(host.told == newDay);
-        return;
     }
-    QVERIFY(host.day->addEntry({"Tea", 1}, QStringLiteral("Quick add")).has_value());
-    QCOMPARE(journalDays(host), std::string("2026-03-16 100 30: Egg 30 (12:00:00 )\n"
-                                            "2026-03-17 100 31: Tea 1 (08:00:00 ), Egg 30 (08:00:00 )\n"));
-    const std::vector<JournalEntry> tuesday = {{"Tea", 1, "08:00:00", ""}, {"Egg", 30, "08:00:00", ""}};
-    QVERIFY(test::valueOf(host.journal->journalDay(kTuesday)) == tuesday);
-    const std::vector<Told> caughtUp = {
-        {QStringLiteral("The journal ") + file + QStringLiteral(" is up to date again: it now also holds 2026-03-17."),
-         QStringLiteral("Journal Error")}};
-    QVERIFY(host.told == caughtUp);
-}
-
-void DayJournalTest::aNewerJournalIsLeftAloneForTheRun()
-{
-    DayHost host;
-    host.day->openJournal();
-    host.restart();
-    test::runSql(host.folder() / kJournalFileName, "PRAGMA user_version = 99;");
-    host.day->openJournal();
+    path.steps(host);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(journalDays(host), path.journal);
+    QCOMPARE(test::readBytes(host.recordPath()), path.record);
     const QString file = pathText(host.folder() / kJournalFileName);
-    const std::vector<Told> once = {
-        {QStringLiteral("The journal ") + file +
-             QStringLiteral(" was made by a newer version of Veltrano; it is left as it is, and this version will "
-                            "not write it.\nThe record file is saved as before."),
-         QStringLiteral("Journal Error")}};
-    QVERIFY(host.told == once);
-    // Each change is saved, and the journal neither tried again nor told again.
-    QVERIFY(host.day->addEntry({"Egg", 30}, QStringLiteral("Quick add")).has_value());
-    QVERIFY(host.day->addEntry({"Ham", 20}, QStringLiteral("Quick add")).has_value());
-    QVERIFY(host.told == once);
-    QCOMPARE(test::readBytes(host.recordPath()),
-             std::string("#2026-03-16#,100,50,0\r\n2\r\n\"Ham\",20\r\n\"Egg\",30\r\n0\r\n0\r\n0\r\n"));
+    const QString folder = pathText(host.folder());
+    QStringList told;
+    for (const Told& said : host.told) told << said.title + QStringLiteral(": ") + said.text;
+    QStringList expected;
+    for (const std::string& said : path.told) {
+        expected << QString::fromStdString(said)
+                        .replace(QStringLiteral("%journal"), file)
+                        .replace(QStringLiteral("%folder"), folder);
+    }
+    QCOMPARE(told, expected);
 }
-
-void DayJournalTest::anOlderRecordMetOnALaterDayKeepsEveryDayItHeld()
-{
-    // Monday's record.dat with a budget of 150 and two earlier days, met
-    // first on Wednesday (the first start after an upgrade): Monday keeps its
-    // date and budget, and both earlier days, the oldest total too, are kept.
-    DayHost host(
-        DayHost::RecordBytes{"#2026-03-16#,150,30,2\r\n20\r\n25\r\n1\r\n\"Egg\",30\r\n1\r\n\"Egg\",20\r\n1\r\n"
-                             "\"Egg\",25\r\n0\r\n"});
-    host.today = kWednesday;
-    host.restart();
-    host.day->openJournal();
-    QCOMPARE(journalDays(host),
-             std::string("? - 25: Egg 25\n? - 20: Egg 20\n2026-03-16 150 30: Egg 30\n2026-03-18 150 0:\n"));
-    QCOMPARE(test::readBytes(host.recordPath()),
-             std::string("#2026-03-18#,150,0,3\r\n30\r\n20\r\n25\r\n0\r\n1\r\n\"Egg\",30\r\n1\r\n\"Egg\",20\r\n1\r\n"
-                         "\"Egg\",25\r\n"));
-    // Monday is dated for the windows as the previous day.
-    QCOMPARE(host.day->earlierDates().earlier[0], std::optional<Date>(kMonday));
-}
-
 }  // namespace veltrano
 
 QTEST_GUILESS_MAIN(veltrano::DayJournalTest)

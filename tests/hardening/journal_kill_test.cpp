@@ -281,5 +281,81 @@ TEST(KillDuringJournalWriteTest, RecordMadeAgainIsWholeOrNotYetMadeAndTheJournal
     EXPECT_GT(killedAfterAWrite, 0);
 }
 
+// The day before today's, 2024-03-06, as a copy of record.dat put back holds it.
+test::RecordState copyOfTheDayBefore()
+{
+    test::RecordState state;
+    resetToNewFile(state.ledger, state.records, test::dateOf("2024-03-05"));
+    for (const char* date : {"2024-03-05", "2024-03-06"}) {
+        if (state.ledger.RecordDate != test::dateOf(date)) New_Day(state.ledger, state.records, test::dateOf(date));
+        insertTodayEntry(state.ledger, state.records, 0, {"Oats", 10});
+        insertTodayEntry(state.ledger, state.records, 0, {"Milk", 8});
+    }
+    return state;
+}
+
+const std::string kCopyOfTheDayBefore =
+    "#2024-03-06#,700,18,1\r\n18\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n\"Oats\",10\r\n0\r\n0\r\n";
+
+// Runs in a child: the day before's copy, put back before the kills, met on
+// today as the day does it (the copy levelled as read, the new day, today's list given
+// back by the journal, record.dat's durable save, then the reconcile), without end.
+[[noreturn]] void giveBackWithoutEnd(const fs::path& folder, std::uint32_t first, int report)
+{
+    auto opened = Journal::open(folder, "20240305-120000");
+    if (!opened) ::_exit(1);
+    Journal& journal = opened->journal;
+    for (std::uint32_t seq = first;; ++seq) {
+        test::RecordState state = copyOfTheDayBefore();
+        const auto dates = journal.recordDates(state.ledger);
+        if (!dates) ::_exit(1);
+        const auto asRead = journal.reconcileDated(state.ledger, state.records, {}, *dates);
+        if (!asRead) ::_exit(1);
+        const RecordDates known = datesAfterNewDay(asRead->dates, state.ledger.RecordDate);
+        New_Day(state.ledger, state.records, test::dateOf("2024-03-07"));
+        const auto held = journal.heldToday(state.ledger, known);
+        if (!held || !*held) ::_exit(1);
+        state.records.Today = (*held)->list;
+        state.ledger.TodayTotal = (*held)->total;
+        if (!writeRecordFile(folder, state.ledger, state.records)) ::_exit(1);
+        if (!journal.reconcileDated(state.ledger, state.records, {}, known)) ::_exit(1);
+        if (::write(report, &seq, sizeof seq) != sizeof seq) ::_exit(1);
+    }
+}
+
+TEST(KillDuringJournalWriteTest, DayGivenBackAtANewDayIsWholeOrTheCopyStillAndTheJournalKept)
+{
+    const test::TempFolder folder;
+    journalThreeAlikeDays(folder.path());
+    {
+        const test::RecordState copy = copyOfTheDayBefore();
+        ASSERT_TRUE(writeRecordFile(folder.path(), copy.ledger, copy.records));
+        ASSERT_EQ(test::readBytes(folder.path() / kRecordFileName), kCopyOfTheDayBefore);
+    }
+    std::mt19937 random(kSeed);
+    // One step here is two reconciles and a durable save: kills reach past it.
+    std::uniform_int_distribution<int> delay(0, 5 * kLongestDelayMicroseconds);
+    std::uint32_t held = 0;
+    int killedAfterAWrite = 0;
+    for (int kill = 1; kill <= kKills / 4; ++kill) {
+        SCOPED_TRACE("seed " + std::to_string(kSeed) + ", kill " + std::to_string(kill));
+        const auto killed = test::killWhileWriting(
+            [&](int report) { giveBackWithoutEnd(folder.path(), held + 1, report); }, delay(random), held);
+        ASSERT_TRUE(killed) << killed.error().text;
+        if (killed->reported != held) ++killedAfterAWrite;
+        held = killed->reported;
+        // record.dat is the copy as put back or today given back whole, and
+        // the journal holds the three days as they were: the copy never
+        // empties today, nor rewrites a day it does not hold.
+        if (fs::exists(folder.path() / kRecordFileName)) {
+            const std::string record = test::readBytes(folder.path() / kRecordFileName);
+            ASSERT_TRUE(record == kCopyOfTheDayBefore || record == kRebuiltRecord) << record;
+        }
+        Journal journal = test::openJournal(folder.path());
+        ASSERT_EQ(test::journalText(journal), kThreeAlikeDays);
+    }
+    EXPECT_GT(killedAfterAWrite, 0);
+}
+
 }  // namespace
 }  // namespace veltrano
