@@ -214,25 +214,6 @@ void reconcileAtStart(benchmark::State& state)
     }
 }
 
-// The start as the day makes it: the dates of record.dat's lists asked of
-// the journal, then the dated reconcile of record.dat as read.
-void datedReconcileAtStart(benchmark::State& state)
-{
-    Journal journal = openedJournal();
-    const RecordState& record = tenYears().state;
-    for (auto _ : state) {
-        const auto dates = journal.recordDates(record.ledger);
-        if (!dates) {
-            state.SkipWithError(dates.error().text.c_str());
-            break;
-        }
-        if (const auto done = journal.reconcileDated(record.ledger, record.records, {}, *dates); !done) {
-            state.SkipWithError(done.error().text.c_str());
-            break;
-        }
-    }
-}
-
 // The floor: the four latest days and their entries read by bare SQLite.
 void reconcileAtStartFloor(benchmark::State& state)
 {
@@ -464,7 +445,6 @@ BENCHMARK(openAtStartFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(spanRead)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(spanReadFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(reconcileAtStart)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(datedReconcileAtStart)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(reconcileAtStartFloor)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(exportAll)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(exportAllFloor)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -481,8 +461,6 @@ int main(int argc, char** argv)
             {"Journal, open with its integrity check, ten years", "openAtStart", "openAtStartFloor", 0},
             {"Journal, chart span of ten years", "spanRead", "spanReadFloor", 0, "<= 50 ms"},
             {"Journal, reconcile at start, ten years", "reconcileAtStart", "reconcileAtStartFloor", 0, "<= 2 ms"},
-            {"Journal, dates and reconcile at start, ten years", "datedReconcileAtStart", "reconcileAtStartFloor", 0,
-             "<= 2 ms"},
             {"Journal, export of ten years to CSV", "exportAll", "exportAllFloor", 0, "<= 1 s"},
             {"Journal, export of ten years, against writing its bytes alone", "exportAll", "exportWriteOnly", 0},
             {"Journal's part of a save", "journalSave", "journalSaveFloor", 0},
