@@ -195,8 +195,17 @@ public:
     explicit FoodResultView(QWidget* parent) : QTableView(parent)
     {
         connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { sizeShownRows(); });
+        // Once the header has laid out all its sections at the new width.
         connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
-            if (column == FoodResultModel::Name) rowsReset();
+            if (column != FoodResultModel::Name || m_resetQueued) return;
+            m_resetQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_resetQueued = false;
+                    rowsReset();
+                },
+                Qt::QueuedConnection);
         });
     }
 
@@ -268,6 +277,7 @@ private:
     }
 
     int m_lineHeight = 1;
+    bool m_resetQueued = false;
     // The rows measured at the names' column's present width.
     std::vector<bool> m_sized;
 };

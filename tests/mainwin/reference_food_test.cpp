@@ -327,7 +327,17 @@ private slots:
         const QRect wrapped = list.fontMetrics().boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, name);
         QVERIFY(wrapped.height() >= 2 * list.fontMetrics().height());
         QTRY_VERIFY(list.visualRect(cell).height() >= wrapped.height());
-        QVERIFY(lastLineDrawn(list, cell) == name.size());
+        QCOMPARE(lastLineDrawn(list, cell), name.size());
+        // Narrowed, the window wraps the name on more lines, and its row grows to them.
+        const int before = list.visualRect(cell).height();
+        found.resize(found.width() / 2, found.height());
+        QTRY_VERIFY(list.columnWidth(0) < width);
+        QTRY_COMPARE(lastLineDrawn(list, cell), name.size());
+        const QRect narrower =
+            list.fontMetrics().boundingRect(QRect(0, 0, list.columnWidth(0), 0), Qt::TextWordWrap, name);
+        QVERIFY(narrower.height() > wrapped.height());
+        QVERIFY(list.visualRect(cell).height() >= narrower.height());
+        QVERIFY(list.visualRect(cell).height() > before);
     }
 
     // Moving through a long list by the keyboard, the row moved to is wholly
