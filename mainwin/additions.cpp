@@ -213,6 +213,13 @@ void frmVeltrano::openFindFood()
         auto* findFood = new FindFoodWindow(std::move(table->foods), limitBound(), std::move(tableNote),
                                             m_env.showMessage, m_referenceStore->reference(), this);
         connect(findFood, &FindFoodWindow::referenceFoodChosen, this, &frmVeltrano::openReferenceFood);
+        // An own food added, changed or deleted while the window is open is
+        // found, or no longer found, at once. A table that cannot be read now
+        // leaves the window with the foods it has.
+        connect(m_myFoodsStore, &MyFoodsStore::myFoodsChanged, findFood, [this, findFood, listed] {
+            auto foods = loadFoods(m_env.workFolder, m_env.shippedTableFolder, listed, m_myFoodsStore->myFoods());
+            if (foods) findFood->setFoods(std::move(foods->foods));
+        });
         connect(findFood, &FindFoodWindow::foodChosen, this, [this, findFood](const FoodRecord& food) {
             const std::vector<FoodRecord>& foods = findFood->foods();
             const auto chosen = std::find(foods.begin(), foods.end(), food);

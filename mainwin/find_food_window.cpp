@@ -1,11 +1,14 @@
 #include "mainwin/find_food_window.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
@@ -181,6 +184,104 @@ private:
     std::vector<std::size_t> m_referencePositions;
 };
 
+// The found foods' view, whose name column wraps each name whole, each row
+// as tall as its name needs. Measuring every row at every keystroke would
+// cost thousands of text layouts, so only the rows on show, and those a
+// page's move away, are measured, as they come into view (after a search,
+// a scroll, a move of the current row or a change of width); the others keep
+// one line's height until then.
+class FoodResultView final : public QTableView {
+public:
+    explicit FoodResultView(QWidget* parent) : QTableView(parent)
+    {
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { sizeShownRows(); });
+        // Once the header has laid out all its sections at the new width.
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
+            if (column != FoodResultModel::Name || m_resetQueued) return;
+            m_resetQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_resetQueued = false;
+                    rowsReset();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    void setLineHeight(int height)
+    {
+        m_lineHeight = height;
+        verticalHeader()->setDefaultSectionSize(height);
+    }
+
+    // The rows were listed anew, or the names' column changed its width:
+    // each row is measured again when it comes near the view.
+    void rowsReset()
+    {
+        m_sized.assign(model() ? static_cast<std::size_t>(model()->rowCount()) : 0, false);
+        sizeShownRows();
+    }
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        // The rows between the current one and the edge it is brought to are
+        // measured first, so that it ends wholly on show.
+        // The scroll range follows the new heights before the scroll.
+        if (index.isValid() && sizeRows(index.row() - rowsOnShow(), index.row() + rowsOnShow())) updateGeometries();
+        QTableView::scrollTo(index, hint);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTableView::resizeEvent(event);
+        sizeShownRows();
+    }
+
+private:
+    // At most as many rows as the view shows, each at least a line tall.
+    int rowsOnShow() const { return viewport()->height() / std::max(1, m_lineHeight) + 1; }
+
+    // The rows on show, and a page above and below them for the Page keys.
+    void sizeShownRows()
+    {
+        const int top = std::max(0, rowAt(0));
+        sizeRows(top - rowsOnShow(), top + 2 * rowsOnShow());
+    }
+
+    // Whether a row's height changed.
+    bool sizeRows(int first, int last)
+    {
+        if (!model()) return false;
+        first = std::max(0, first);
+        last = std::min({last, model()->rowCount() - 1, static_cast<int>(m_sized.size()) - 1});
+        if (first > last) return false;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = QRect(0, 0, columnWidth(FoodResultModel::Name), m_lineHeight);
+        // Measured first and set after, as each height set moves the rows under it.
+        std::vector<std::pair<int, int>> heights;
+        for (int row = first; row <= last; ++row) {
+            if (m_sized[static_cast<std::size_t>(row)]) continue;
+            m_sized[static_cast<std::size_t>(row)] = true;
+            const QModelIndex name = model()->index(row, FoodResultModel::Name);
+            const int height = std::max(m_lineHeight, itemDelegateForIndex(name)->sizeHint(option, name).height());
+            if (height != rowHeight(row)) heights.emplace_back(row, height);
+        }
+        for (const auto& [row, height] : heights) setRowHeight(row, height);
+        // The view scrolls by rows: the row at the top stays there, however
+        // the rows above it have grown.
+        if (!heights.empty()) verticalHeader()->setOffsetToSectionPosition(verticalScrollBar()->value());
+        return !heights.empty();
+    }
+
+    int m_lineHeight = 1;
+    bool m_resetQueued = false;
+    // The rows measured at the names' column's present width.
+    std::vector<bool> m_sized;
+};
+
 FindFoodWindow::FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std::int16_t> bound,
                                std::optional<QString> tableNote, ShowMessage showMessage,
                                const ReferenceFoods* reference, QWidget* parent)
@@ -203,18 +304,21 @@ FindFoodWindow::FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std:
         clear->setAccessibleName(QStringLiteral("Clear search"));
     }
 
-    m_resultList = new QTableView(this);
+    m_resultList = new FoodResultView(this);
     m_resultList->setObjectName(QStringLiteral("resultList"));
     m_resultList->setAccessibleName(QStringLiteral("Matching foods"));
     m_resultList->setModel(m_model.get());
     // A table view lays out only the rows on show, whatever the number found.
     m_resultList->setShowGrid(false);
     m_resultList->setTabKeyNavigation(false);
-    m_resultList->setWordWrap(false);
+    // Names wrap whole within the column, however narrow the window.
+    m_resultList->setWordWrap(true);
+    // Scrolled by rows, so that a row's height measured late moves no row on show.
+    m_resultList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_resultList->setCornerButtonEnabled(false);
     m_resultList->verticalHeader()->hide();
     m_resultList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_resultList->verticalHeader()->setDefaultSectionSize(m_resultList->fontMetrics().height() + 4);
+    m_resultList->setLineHeight(m_resultList->fontMetrics().height() + 4);
     m_resultList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_resultList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -236,7 +340,7 @@ FindFoodWindow::FindFoodWindow(std::vector<FoodRecord> foods, std::optional<std:
     layout->addWidget(m_searchField);
     layout->addWidget(m_resultList);
     setTabOrder(m_searchField, m_resultList);
-    // Wide enough for most of the reference's long names; each is whole in its tooltip.
+    // Wide enough for most of the reference's long names on one line; the others wrap.
     resize(720, 400);
 
     connect(m_searchField, &QLineEdit::textChanged, this, &FindFoodWindow::searchChanged);
@@ -278,9 +382,39 @@ void FindFoodWindow::searchChanged(const QString& text)
     const QByteArray query = text.toUtf8();
     const std::string_view words(query.constData(), static_cast<std::size_t>(query.size()));
     m_model->setRows(m_index.search(words), m_reference ? m_reference->search(words) : std::vector<std::size_t>{});
+    m_resultList->rowsReset();
     // The first food that can be chosen is highlighted as the user types,
     // so that Enter chooses it.
     moveSelection(1);
+}
+
+void FindFoodWindow::setFoods(std::vector<FoodRecord> foods)
+{
+    // The highlighted food, known by its name and whose it is, or for the
+    // reference's by its position there.
+    std::optional<std::pair<std::string, bool>> highlighted;
+    std::optional<std::size_t> highlightedReference;
+    if (const QModelIndex current = m_resultList->currentIndex(); current.isValid()) {
+        if (m_model->isReference(current.row())) {
+            highlightedReference = m_model->referencePosition(current.row());
+        } else {
+            highlighted.emplace(m_model->food(current.row()).name, m_model->food(current.row()).own);
+        }
+    }
+    // The rows point into the foods replaced: they go first.
+    m_model->setRows({}, {});
+    m_index = FoodIndex(std::move(foods));
+    searchChanged(m_searchField->text());
+    if (!highlighted && !highlightedReference) return;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const bool same = m_model->isReference(row) ? highlightedReference == m_model->referencePosition(row)
+                                                    : highlighted && highlighted->first == m_model->food(row).name &&
+                                                          highlighted->second == m_model->food(row).own;
+        if (same) {
+            if (m_model->canChoose(row)) select(row);
+            return;
+        }
+    }
 }
 
 void FindFoodWindow::moveSelection(int step)
@@ -292,6 +426,11 @@ void FindFoodWindow::moveSelection(int step)
         row += step;
     } while (row >= 0 && row < rows && !m_model->canChoose(row));
     if (row < 0 || row >= rows) return;
+    select(row);
+}
+
+void FindFoodWindow::select(int row)
+{
     const QModelIndex next = m_model->index(row, FoodResultModel::Name);
     m_resultList->selectionModel()->setCurrentIndex(next,
                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -15,11 +15,11 @@
 class QLineEdit;
 class QModelIndex;
 class QShowEvent;
-class QTableView;
 
 namespace veltrano {
 
 class FoodResultModel;
+class FoodResultView;
 
 // What the user is told of the table's lines that could not be read: the
 // first `fault` of them and how many there were.
@@ -48,6 +48,10 @@ public:
 
     // The foods the window searches, in the order of the table.
     const std::vector<FoodRecord>& foods() const { return m_index.records(); }
+    // The window now searches `foods` (the table's and the user's own, after
+    // a change of My Foods): the typed words are searched again, and the
+    // highlighted food stays highlighted where it is still found.
+    void setFoods(std::vector<FoodRecord> foods);
 
 signals:
     // A food was chosen; the window then closes.
@@ -62,6 +66,7 @@ private:
     void searchChanged(const QString& text);
     // Selects the next food that can be chosen `step` rows away (1 or -1).
     void moveSelection(int step);
+    void select(int row);
     void choose(const QModelIndex& index);
     void chooseCurrent();
 
@@ -71,7 +76,7 @@ private:
     const ReferenceFoods* m_reference = nullptr;
     std::unique_ptr<FoodResultModel> m_model;
     QLineEdit* m_searchField = nullptr;
-    QTableView* m_resultList = nullptr;
+    FoodResultView* m_resultList = nullptr;
 };
 
 }  // namespace veltrano

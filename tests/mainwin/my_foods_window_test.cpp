@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QLabel>
 #include <memory>
@@ -332,6 +333,80 @@ private slots:
         QTRY_VERIFY(add.isHidden());
         QCOMPARE(m_fixture->recordBytes(), record);
         QCOMPARE(newestGroup(m_fixture->folder()), journaled);
+    }
+
+    // A Find Food window left open follows the user's foods as they change:
+    // the typed words are searched again, the highlighted food kept where it
+    // is still found.
+    void findFoodFollowsMyFoods_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("highlighted");
+        QTest::newRow("a food added") << u"add"_s << QStringList{u"Skyr"_s, u"Skyr bowl"_s, u"Skyr cup"_s}
+                                      << u"Skyr bowl"_s;
+        QTest::newRow("another food renamed into the words")
+            << u"change"_s << QStringList{u"Skyr"_s, u"Skyr bowl"_s, u"Skyr jerky"_s} << u"Skyr bowl"_s;
+        QTest::newRow("the highlighted food deleted") << u"delete"_s << QStringList{u"Skyr"_s} << u"Skyr"_s;
+    }
+
+    void findFoodFollowsMyFoods()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, highlighted);
+        m_fixture->writeTable({R"("Dairy","Milk",8,"fl oz",8)", R"("Dairy","Skyr",6,"oz",19)"});
+        m_fixture->writeFile("myfoods.txt", kJerky + kSkyrBowl);
+        MyFoodsWindow& window = openMyFoods();
+        frmVeltrano& main = m_fixture->window();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTest::keyClick(&main, Qt::Key_F, Qt::ControlModifier);
+        QPointer<FindFoodWindow> found = main.findFoodWindow();
+        QVERIFY(found);
+        QTRY_COMPARE(QApplication::activeWindow(), found.data());
+        auto* search = found->findChild<QLineEdit*>(QStringLiteral("searchField"));
+        QTest::keyClicks(search, u"skyr"_s);
+        QTest::keyClick(search, Qt::Key_Down);
+        const auto& results = *found->findChild<QTableView*>(QStringLiteral("resultList"));
+        const auto names = [&results] {
+            QStringList shown;
+            for (int row = 0; row < results.model()->rowCount(); ++row)
+                shown << results.model()->index(row, 0).data().toString();
+            return shown;
+        };
+        QCOMPARE(names(), (QStringList{u"Skyr"_s, u"Skyr bowl"_s}));
+        QCOMPARE(results.currentIndex().data().toString(), u"Skyr bowl"_s);
+
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto& list = *window.findChild<QTreeWidget*>(QStringLiteral("myFoodsList"));
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_Home);
+        if (change == u"add"_s) {
+            typeFood(window, "foodName", "foodGrams", {u"Skyr cup"_s, u"20"_s, u"Dairy"_s, u"1"_s, u"cup"_s});
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("addFood")), Qt::LeftButton);
+        } else if (change == u"change"_s) {
+            typeOver(window, "foodName", u"Skyr jerky"_s);
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("changeFood")), Qt::LeftButton);
+        } else {
+            QTest::keyClick(&list, Qt::Key_Down);
+            answerQuestion(Qt::ALT | Qt::Key_D);
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("deleteFood")), Qt::LeftButton);
+        }
+        QCOMPARE(m_fixture->messages, QList<Message>{});
+        QVERIFY(found);
+        QCOMPARE(search->text(), u"skyr"_s);
+        QCOMPARE(names(), listed);
+        QCOMPARE(results.currentIndex().data().toString(), highlighted);
+        // Enter adds the highlighted food as the window shows it.
+        QApplication::setActiveWindow(found);
+        QVERIFY(QTest::qWaitForWindowActive(found));
+        QTest::keyClick(search, Qt::Key_Return);
+        QTRY_VERIFY(!found);
+        QCOMPARE(findControl<ListBox>(main, "lstFoodItem")
+                     ->entry(findControl<ListBox>(main, "lstFoodItem")->selectedIndex()),
+                 highlighted.toStdString());
     }
 
     // A change of another food leaves the chosen one chosen, its servings as chosen.

@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QStyle>
 #include <QTest>
+#include <QTextLayout>
 
 #include "mainwin/find_food_window.h"
 #include "mainwin/reference_food_dialog.h"
@@ -38,6 +40,32 @@ int rowOfNdb(const QTableView& list, const QString& ndb)
             return row;
     }
     return -1;
+}
+
+// How much of the name in `cell` its row has room for: the text laid out as
+// the view draws it, wrapped at words within the cell's margins, up to the
+// end of the last line that fits wholly in the row's height (the style elides
+// the line under it). The whole name is shown when this is its length.
+qsizetype lastLineDrawn(const QTableView& list, const QModelIndex& cell)
+{
+    const QString text = cell.data().toString();
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    const QRect rect = list.visualRect(cell);
+    QTextLayout layout(text, list.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    qsizetype drawn = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width() - 2 * margin);
+        height += line.height();
+        if (height > rect.height()) break;
+        drawn = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    return drawn;
 }
 
 QStringList measureTexts(const QListWidget& measures)
@@ -274,6 +302,85 @@ private slots:
         QCOMPARE(again.findChild<QLabel*>(QStringLiteral("keptNote"))->text(), QStringLiteral("Not kept in My Foods."));
         QCOMPARE(m_fixture->messages.size(), 1);
         again.close();
+    }
+
+    // The reference's longest names are shown whole in Find Food's list, at
+    // the width it opens at: wrapped in their column, the row as tall as the
+    // wrapped text, nothing elided.
+    void longNameShowsWholeInItsRow()
+    {
+        QVERIFY(m_fixture->start());
+        FindFoodWindow& found = openFindFood();
+        QTest::keyClicks(searchField(found), QStringLiteral("lamb frenched denuded"));
+        const QTableView& list = resultList(found);
+        const int row = rowOfNdb(list, QStringLiteral("17462"));
+        QVERIFY(row >= 0);
+        const QString name = QStringLiteral(
+            "Lamb, Australian, imported, fresh, rack, roast, frenched, denuded, bone-in, "
+            "separable lean and fat, trimmed to 0\" fat, cooked, roasted");
+        const QModelIndex cell = list.model()->index(row, 0);
+        QCOMPARE(cell.data().toString(), name);
+        const int width = list.columnWidth(0);
+        // Too long for one line at this width: it must wrap to be whole.
+        QVERIFY(list.fontMetrics().horizontalAdvance(name) > width);
+        QVERIFY(list.wordWrap());
+        const QRect wrapped = list.fontMetrics().boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, name);
+        QVERIFY(wrapped.height() >= 2 * list.fontMetrics().height());
+        QTRY_VERIFY(list.visualRect(cell).height() >= wrapped.height());
+        QCOMPARE(lastLineDrawn(list, cell), name.size());
+        // Narrowed, the window wraps the name on more lines, and its row grows to them.
+        const int before = list.visualRect(cell).height();
+        found.resize(found.width() / 2, found.height());
+        QTRY_VERIFY(list.columnWidth(0) < width);
+        QTRY_COMPARE(lastLineDrawn(list, cell), name.size());
+        const QRect narrower =
+            list.fontMetrics().boundingRect(QRect(0, 0, list.columnWidth(0), 0), Qt::TextWordWrap, name);
+        QVERIFY(narrower.height() > wrapped.height());
+        QVERIFY(list.visualRect(cell).height() >= narrower.height());
+        QVERIFY(list.visualRect(cell).height() > before);
+    }
+
+    // Moving through a long list by the keyboard, the row moved to is wholly
+    // on show and as tall as its name needs, wherever it lies.
+    void movedToRowIsWhollyShown_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<bool>("inList");  // the keys go to the list, else to the search field
+        QTest::newRow("Down from the field") << int(Qt::Key_Down) << 0 << 60 << false;
+        QTest::newRow("Page Down in the list") << int(Qt::Key_PageDown) << 0 << 6 << true;
+        QTest::newRow("Ctrl+End in the list") << int(Qt::Key_End) << int(Qt::ControlModifier) << 1 << true;
+    }
+
+    void movedToRowIsWhollyShown()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, presses);
+        QFETCH(bool, inList);
+        QVERIFY(m_fixture->start());
+        FindFoodWindow& found = openFindFood();
+        QTest::keyClicks(searchField(found), QStringLiteral("lamb"));
+        QTableView& list = resultList(found);
+        QVERIFY(list.model()->rowCount() > 100);
+        QCOMPARE(list.currentIndex().row(), 0);
+        QWidget* target = inList ? static_cast<QWidget*>(&list) : searchField(found);
+        if (inList) list.setFocus();
+        for (int press = 0; press < presses; ++press)
+            QTest::keyClick(target, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+        const QModelIndex current = list.currentIndex();
+        QVERIFY(current.row() > 0);
+        const QRect shown = list.visualRect(current.siblingAtColumn(0));
+        QVERIFY(list.viewport()->rect().contains(shown));
+        QCOMPARE(lastLineDrawn(list, current.siblingAtColumn(0)), current.siblingAtColumn(0).data().toString().size());
+        // Back up a page: the row moved to is on show too.
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_PageUp);
+        const QRect back = list.visualRect(list.currentIndex().siblingAtColumn(0));
+        QVERIFY(list.viewport()->rect().contains(back));
+        QCOMPARE(lastLineDrawn(list, list.currentIndex().siblingAtColumn(0)),
+                 list.currentIndex().siblingAtColumn(0).data().toString().size());
     }
 
 private:

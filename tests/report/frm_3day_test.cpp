@@ -202,10 +202,11 @@ void Frm3DayTest::namesDecodedLineByLine()
 
 void Frm3DayTest::longNameWrapsWhole()
 {
-    // The longest name of the USDA reference, 136 characters.
+    // One of the two longest names of the USDA reference, 134 characters, as
+    // record.dat holds it (its double quote stored as a single one).
     const std::string name =
-        "Beverages, THE COCA-COLA COMPANY, NOS energy drink, Original, grape, loaded cherry, charged citrus, "
-        "fortified with vitamins B6 and B12";
+        "Lamb, Australian, imported, fresh, rack, roast, frenched, denuded, bone-in, separable lean and fat, "
+        "trimmed to 0' fat, cooked, roasted";
     const DietRecords records{test::day({{name, 0}}), {}, {}, {}};
     const QPointer<frm3Day> window = makeWindow(records);
     window->show();
