@@ -258,7 +258,8 @@ Attempt openChecked(const fs::path& file)
             return damaged("it holds the tables of another program");
         }
     }
-    // Write-ahead logging with a full sync at each commit: one fsync a write.
+    // Write-ahead logging with a full sync at each commit: one fsync a write,
+    // and the checkpoint that folds it in (reconcileDated).
     if (const auto set = database.execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
                                           "PRAGMA foreign_keys = ON;");
         !set) {
@@ -614,14 +615,31 @@ Expected<Reconciled> Journal::reconcileDated(const DayLedger& ledger, const Diet
     if (const auto begun = m_begin.run(); !begun) return begun.error();
     auto done = reconcileInTransaction(ledger, records, details, dates);
     if (!done) {
-        (void)m_rollback.run();
+        undoTheWrite();
         return done.error();
     }
     if (const auto committed = m_commit.run(); !committed) {
-        (void)m_rollback.run();
+        undoTheWrite();
         return committed.error();
     }
+    // The committed days folded into the journal file at once and the log
+    // cut: a write that fails later then leaves in the log only its own
+    // frames, which undoTheWrite gives back.
+    (void)m_database.cutLog(kBusyMilliseconds);
     return done;
+}
+
+void Journal::undoTheWrite()
+{
+    (void)m_rollback.run();
+    // The frames the failed write put in the log hold no committed day, but
+    // they keep their room: on a full disk, the room the next save of
+    // record.dat needs. Each commit leaves the log folded in and cut
+    // (reconcileDated), so SQLite's own checkpoint here has nothing to fold
+    // in and cuts the log to nothing. It never cuts a frame that another
+    // connection committed or still reads (the export's): the log then stays
+    // whole, and the next write uses it again.
+    (void)m_database.cutLog(kBusyMilliseconds);
 }
 
 Expected<Reconciled> Journal::reconcileInTransaction(const DayLedger& ledger, const DietRecords& records,

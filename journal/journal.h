@@ -185,6 +185,8 @@ private:
     Expected<void> fileTheRecordsDays(Placing& placing);
     Expected<void> orderTheNewDays(Placing& placing, std::vector<StoredDay>& written);
     Expected<void> keepThePlacing(const Placing& placing);
+    // Rolls back a write that failed and gives the room it took in the log back.
+    void undoTheWrite();
 
     Expected<std::optional<StoredDay>> storedDay(SqliteStatement& query, bool withEntries = true);
     Expected<std::vector<StoredDay>> daysOfDate(const std::string& date, bool withEntries);

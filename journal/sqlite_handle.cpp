@@ -149,6 +149,16 @@ Expected<void> SqliteDatabase::execute(const std::string& sql)
     return {};
 }
 
+Expected<void> SqliteDatabase::cutLog(int busyMilliseconds)
+{
+    sqlite3_busy_timeout(m_database.get(), 0);
+    const int result =
+        sqlite3_wal_checkpoint_v2(m_database.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(m_database.get(), busyMilliseconds);
+    if (result != SQLITE_OK) return sqliteFault(result, sqlite3_system_errno(m_database.get()));
+    return {};
+}
+
 bool SqliteDatabase::readOnly() const { return sqlite3_db_readonly(m_database.get(), "main") == 1; }
 
 int SqliteDatabase::lastCode() const { return sqlite3_errcode(m_database.get()) & 0xff; }

@@ -69,6 +69,13 @@ public:
     // Runs one or more statements that give no rows.
     Expected<void> execute(const std::string& sql);
 
+    // SQLite's own checkpoint that folds the committed frames of the
+    // write-ahead log into the database and then cuts the log to nothing,
+    // without waiting on a reader: while another connection reads a frame
+    // of the log, it folds in what it can and leaves the log whole. The busy
+    // timeout is `busyMilliseconds` again after it.
+    Expected<void> cutLog(int busyMilliseconds);
+
     // Whether the file was opened for reading only (a read-only file).
     bool readOnly() const;
 

@@ -538,16 +538,15 @@ std::vector<PathCase> pathCases()
                          alikeMonday(host);
                          at(host, kTuesday, 8);
                          fillTheDisk(host, 2);
+                         const std::uintmax_t room = std::filesystem::space(host.folder()).available;
                          eat(host, {{"Oats", 10}});
+                         // The failed journal write gave back all the room it took.
+                         QCOMPARE(std::filesystem::space(host.folder()).available, room);
                          // record.dat's save comes first: it holds Oats, which the journal could not take.
                          QCOMPARE(test::readBytes(host.recordPath()),
                                   std::string("#2026-03-17#,100,10,1\r\n18\r\n1\r\n\"Oats\",10\r\n2\r\n\"Milk\",8\r\n"
                                               "\"Oats\",10\r\n0\r\n0\r\n"));
                          eat(host, {{"Milk", 8}});
-                         QEXPECT_FAIL("",
-                                      "the journal's failed write keeps the room it took in its log, which this "
-                                      "save of record.dat needed",
-                                      Continue);
                          QCOMPARE(test::readBytes(host.recordPath()), kTuesdayRecord);
                          emptyTheDisk(host);
                          host.told.clear();

@@ -172,6 +172,31 @@ TEST(JournalTest, SecondConnectionReadsWhileTheFirstWrites)
     EXPECT_EQ(test::valueOf(reader.recordDates(days.state.ledger)), days.dates);
 }
 
+// Each write folds the log into the journal and cuts it; a reader part way
+// through (the export's connection) keeps what it reads, and no committed
+// day is lost by the cut it holds off.
+TEST(JournalTest, ReaderPartWayThroughKeepsItsDaysWhileTheWriterCommits)
+{
+    const test::TempFolder folder;
+    Journal writer = test::openJournal(folder.path());
+    Days days;
+    days.state = test::twoDaysOfUse();
+    ASSERT_TRUE(days.sync(writer));
+    const test::OtherProgram reader = test::readJournal(folder.path());
+    ASSERT_TRUE(reader);
+    const std::int64_t entriesRead = test::numberOf(reader, "SELECT count(*) FROM entry");
+    ASSERT_GE(entriesRead, 0);
+    insertTodayEntry(days.state.ledger, days.state.records, 0, {"Milk", 8});
+    ASSERT_TRUE(days.sync(writer));
+    insertTodayEntry(days.state.ledger, days.state.records, 0, {"Egg", 6});
+    ASSERT_TRUE(days.sync(writer));
+    EXPECT_EQ(test::numberOf(reader, "SELECT count(*) FROM entry"), entriesRead);
+    // A connection opened after sees both writes, with the reader still there.
+    Journal later = test::openJournal(folder.path());
+    EXPECT_EQ(test::valueOf(later.readDay(dateOf("2024-03-02"))),
+              (std::vector<JournalEntry>{{"Egg", 6, "", ""}, {"Milk", 8, "", ""}, {"Tea", 5, "", ""}}));
+}
+
 TEST(JournalTest, NameRecordDatCannotHoldKeepsItsBytesAndTime)
 {
     const test::TempFolder folder;

@@ -116,4 +116,24 @@ OtherProgram lockJournal(const std::filesystem::path& folder)
     return program;
 }
 
+OtherProgram readJournal(const std::filesystem::path& folder)
+{
+    sqlite3* database = nullptr;
+    const int opened = sqlite3_open((folder / kJournalFileName).c_str(), &database);
+    OtherProgram program(database);
+    if (opened != SQLITE_OK) return {};
+    if (sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return {};
+    if (numberOf(program, "SELECT count(*) FROM day") < 0) return {};
+    return program;
+}
+
+std::int64_t numberOf(const OtherProgram& program, const char* sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(program.get(), sql, -1, &statement, nullptr) != SQLITE_OK) return -1;
+    const std::int64_t number = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return number;
+}
+
 }  // namespace veltrano::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -46,6 +47,12 @@ using OtherProgram = std::unique_ptr<sqlite3, CloseDatabase>;
 // Another program holding the write lock of the journal in `folder` until it
 // is reset; empty when the lock cannot be taken.
 OtherProgram lockJournal(const std::filesystem::path& folder);
+// Another program part way through reading the journal in `folder`, as the
+// export is: a read transaction held on what it read until it is reset;
+// empty when it cannot read.
+OtherProgram readJournal(const std::filesystem::path& folder);
+// The one number `sql` gives on `program`'s connection; -1 when it fails.
+std::int64_t numberOf(const OtherProgram& program, const char* sql);
 
 // The dates of record.dat's earlier lists as the day carries them across
 // reconciles: asked of the journal at the first reconcile of a run, then those
