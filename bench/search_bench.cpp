@@ -115,9 +115,8 @@ void searchFloor(benchmark::State& state, std::string_view firstWord)
 
 // One keystroke in the window's field, up to the window repainted with the
 // new list: `before` is the field's text, `after` the text with the key.
-void windowKeystroke(benchmark::State& state, const char* before, const char* after)
+void timeKeystroke(benchmark::State& state, FindFoodWindow& window, const char* before, const char* after)
 {
-    FindFoodWindow window(foods(), std::int16_t{30}, std::nullopt, [](const QString&, const QString&) {});
     window.show();
     QCoreApplication::processEvents();
     auto& field = *window.findChild<QLineEdit*>(QStringLiteral("searchField"));
@@ -132,6 +131,12 @@ void windowKeystroke(benchmark::State& state, const char* before, const char* af
     }
     if (list.model()->rowCount() == 0) state.SkipWithError("the window lists nothing");
     state.counters["listed"] = list.model()->rowCount();
+}
+
+void windowKeystroke(benchmark::State& state, const char* before, const char* after)
+{
+    FindFoodWindow window(foods(), std::int16_t{30}, std::nullopt, [](const QString&, const QString&) {});
+    timeKeystroke(state, window, before, after);
 }
 
 // The shipped table's foods and 1,000 of the user's own, as Find Food holds them.
@@ -162,20 +167,7 @@ void referenceKeystroke(benchmark::State& state, bool withReference, const char*
     FindFoodWindow window(
         shippedFoods(), std::int16_t{30}, std::nullopt, [](const QString&, const QString&) {},
         withReference ? &reference() : nullptr);
-    window.show();
-    QCoreApplication::processEvents();
-    auto& field = *window.findChild<QLineEdit*>(QStringLiteral("searchField"));
-    const auto& list = *window.findChild<QTableView*>(QStringLiteral("resultList"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        field.setText(QString::fromUtf8(before));
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        field.setText(QString::fromUtf8(after));
-        QCoreApplication::processEvents();
-    }
-    if (list.model()->rowCount() == 0) state.SkipWithError("the window lists nothing");
-    state.counters["listed"] = list.model()->rowCount();
+    timeKeystroke(state, window, before, after);
 }
 
 // The same keystroke with the screen reader bridge on or off, in one process
