@@ -201,6 +201,11 @@ frmVeltrano::~frmVeltrano()
     // Controls still lose the focus while they are destroyed; no handler may
     // run on a window that is going away.
     for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
+    // The windows of the additions read the document and the stores, which
+    // are children of this window too and made before them: they go first.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) delete child;
+    }
 }
 
 frm3Day* frmVeltrano::reportWindow() const { return m_report; }

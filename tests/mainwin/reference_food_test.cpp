@@ -280,8 +280,10 @@ private slots:
         groups->setFocus();
         for (int step = 0; step < groupSteps; ++step) QTest::keyClick(groups, Qt::Key_Down);
         QTest::keyClick(dialog.findChild<QPushButton*>(QStringLiteral("keepButton")), Qt::Key_Space);
-        QCOMPARE(m_fixture->readFile("myfoods.txt"),
-                 "\"" + group.toStdString() + "\",\"Egg, whole, raw, fresh\",1,\"1 large\",6\r\n");
+        std::string kept = "\"";
+        kept += group.toStdString();
+        kept += "\",\"Egg, whole, raw, fresh\",1,\"1 large\",6\r\n";
+        QCOMPARE(m_fixture->readFile("myfoods.txt"), kept);
         QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("keptNote"))->text(),
                  QStringLiteral("Kept in My Foods under %1: 1 1 large, 6 g.").arg(group));
         // The group's list now holds it, as one of the user's own.
