@@ -281,35 +281,9 @@ struct Sample {
 // One run of this program in `mode`, in `folder`.
 Sample runChild(const std::string& self, const std::string& mode, const fs::path& folder)
 {
-    int out[2];
-    if (::pipe(out) != 0) fail(std::string("cannot make a pipe: ") + std::strerror(errno));
-    const pid_t pid = ::fork();
-    if (pid < 0) fail(std::string("cannot fork: ") + std::strerror(errno));
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        std::string program = self;
-        std::string modeArgument = mode;
-        std::string folderArgument = folder.string();
-        char* const argv[] = {program.data(), modeArgument.data(), folderArgument.data(), nullptr};
-        ::execv(argv[0], argv);
-        std::perror(argv[0]);
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(std::string("cannot read the run's report: ") + std::strerror(errno));
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) fail(std::string("waitpid: ") + std::strerror(errno));
-    }
+    const ChildRun child = runCaptured(kProgram, {self, mode, folder.string()});
+    const std::string& text = child.printed;
+    const int status = child.status;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("a run of " + mode + " failed");
     Sample sample;
     std::size_t at = 0;

@@ -42,34 +42,11 @@ struct Sample {
 // One run of `executable`, which prints "first-paint-ns N" and exits with 0.
 Sample run(const std::string& executable)
 {
-    int out[2];
-    if (::pipe(out) != 0) fail(std::string("cannot make a pipe: ") + std::strerror(errno));
     const long long startNs = monotonicNs();
-    std::string start = std::to_string(startNs);
-    const pid_t pid = ::fork();
-    if (pid < 0) fail(std::string("cannot fork: ") + std::strerror(errno));
-    if (pid == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        std::string program = executable;
-        char* const argv[] = {program.data(), start.data(), nullptr};
-        ::execv(argv[0], argv);
-        std::perror(argv[0]);
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string printed;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) fail(std::string("cannot read the child's output: ") + std::strerror(errno));
-        printed.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(out[0]);
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid) fail(std::string("wait4: ") + std::strerror(errno));
+    const ChildRun child = runCaptured(kProgram, {executable, std::to_string(startNs)});
+    const std::string& printed = child.printed;
+    const int status = child.status;
+    const rusage& usage = child.usage;
     Sample sample;
     sample.wallNs = static_cast<double>(monotonicNs() - startNs);
     sample.maxRssKiB = static_cast<double>(usage.ru_maxrss);

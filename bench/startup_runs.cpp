@@ -1,9 +1,15 @@
 #include "bench/startup_runs.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace veltrano::bench {
 
@@ -47,6 +53,38 @@ int writeFigures(const StartupOptions& options, std::string_view program, std::s
     file << rows;
     if (!file.flush()) failStartup(program, "cannot write " + options.figuresFile);
     return 0;
+}
+
+ChildRun runCaptured(std::string_view program, std::vector<std::string> arguments)
+{
+    int out[2];
+    if (::pipe(out) != 0) failStartup(program, std::string("cannot make a pipe: ") + std::strerror(errno));
+    const pid_t pid = ::fork();
+    if (pid < 0) failStartup(program, std::string("cannot fork: ") + std::strerror(errno));
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        std::perror(argv[0]);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ChildRun run;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failStartup(program, std::string("cannot read the child's output: ") + std::strerror(errno));
+        run.printed.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    while (::wait4(pid, &run.status, 0, &run.usage) != pid) {
+        if (errno != EINTR) failStartup(program, std::string("wait4: ") + std::strerror(errno));
+    }
+    return run;
 }
 
 }  // namespace veltrano::bench

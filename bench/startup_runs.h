@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace veltrano::bench {
 
 // CLOCK_MONOTONIC in nanoseconds.
@@ -39,6 +41,18 @@ StartupOptions parseStartupOptions(int argc, char** argv, std::string_view progr
 // Writes the figure rows to the options' file, or to standard output; returns
 // the exit status.
 int writeFigures(const StartupOptions& options, std::string_view program, std::string_view rows);
+
+// A child's run: what it printed on standard output, its status as waitpid
+// gives it, and its resource use.
+struct ChildRun {
+    std::string printed;
+    int status = 0;
+    rusage usage{};
+};
+
+// Runs `arguments` (the executable first) and reads back what it prints; a
+// pipe, fork, read or wait that fails ends the driver `program` (failStartup).
+ChildRun runCaptured(std::string_view program, std::vector<std::string> arguments);
 
 // The value of one field of the samples that a share `q` (0 to 1) of them
 // reach or stay under: 0.5 is the median (of an even count, the mean of the
